@@ -1,0 +1,60 @@
+#include "lang/LangStrings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QStringList LangStrings::splitLines(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text = text.left(nul);
+
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    // A line end at the very end opens no further line.
+    if (start < text.size())
+        lines.append(text.mid(start).toString());
+    return lines;
+}
+
+void LangStrings::setText(QStringView text)
+{
+    m_lines = splitLines(text);
+}
+
+void LangStrings::clear()
+{
+    m_lines.clear();
+}
+
+QString LangStrings::getString(QStringView key) const
+{
+    // A plain scan: the tables hold about two hundred lines, and the first matching line wins.
+    for (const QString& line : m_lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        if (QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return u"#"_s + key.toString() + u"#"_s;
+}
+
+LangStrings& LangStrings::instance()
+{
+    static LangStrings strings;
+    return strings;
+}
+
+QString GetString(QStringView key)
+{
+    return LangStrings::instance().getString(key);
+}

@@ -1,0 +1,419 @@
+#include "profile/AchievementTable.h"
+
+#include "lang/LangStrings.h"
+#include "profile/ProfileErrors.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::optional<qint32> AchievementRecord::*integerField(AchievementTable::Column column)
+{
+    switch (column) {
+    case AchievementTable::ID:
+        return &AchievementRecord::id;
+    case AchievementTable::Value:
+        return &AchievementRecord::value;
+    case AchievementTable::RequiredValue:
+        return &AchievementRecord::requiredValue;
+    case AchievementTable::IsSet:
+        return &AchievementRecord::isSet;
+    case AchievementTable::cPos:
+        return &AchievementRecord::cPos;
+    case AchievementTable::fPos:
+        return &AchievementRecord::fPos;
+    default:
+        return nullptr;
+    }
+}
+
+QString cutText(const QString& text)
+{
+    return text.left(AchievementTable::MaxTextLength);
+}
+
+// Empty text is null; anything else must be a 32-bit integer.
+bool parseInteger(const QString& text, std::optional<qint32>& out)
+{
+    if (text.isEmpty()) {
+        out.reset();
+        return true;
+    }
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (ok)
+        out = number;
+    return ok;
+}
+
+QVariant toVariant(const std::optional<qint32>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
+
+AchievementTable::AchievementTable(QObject* parent) : QAbstractTableModel(parent) {}
+
+int AchievementTable::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : recordCount();
+}
+
+int AchievementTable::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString AchievementTable::displayTitle(Column column)
+{
+    switch (column) {
+    case ID:
+        return u"ID"_s;
+    case Name:
+        return u"internalName"_s;
+    case Value:
+        return u"Value"_s;
+    case RequiredValue:
+        return u"RequiredValue"_s;
+    case IsSet:
+        return u"IsSet"_s;
+    case cPos:
+        return u"dataOffset"_s;
+    case fPos:
+        return u"flagOffset"_s;
+    case cName:
+        return u"Name"_s;
+    case cDescription:
+        return u"Description"_s;
+    case cTooltip:
+        return u"Tooltip"_s;
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+QString AchievementTable::calculatedText(Column column, const AchievementRecord& record)
+{
+    // The language keys are the ID in decimal and the field; a null ID reads as 0.
+    const QString prefix = QString::number(record.id.value_or(0));
+    switch (column) {
+    case cName:
+        return cutText(GetString(prefix + u".Name"_s));
+    case cDescription:
+        return cutText(GetString(prefix + u".Description"_s));
+    case cTooltip:
+        return cutText(GetString(prefix + u".ToolTip"_s));
+    default:
+        return {};
+    }
+}
+
+QVariant AchievementTable::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= recordCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const auto column = static_cast<Column>(index.column());
+    const AchievementRecord& fields = record(index.row());
+    if (column == Name)
+        return fields.name ? QVariant(*fields.name) : QVariant();
+    if (isCalculated(column))
+        return calculatedText(column, fields);
+    if (const auto member = integerField(column))
+        return toVariant(fields.*member);
+    return {};
+}
+
+bool AchievementTable::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= recordCount() || role != Qt::EditRole)
+        return false;
+    const auto column = static_cast<Column>(index.column());
+    AchievementRecord& fields = m_records[static_cast<size_t>(index.row())].fields;
+    if (column == Name) {
+        const QString text = value.toString();
+        if (value.isNull() || text.isEmpty())
+            fields.name.reset();
+        else
+            fields.name = cutText(text);
+        emitRowChanged(index.row());
+        return true;
+    }
+    if (isCalculated(column) || !integerField(column))
+        return false;
+
+    std::optional<qint32> number;
+    if (!value.isNull() && !parseInteger(value.toString(), number))
+        return false;
+    storeField(index.row(), column, number);
+    return true;
+}
+
+QVariant AchievementTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return displayTitle(static_cast<Column>(section));
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags AchievementTable::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && !isCalculated(static_cast<Column>(index.column())))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+void AchievementTable::open()
+{
+    m_active = true;
+}
+
+void AchievementTable::close()
+{
+    const bool notify = !notificationsSuspended() && !m_records.empty();
+    if (notify)
+        beginResetModel();
+    m_records.clear();
+    m_current = -1;
+    m_eof = false;
+    m_nextOrder = 1;
+    m_active = false;
+    if (notify)
+        endResetModel();
+}
+
+void AchievementTable::empty()
+{
+    close();
+    open();
+}
+
+void AchievementTable::appendRow(const AchievementRecord& record)
+{
+    if (!m_active)
+        open();
+    const int row = recordCount();
+    if (!notificationsSuspended())
+        beginInsertRows({}, row, row);
+    Row added{record, m_nextOrder++};
+    if (added.fields.name)
+        added.fields.name = cutText(*added.fields.name);
+    m_records.push_back(std::move(added));
+    if (!notificationsSuspended())
+        endInsertRows();
+    m_current = row;
+    m_eof = false;
+}
+
+void AchievementTable::appendValues(const AchievementRecord& record)
+{
+    appendRow(record);
+}
+
+void AchievementTable::appendFields(const AchievementRecord& record)
+{
+    // The table moves to the new, still blank record before the fields are set.
+    emit afterScroll();
+    appendRow(record);
+}
+
+void AchievementTable::moveTo(int row)
+{
+    m_current = row;
+    emit afterScroll();
+}
+
+bool AchievementTable::locateId(qint32 id)
+{
+    commitPendingEdit();
+    if (m_records.empty())
+        return false;
+    if (hasCurrent() && currentRecord().id == id) {
+        moveTo(m_current);
+        return true;
+    }
+    const auto found = std::find_if(m_records.begin(), m_records.end(), [id](const Row& r) { return r.fields.id == id; });
+    if (found == m_records.end())
+        return false;
+    m_eof = false;
+    moveTo(static_cast<int>(found - m_records.begin()));
+    return true;
+}
+
+const AchievementRecord& AchievementTable::currentRecord() const
+{
+    static const AchievementRecord none;
+    return hasCurrent() ? record(m_current) : none;
+}
+
+void AchievementTable::first()
+{
+    m_eof = m_records.empty();
+    moveTo(m_records.empty() ? -1 : 0);
+}
+
+void AchievementTable::next()
+{
+    if (m_current + 1 < recordCount()) {
+        moveTo(m_current + 1);
+    } else {
+        m_eof = true;
+        moveTo(m_current);
+    }
+}
+
+qint32 AchievementTable::fieldAsInteger(Column column) const
+{
+    if (const auto member = integerField(column))
+        return (currentRecord().*member).value_or(0);
+    bool ok = false;
+    const int number = fieldAsText(column).toInt(&ok);
+    return ok ? number : 0;
+}
+
+QString AchievementTable::fieldAsText(Column column) const
+{
+    const AchievementRecord& fields = currentRecord();
+    if (column == Name)
+        return fields.name.value_or(QString());
+    if (isCalculated(column))
+        return hasCurrent() ? calculatedText(column, fields) : QString();
+    if (const auto member = integerField(column)) {
+        const auto& value = fields.*member;
+        return value ? QString::number(*value) : QString();
+    }
+    return {};
+}
+
+bool AchievementTable::isNull(Column column) const
+{
+    const AchievementRecord& fields = currentRecord();
+    if (column == Name)
+        return !fields.name.has_value();
+    if (isCalculated(column))
+        return !hasCurrent();
+    if (const auto member = integerField(column))
+        return !(fields.*member).has_value();
+    return true;
+}
+
+void AchievementTable::storeField(int row, Column column, std::optional<qint32> value)
+{
+    const auto member = integerField(column);
+    if (!member)
+        return;
+    m_records[static_cast<size_t>(row)].fields.*member = value;
+    emitRowChanged(row);
+}
+
+void AchievementTable::setField(Column column, std::optional<qint32> value)
+{
+    if (hasCurrent())
+        storeField(m_current, column, value);
+}
+
+void AchievementTable::setFieldText(Column column, const QString& text)
+{
+    if (!hasCurrent())
+        return;
+    if (column == Name) {
+        setData(index(m_current, Name), text);
+        return;
+    }
+    std::optional<qint32> number;
+    if (!parseInteger(text, number))
+        throw InvalidValueError(text);
+    storeField(m_current, column, number);
+}
+
+void AchievementTable::commitPendingEdit()
+{
+    // While suspended the bound controls are detached and hold no edit of their own.
+    if (m_committer && !notificationsSuspended())
+        m_committer();
+}
+
+void AchievementTable::sortById()
+{
+    const bool notify = !notificationsSuspended();
+    if (notify)
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+
+    const Bookmark current = bookmark();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<Bookmark> beforeOrders;
+    beforeOrders.reserve(static_cast<size_t>(before.size()));
+    for (const QModelIndex& idx : before)
+        beforeOrders.push_back(m_records[static_cast<size_t>(idx.row())].order);
+
+    // Null IDs first, then ascending; equal IDs keep their order of adding.
+    std::stable_sort(m_records.begin(), m_records.end(), [](const Row& a, const Row& b) {
+        if (!a.fields.id || !b.fields.id)
+            return !a.fields.id && b.fields.id;
+        return *a.fields.id < *b.fields.id;
+    });
+
+    auto rowOf = [this](Bookmark order) {
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            if (m_records[i].order == order)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    if (notify) {
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            after.append(index(rowOf(beforeOrders[static_cast<size_t>(i)]), before[i].column()));
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    moveTo(current ? rowOf(current) : m_current);
+}
+
+AchievementTable::Bookmark AchievementTable::bookmark() const
+{
+    return hasCurrent() ? m_records[static_cast<size_t>(m_current)].order : 0;
+}
+
+void AchievementTable::gotoBookmark(Bookmark bookmark)
+{
+    if (m_records.empty())
+        return;
+    const auto found = std::find_if(m_records.begin(), m_records.end(),
+                                    [bookmark](const Row& r) { return r.order == bookmark; });
+    m_eof = false;
+    moveTo(found == m_records.end() ? m_current : static_cast<int>(found - m_records.begin()));
+}
+
+void AchievementTable::suspendNotifications()
+{
+    // Views see one reset for the whole bulk change, when the outermost suspension ends.
+    if (m_suspendDepth++ == 0)
+        beginResetModel();
+}
+
+void AchievementTable::resumeNotifications()
+{
+    if (m_suspendDepth == 0)
+        return;
+    if (--m_suspendDepth == 0)
+        endResetModel();
+}
+
+void AchievementTable::refresh()
+{
+    if (notificationsSuspended() || m_records.empty())
+        return;
+    emit dataChanged(index(0, cName), index(recordCount() - 1, cTooltip));
+}
+
+void AchievementTable::emitRowChanged(int row)
+{
+    if (!notificationsSuspended())
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}

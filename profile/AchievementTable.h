@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One achievement as the table holds it. Every stored field may be null.
+struct AchievementRecord
+{
+    std::optional<qint32> id;
+    std::optional<QString> name;
+    std::optional<qint32> value;
+    std::optional<qint32> requiredValue;
+    std::optional<qint32> isSet;
+    std::optional<qint32> cPos;
+    std::optional<qint32> fPos;
+};
+
+// The in-memory achievement table of the open profile, and the model every view binds to.
+// It keeps a current record (a cursor) besides the Qt model interface: the detail panel shows
+// the current record, the check list and the profile reader and writer move it.
+class AchievementTable : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        ID,
+        Name,
+        Value,
+        RequiredValue,
+        IsSet,
+        cPos,
+        fPos,
+        cName,
+        cDescription,
+        cTooltip,
+        ColumnCount
+    };
+    Q_ENUM(Column)
+
+    // Names a record by its place in the order of adding (1, 2, 3, ...); 0 names none.
+    using Bookmark = quint64;
+
+    // Takes the value still held by the control being edited into the table. Throws
+    // InvalidValueError when that value cannot be stored.
+    using EditCommitter = std::function<void()>;
+
+    static constexpr int MaxTextLength = 250;
+
+    explicit AchievementTable(QObject* parent = nullptr);
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    static QString displayTitle(Column column);
+    static bool isCalculated(Column column) { return column >= cName; }
+
+    // Lifecycle: the table starts closed and empty.
+    bool isActive() const { return m_active; }
+    void open();
+    void close();
+    // Closes and reopens: no records, numbering of bookmarks restarts.
+    void empty();
+    int recordCount() const { return static_cast<int>(m_records.size()); }
+
+    // Appends a committed record that becomes current. appendValues raises no AfterScroll,
+    // appendFields does (the table moves to the new record first).
+    void appendValues(const AchievementRecord& record);
+    void appendFields(const AchievementRecord& record);
+
+    // Commits any pending edit, then makes the first record with this ID current. Fails, and
+    // leaves the cursor alone, when there is none.
+    bool locateId(qint32 id);
+
+    // The cursor.
+    int currentRow() const { return m_current; }
+    bool hasCurrent() const { return m_current >= 0; }
+    const AchievementRecord& currentRecord() const;
+    const AchievementRecord& record(int row) const { return m_records.at(static_cast<size_t>(row)).fields; }
+    void first();
+    void next();
+    bool eof() const { return m_eof; }
+
+    // Field access on the current record. Null reads as 0 or as empty text.
+    qint32 fieldAsInteger(Column column) const;
+    QString fieldAsText(Column column) const;
+    bool isNull(Column column) const;
+    void setField(Column column, std::optional<qint32> value);
+    // Empty text stores null; text that is no 32-bit integer throws InvalidValueError.
+    void setFieldText(Column column, const QString& text);
+
+    // Pending edits live in the bound controls; the window registers how to take them in.
+    void setEditCommitter(EditCommitter committer) { m_committer = std::move(committer); }
+    void commitPendingEdit();
+
+    // Stable sort by ID, nulls first; the current record stays the same record.
+    void sortById();
+
+    Bookmark bookmark() const;
+    void gotoBookmark(Bookmark bookmark);
+
+    // While suspended, views are not kept in step; they are refreshed when the outermost
+    // suspension ends. Suspensions nest.
+    void suspendNotifications();
+    void resumeNotifications();
+    bool notificationsSuspended() const { return m_suspendDepth > 0; }
+
+    // Recomputes the calculated columns (they follow the current language) and redisplays.
+    void refresh();
+
+    // The text a calculated column shows for a record.
+    static QString calculatedText(Column column, const AchievementRecord& record);
+
+signals:
+    // After every cursor movement, also to the same record and also while suspended.
+    void afterScroll();
+
+private:
+    struct Row
+    {
+        AchievementRecord fields;
+        Bookmark order = 0;
+    };
+
+    void moveTo(int row);
+    void appendRow(const AchievementRecord& record);
+    void storeField(int row, Column column, std::optional<qint32> value);
+    void emitRowChanged(int row);
+
+    std::vector<Row> m_records;
+    int m_current = -1;
+    bool m_eof = false;
+    bool m_active = false;
+    Bookmark m_nextOrder = 1;
+    int m_suspendDepth = 0;
+    EditCommitter m_committer;
+};
+
+// Scoped suspension of an achievement table's view notifications.
+class NotificationBlocker
+{
+public:
+    explicit NotificationBlocker(AchievementTable& table) : m_table(table) { m_table.suspendNotifications(); }
+    ~NotificationBlocker() { m_table.resumeNotifications(); }
+    NotificationBlocker(const NotificationBlocker&) = delete;
+    NotificationBlocker& operator=(const NotificationBlocker&) = delete;
+
+private:
+    AchievementTable& m_table;
+};

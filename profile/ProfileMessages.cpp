@@ -1,0 +1,24 @@
+#include "profile/ProfileMessages.h"
+
+#include "lang/LangStrings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString ProfileMessages::withPath(const QString& key, const QString& path)
+{
+    QString text = GetString(key);
+    const qsizetype at = text.indexOf(u"%s"_s);
+    if (at >= 0)
+        text.replace(at, 2, path);
+    return text;
+}
+
+QString ProfileMessages::cantLoadText()
+{
+    return u"Unknown error. Cant load file!"_s;
+}
+
+QString ProfileMessages::cantSaveText()
+{
+    return u"Unknown error. Cant save file!"_s;
+}

@@ -1,0 +1,137 @@
+#include "profile/ProfileReader.h"
+
+#include "profile/LittleEndian.h"
+#include "profile/LockedFile.h"
+#include "profile/ZStringReader.h"
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// How a load ended before its last step.
+enum class Stop { EndOfFile, ShortRead };
+
+struct LoadStopped
+{
+    Stop reason;
+};
+
+void readZString(ZStringReader& reader, QByteArrayView& piece)
+{
+    if (!reader.readZString(piece))
+        throw LoadStopped{Stop::EndOfFile};
+}
+
+std::optional<qint32> position(qint64 pos)
+{
+    // Positions past 2 GiB do not fit the table's 32-bit columns.
+    if (pos > std::numeric_limits<qint32>::max())
+        throw LoadStopped{Stop::ShortRead};
+    return static_cast<qint32>(pos);
+}
+
+} // namespace
+
+ProfileReader::ProfileReader(AchievementTable& table, ProfileMessages& messages)
+    : m_table(table), m_messages(messages)
+{
+}
+
+LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void()>& postLoadRefresh)
+{
+    LoadResult result = LoadResult::Loaded;
+    {
+        NotificationBlocker blocker(m_table);
+        const AchievementTable::Bookmark previous = m_table.isActive() ? m_table.bookmark() : 0;
+        m_table.empty();
+
+        LockedFile file;
+        result = file.open(path, LockedFile::Mode::Read) ? readRecords(file.device()) : LoadResult::CannotOpen;
+        // A load that ended early keeps what it read, but neither refreshes nor moves.
+        if (result == LoadResult::Loaded || result == LoadResult::CannotOpen) {
+            if (postLoadRefresh)
+                postLoadRefresh();
+            if (previous)
+                m_table.gotoBookmark(previous);
+        }
+    }
+
+    // Messages come once the file is closed and the views are back in step.
+    switch (result) {
+    case LoadResult::Loaded:
+        break;
+    case LoadResult::CannotOpen:
+        m_messages.showMessage(ProfileMessages::withPath(u"CANT_READ_FILE"_s, path));
+        break;
+    case LoadResult::NotAProfile:
+        m_messages.showMessage(ProfileMessages::withPath(u"NOT_A_PROFILE"_s, path));
+        break;
+    case LoadResult::Damaged:
+        m_messages.showError(ProfileMessages::cantLoadText());
+        break;
+    }
+    return result;
+}
+
+LoadResult ProfileReader::readRecords(QIODevice& device)
+{
+    try {
+        ZStringReader reader(device);
+        QByteArrayView piece;
+
+        // The counter records start at the first string that reads "PistolKills".
+        const QByteArray anchor = anchorName();
+        qint64 anchorPos = 0;
+        for (;;) {
+            anchorPos = reader.pos();
+            readZString(reader, piece);
+            if (piece == anchor)
+                break;
+        }
+        if (!reader.seek(anchorPos))
+            throw LoadStopped{Stop::ShortRead};
+
+        for (TAchievement& counter : m_achievements) {
+            readZString(reader, piece);
+            counter.name = piece.toByteArray();
+            const auto blockPos = position(reader.pos());
+            if (!reader.readBytes(counter.block.data(), BlockSize))
+                throw LoadStopped{Stop::ShortRead};
+            const std::span<const char> block(counter.block);
+            AchievementRecord record;
+            // The block stores the achievement number plus one.
+            record.id = static_cast<qint32>(static_cast<quint32>(LittleEndian::readInt32(block, IdOffset)) - 1U);
+            record.name = QString::fromLatin1(counter.name);
+            record.value = LittleEndian::readInt32(block, ValueOffset);
+            record.requiredValue = LittleEndian::readInt32(block, RequiredValueOffset);
+            record.isSet = LittleEndian::readInt32(block, IsSetOffset);
+            record.cPos = blockPos;
+            m_table.appendValues(record);
+        }
+
+        // The flag array overrides the achieved flags of the counter blocks.
+        for (qint32 n = 0; n < FlagCount; ++n) {
+            const auto flagPos = position(reader.pos());
+            std::array<char, 4> bytes{};
+            if (!reader.readBytes(bytes.data(), 4))
+                throw LoadStopped{Stop::ShortRead};
+            const qint32 flag = LittleEndian::readInt32(bytes, 0);
+            if (m_table.locateId(n)) {
+                m_table.setField(AchievementTable::IsSet, flag);
+                m_table.setField(AchievementTable::fPos, flagPos);
+            } else {
+                AchievementRecord record;
+                record.id = n;
+                record.isSet = flag;
+                record.fPos = flagPos;
+                m_table.appendFields(record);
+            }
+        }
+        m_table.sortById();
+    } catch (const LoadStopped& stopped) {
+        return stopped.reason == Stop::EndOfFile ? LoadResult::NotAProfile : LoadResult::Damaged;
+    }
+    return LoadResult::Loaded;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "profile/AchievementTable.h"
+#include "profile/ProfileMessages.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+enum class LoadResult {
+    Loaded,      // 21 counter records and 46 flags read, the table sorted
+    CannotOpen,  // the file could not be opened for reading; the table is empty
+    NotAProfile, // the file ended before the anchor or inside a counter name
+    Damaged,     // a counter block or a flag was cut short
+};
+
+// Reads a Mass Effect profile into the achievement table. The profile is a preamble of
+// zero-terminated strings, then 21 counter records (a name, the first being "PistolKills",
+// and a 176-byte block), then 46 32-bit achieved flags; the rest is opaque.
+class ProfileReader
+{
+public:
+    static constexpr int CounterCount = 21;
+    static constexpr int FlagCount = 46;
+    static constexpr int BlockSize = 176;
+    // Little-endian 32-bit integers inside a counter block.
+    static constexpr int ValueOffset = 24;
+    static constexpr int RequiredValueOffset = 52;
+    static constexpr int IdOffset = 80;
+    static constexpr int IsSetOffset = 108;
+
+    static QByteArray anchorName() { return QByteArrayLiteral("PistolKills"); }
+
+    // A counter record as read: its name and its block.
+    struct TAchievement
+    {
+        QByteArray name;
+        std::array<char, BlockSize> block{};
+    };
+
+    ProfileReader(AchievementTable& table, ProfileMessages& messages);
+
+    // Empties the table and fills it from the profile at `path`. `postLoadRefresh` runs once
+    // the load is complete, and after a failed open, before the table returns to the record
+    // that was current before the load.
+    LoadResult LoadFile(const QString& path, const std::function<void()>& postLoadRefresh = {});
+
+    // The counter records of the last load.
+    const std::array<TAchievement, CounterCount>& Achievements() const { return m_achievements; }
+
+private:
+    LoadResult readRecords(QIODevice& device);
+
+    AchievementTable& m_table;
+    ProfileMessages& m_messages;
+    std::array<TAchievement, CounterCount> m_achievements;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+
+#include <vector>
+
+// Buffered reading of zero-terminated strings from a profile. A string longer than 256 bytes
+// comes back in pieces of 256: no terminator is consumed after a full piece, and the next read
+// continues with the following byte. Positions are true byte positions in the file.
+class ZStringReader
+{
+public:
+    static constexpr qsizetype PieceLength = 256;
+
+    explicit ZStringReader(QIODevice& device, qsizetype bufferSize = 64 * 1024);
+
+    // The next string or piece; false at the end of the file before a terminator or a full
+    // piece. The view stays valid until the next call.
+    bool readZString(QByteArrayView& piece);
+    // Reads exactly `size` bytes into `out`; false if fewer arrive.
+    bool readBytes(char* out, qsizetype size);
+
+    qint64 pos() const { return m_bufferStart + m_offset; }
+    bool seek(qint64 position);
+
+private:
+    // Makes at least `wanted` bytes available from the cursor, unless the file ends first.
+    qsizetype fill(qsizetype wanted);
+
+    QIODevice& m_device;
+    std::vector<char> m_buffer;
+    qint64 m_bufferStart = 0; // file position of m_buffer[0]
+    qsizetype m_offset = 0;   // cursor within the buffer
+    qsizetype m_size = 0;     // bytes held in the buffer
+    bool m_atEnd = false;
+};

@@ -1,0 +1,232 @@
+#include "lang/LangStrings.h"
+#include "profile/AchievementTable.h"
+#include "profile/LockedFile.h"
+#include "profile/ProfileReader.h"
+#include "support/ProfileBuilder.h"
+#include "support/RecordingMessages.h"
+#include "support/TempProfile.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(LoadResult)
+
+class TestProfileReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { LangStrings::instance().clear(); }
+
+    void loadsTypicalProfile();
+    void anchorPosition_data();
+    void anchorPosition();
+    void endsEarly_data();
+    void endsEarly();
+    void cannotOpen_data();
+    void cannotOpen();
+    void messageTakesPathVerbatim();
+    void reloadKeepsCurrentAchievement();
+    void failedReloadKeepsNoRecords();
+};
+
+void TestProfileReader::loadsTypicalProfile()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    TempProfile profile(builder.build());
+    AchievementTable table;
+    RecordingMessages messages;
+    int refreshes = 0;
+    ProfileReader reader(table, messages);
+
+    QCOMPARE(reader.LoadFile(profile.path(), [&] { ++refreshes; }), LoadResult::Loaded);
+    QVERIFY(messages.silent());
+    QCOMPARE(refreshes, 1);
+    QCOMPARE(table.recordCount(), 46);
+    QVERIFY(!table.notificationsSuspended());
+
+    int counters = 0;
+    for (int row = 0; row < 46; ++row) {
+        const AchievementRecord& record = table.record(row);
+        QCOMPARE(record.id, row);
+        QCOMPARE(record.fPos, builder.flagPos(row));
+        // The flag array decides, not the block's own flag.
+        QCOMPARE(record.isSet, builder.flags[static_cast<size_t>(row)]);
+        if (!record.cPos) {
+            QVERIFY(!record.name && !record.value && !record.requiredValue);
+            continue;
+        }
+        ++counters;
+        const auto it = std::find_if(builder.counters.begin(), builder.counters.end(),
+                                     [row](const auto& c) { return c.id == row; });
+        const int index = static_cast<int>(it - builder.counters.begin());
+        QCOMPARE(record.cPos, builder.blockPos(index));
+        QCOMPARE(record.name, QString::fromLatin1(it->name));
+        QCOMPARE(record.value, it->value);
+        QCOMPARE(record.requiredValue, it->requiredValue);
+    }
+    QCOMPARE(counters, 21);
+    QCOMPARE(table.record(40).isSet, 2); // kept as read
+    QCOMPARE(reader.Achievements()[0].name, QByteArray("PistolKills"));
+    // The first load since start leaves the last flag's achievement current.
+    QCOMPARE(table.currentRecord().id, 45);
+}
+
+void TestProfileReader::anchorPosition_data()
+{
+    QTest::addColumn<QByteArray>("preamble");
+
+    const QByteArray run256(256, 'A');
+    QTest::newRow("at the start") << QByteArray();
+    QTest::newRow("after strings") << ProfileBuilder::strings({"Header", "", "x"});
+    QTest::newRow("after a longer name") << ProfileBuilder::strings({"xxPistolKills", "PistolKillsX"});
+    QTest::newRow("after long runs") << ProfileBuilder::strings({QByteArray(1000, 'B'), QByteArray(300, 'C')});
+    // A string handed over in 256-byte pieces can end in the anchor.
+    QTest::newRow("256-byte multiple before it") << run256;
+    QTest::newRow("512-byte multiple before it") << run256 + run256;
+    QTest::newRow("large preamble") << QByteArray(200000, 'D') + '\0';
+}
+
+void TestProfileReader::anchorPosition()
+{
+    QFETCH(QByteArray, preamble);
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.preamble = preamble;
+    TempProfile profile(builder.build());
+    AchievementTable table;
+    RecordingMessages messages;
+
+    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+    QVERIFY(table.locateId(8));
+    QCOMPARE(table.currentRecord().cPos, builder.anchorPos() + 12);
+    QCOMPARE(table.record(45).fPos, builder.flagPos(45));
+}
+
+void TestProfileReader::endsEarly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LoadResult>("result");
+    QTest::addColumn<int>("records");
+
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const QByteArray full = builder.build();
+    QTest::newRow("empty file") << QByteArray() << LoadResult::NotAProfile << 0;
+    QTest::newRow("no anchor") << ProfileBuilder::strings({"a", "b", "xxPistolKills"}) << LoadResult::NotAProfile << 0;
+    QTest::newRow("anchor unterminated") << builder.preamble + "PistolKills" << LoadResult::NotAProfile << 0;
+    QTest::newRow("inside the fifth name") << full.left(builder.blockPos(4) - 3) << LoadResult::NotAProfile << 4;
+    QTest::newRow("inside the first block") << full.left(builder.blockPos(0) + 100) << LoadResult::Damaged << 0;
+    QTest::newRow("inside the last block") << full.left(builder.blockPos(20) + 175) << LoadResult::Damaged << 20;
+    QTest::newRow("inside the flags") << full.left(builder.flagPos(10) + 2) << LoadResult::Damaged << 21 + 8;
+    QTest::newRow("flags complete") << full.left(builder.flagsEnd()) << LoadResult::Loaded << 46;
+}
+
+void TestProfileReader::endsEarly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(LoadResult, result);
+    QFETCH(int, records);
+
+    TempProfile profile(bytes);
+    AchievementTable table;
+    RecordingMessages messages;
+    int refreshes = 0;
+    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path(), [&] { ++refreshes; }), result);
+    QCOMPARE(table.recordCount(), records);
+    QVERIFY(table.isActive());
+    QVERIFY(!table.notificationsSuspended());
+
+    // Only a complete load refreshes; what was read so far stays, the last record current.
+    QCOMPARE(refreshes, result == LoadResult::Loaded ? 1 : 0);
+    if (result == LoadResult::NotAProfile)
+        QCOMPARE(messages.messages, QStringList{u"#NOT_A_PROFILE#"_s});
+    if (result == LoadResult::Damaged)
+        QCOMPARE(messages.errors, QStringList{u"Unknown error. Cant load file!"_s});
+    if (result == LoadResult::NotAProfile && records > 0)
+        QCOMPARE(table.currentRow(), records - 1);
+
+    // The file was closed: it can be locked again at once.
+    LockedFile again;
+    QVERIFY(again.open(profile.path(), LockedFile::Mode::ReadWrite));
+}
+
+void TestProfileReader::cannotOpen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("missing file") << u"missing"_s;
+    QTest::newRow("directory in its place") << u"directory"_s;
+    QTest::newRow("held by another instance") << u"locked"_s;
+    QTest::newRow("held by a reader") << u"shared"_s;
+}
+
+void TestProfileReader::cannotOpen()
+{
+    QFETCH(QString, how);
+    TempProfile profile(ProfileBuilder::typical().build());
+    LockedFile holder;
+    if (how == u"missing") {
+        QFile::remove(profile.path());
+    } else if (how == u"directory") {
+        QFile::remove(profile.path());
+        QVERIFY(QDir().mkdir(profile.path()));
+    } else {
+        QVERIFY(holder.open(profile.path(), how == u"locked" ? LockedFile::Mode::ReadWrite
+                                                              : LockedFile::Mode::ReadShared));
+    }
+
+    LangStrings::instance().setText(u"CANT_READ_FILE=Can't open file '%s' for reading."_s);
+    AchievementTable table;
+    RecordingMessages messages;
+    int refreshes = 0;
+    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path(), [&] { ++refreshes; }), LoadResult::CannotOpen);
+    QCOMPARE(messages.messages, QStringList{u"Can't open file '"_s + profile.path() + u"' for reading."_s});
+    QVERIFY(messages.errors.isEmpty());
+    QVERIFY(table.isActive());
+    QCOMPARE(table.recordCount(), 0);
+    QVERIFY(!table.hasCurrent());
+    QCOMPARE(refreshes, 1); // the refresh runs after a failed open
+}
+
+void TestProfileReader::messageTakesPathVerbatim()
+{
+    TempProfile profile(QByteArray("not a profile"), u"odd %s %1 %d name"_s);
+    LangStrings::instance().setText(u"NOT_A_PROFILE='%s' is not a profile; %d %1"_s);
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileReader(table, messages).LoadFile(profile.path());
+    QCOMPARE(messages.messages, QStringList{u"'"_s + profile.path() + u"' is not a profile; %d %1"_s});
+}
+
+void TestProfileReader::reloadKeepsCurrentAchievement()
+{
+    TempProfile first(ProfileBuilder::typical().build());
+    ProfileBuilder other = ProfileBuilder::typical();
+    other.preamble = ProfileBuilder::strings({"A different", "header"});
+    other.flags[9] = 1;
+    TempProfile second(other.build());
+
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileReader reader(table, messages);
+    QCOMPARE(reader.LoadFile(first.path()), LoadResult::Loaded);
+    QVERIFY(table.locateId(9));
+    QCOMPARE(reader.LoadFile(second.path()), LoadResult::Loaded);
+    QCOMPARE(table.currentRecord().id, 9);
+    QCOMPARE(table.currentRecord().isSet, 1);
+}
+
+void TestProfileReader::failedReloadKeepsNoRecords()
+{
+    TempProfile profile(ProfileBuilder::typical().build());
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileReader reader(table, messages);
+    QCOMPARE(reader.LoadFile(profile.path()), LoadResult::Loaded);
+    QCOMPARE(reader.LoadFile(profile.path() + u".missing"_s), LoadResult::CannotOpen);
+    QCOMPARE(table.recordCount(), 0);
+    QVERIFY(!table.locateId(5));
+}
+
+QTEST_GUILESS_MAIN(TestProfileReader)
+#include "TestProfileReader.moc"

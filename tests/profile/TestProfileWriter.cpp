@@ -1,0 +1,219 @@
+#include "lang/LangStrings.h"
+#include "profile/AchievementTable.h"
+#include "profile/LockedFile.h"
+#include "profile/ProfileErrors.h"
+#include "profile/ProfileReader.h"
+#include "profile/ProfileWriter.h"
+#include "support/ProfileBuilder.h"
+#include "support/RecordingMessages.h"
+#include "support/TempProfile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A device that accepts `budget` bytes and then fails every write.
+class FailingDevice : public QBuffer
+{
+public:
+    FailingDevice(QByteArray* data, qint64 budget) : QBuffer(data), m_budget(budget) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        const qint64 take = std::min(len, m_budget);
+        m_budget -= take;
+        return take == 0 ? -1 : QBuffer::writeData(data, take);
+    }
+
+private:
+    qint64 m_budget;
+};
+
+// The bytes a save must produce: every counter block's flag at 108 and every flag as the table
+// holds them, counter values at 24.
+QByteArray expectedAfterSave(const ProfileBuilder& builder, const AchievementTable& table)
+{
+    QByteArray bytes = builder.build();
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const AchievementRecord& record = table.record(row);
+        if (record.cPos) {
+            ProfileBuilder::patchInt32(bytes, *record.cPos + 24, record.value.value_or(0));
+            ProfileBuilder::patchInt32(bytes, *record.cPos + 108, record.isSet.value_or(0));
+        }
+        ProfileBuilder::patchInt32(bytes, *record.fPos, record.isSet.value_or(0));
+    }
+    return bytes;
+}
+
+struct Session
+{
+    explicit Session(const ProfileBuilder& builder) : profile(builder.build())
+    {
+        loaded = ProfileReader(table, messages).LoadFile(profile.path()) == LoadResult::Loaded;
+    }
+
+    SaveResult save() { return ProfileWriter(table, messages).Save(profile.path()); }
+    QString backup() const { return ProfileWriter::backupPath(profile.path()); }
+
+    TempProfile profile;
+    AchievementTable table;
+    RecordingMessages messages;
+    bool loaded = false;
+};
+
+} // namespace
+
+class TestProfileWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        LangStrings::instance().setText(u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
+                                        u"CANT_WRITE_FILE=Can't open file '%s' for writing."_s);
+    }
+
+    void saveWithoutEditsOnlyAlignsBlockFlags();
+    void savesEdits();
+    void backupIsOverwritten();
+    void failedBackupAsks_data();
+    void failedBackupAsks();
+    void readOnlyProfileIsLeftUnchanged();
+    void invalidPendingEditStopsTheSave();
+    void shortWriteStopsTheWalk();
+};
+
+void TestProfileWriter::saveWithoutEditsOnlyAlignsBlockFlags()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    Session session(builder);
+    QVERIFY(session.loaded);
+    QVERIFY(session.table.locateId(17));
+    QCOMPARE(session.save(), SaveResult::Saved);
+    QVERIFY(session.messages.silent());
+    QCOMPARE(session.table.currentRecord().id, 17);
+
+    // Only block flags that differed from the flag array change (shotgun 1 -> 0, lift 0 -> 1).
+    QByteArray expected = builder.build();
+    ProfileBuilder::patchInt32(expected, builder.blockPos(1) + 108, 0);
+    ProfileBuilder::patchInt32(expected, builder.blockPos(4) + 108, 1);
+    QCOMPARE(session.profile.read(), expected);
+    QCOMPARE(TempProfile::readFile(session.backup()), builder.build());
+}
+
+void TestProfileWriter::savesEdits()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    Session session(builder);
+    auto& table = session.table;
+    QVERIFY(table.locateId(5)); // flag-only, ticked off
+    table.setField(AchievementTable::IsSet, 0);
+    QVERIFY(table.locateId(12)); // counter, ticked off
+    table.setField(AchievementTable::IsSet, 0);
+    QVERIFY(table.locateId(9)); // counter: new value, ticked on
+    table.setFieldText(AchievementTable::Value, u"149"_s);
+    table.setField(AchievementTable::IsSet, 1);
+    QVERIFY(table.locateId(10)); // an emptied counter is written as 0
+    table.setFieldText(AchievementTable::Value, QString());
+    QVERIFY(table.locateId(40)); // a flag of 2 is written back as it is
+
+    QCOMPARE(session.save(), SaveResult::Saved);
+    const QByteArray saved = session.profile.read();
+    QCOMPARE(saved, expectedAfterSave(builder, table));
+    QCOMPARE(ProfileBuilder::int32At(saved, builder.flagPos(5)), 0);
+    QCOMPARE(ProfileBuilder::int32At(saved, builder.blockPos(1) + 24), 149);
+    QCOMPARE(ProfileBuilder::int32At(saved, builder.blockPos(2) + 24), 0);
+    QCOMPARE(ProfileBuilder::int32At(saved, builder.flagPos(40)), 2);
+    QCOMPARE(saved.size(), builder.build().size());
+}
+
+void TestProfileWriter::backupIsOverwritten()
+{
+    Session session(ProfileBuilder::typical());
+    {
+        QFile old(session.backup());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+    }
+    QCOMPARE(session.save(), SaveResult::Saved);
+    QVERIFY(session.messages.questions.isEmpty());
+    QCOMPARE(TempProfile::readFile(session.backup()), ProfileBuilder::typical().build());
+}
+
+void TestProfileWriter::failedBackupAsks_data()
+{
+    QTest::addColumn<bool>("answerOk");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("ok") << true;
+}
+
+void TestProfileWriter::failedBackupAsks()
+{
+    QFETCH(bool, answerOk);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    Session session(builder);
+    // A folder in the backup's place makes the copy fail, also for root.
+    QVERIFY(QDir().mkdir(session.backup()));
+    QVERIFY(session.table.locateId(3));
+    session.table.setField(AchievementTable::IsSet, 1);
+    session.messages.answerOk = answerOk;
+
+    QCOMPARE(session.save(), answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
+    QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
+    QCOMPARE(session.profile.read(), answerOk ? expectedAfterSave(builder, session.table) : builder.build());
+    QCOMPARE(session.table.currentRecord().id, 3);
+}
+
+void TestProfileWriter::readOnlyProfileIsLeftUnchanged()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    Session session(builder);
+    QVERIFY(session.table.locateId(3));
+    session.table.setField(AchievementTable::IsSet, 1);
+
+    // Another program reading the profile: the backup can still be made, the profile not opened
+    // for writing. (Permission bits would not stop root.)
+    LockedFile reader;
+    QVERIFY(reader.open(session.profile.path(), LockedFile::Mode::ReadShared));
+    QCOMPARE(session.save(), SaveResult::CannotOpen);
+    QCOMPARE(session.messages.messages,
+             QStringList{u"Can't open file '"_s + session.profile.path() + u"' for writing."_s});
+    QVERIFY(session.messages.questions.isEmpty());
+    QCOMPARE(session.profile.read(), builder.build());
+    QCOMPARE(TempProfile::readFile(session.backup()), builder.build());
+}
+
+void TestProfileWriter::invalidPendingEditStopsTheSave()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    Session session(builder);
+    session.table.setEditCommitter([&] { session.table.setFieldText(AchievementTable::Value, u"12abc"_s); });
+    QCOMPARE(session.save(), SaveResult::InvalidEdit);
+    QCOMPARE(session.messages.errors, QStringList{InvalidValueError::message(u"12abc"_s)});
+    QVERIFY(!QFile::exists(session.backup()));
+    QCOMPARE(session.profile.read(), builder.build());
+    QVERIFY(!session.table.notificationsSuspended());
+}
+
+void TestProfileWriter::shortWriteStopsTheWalk()
+{
+    Session session(ProfileBuilder::typical());
+    QByteArray bytes = session.profile.read();
+    const QByteArray original = bytes;
+    // Room for the 8 bytes of record 0's flag... and a few more: the walk stops on the record
+    // whose write came up short.
+    FailingDevice device(&bytes, 4 + 4 + 2);
+    QVERIFY(device.open(QIODevice::ReadWrite));
+    QVERIFY(!ProfileWriter::writeRecords(session.table, device));
+    QCOMPARE(session.table.currentRecord().id, 2);
+    QCOMPARE(bytes.size(), original.size());
+}
+
+QTEST_GUILESS_MAIN(TestProfileWriter)
+#include "TestProfileWriter.moc"
