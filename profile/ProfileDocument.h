@@ -1,0 +1,32 @@
+#pragma once
+
+#include "profile/AchievementTable.h"
+#include "profile/ProfileMessages.h"
+#include "profile/ProfileReader.h"
+#include "profile/ProfileWriter.h"
+
+#include <QString>
+
+#include <functional>
+
+// The profile being edited: the path of the most recent load, which every save writes back to.
+// The window and the command-line tool both load and save through it.
+class ProfileDocument
+{
+public:
+    ProfileDocument(AchievementTable& table, ProfileMessages& messages);
+
+    // Every load, also one that fails, makes `path` the profile that Save writes.
+    LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
+    SaveResult save();
+
+    const QString& path() const { return m_path; }
+    AchievementTable& table() { return m_table; }
+    const ProfileReader& reader() const { return m_reader; }
+
+private:
+    AchievementTable& m_table;
+    ProfileReader m_reader;
+    ProfileWriter m_writer;
+    QString m_path;
+};
