@@ -48,7 +48,9 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
         m_table.empty();
 
         LockedFile file;
-        result = file.open(path, LockedFile::Mode::Read) ? readRecords(file.device()) : LoadResult::CannotOpen;
+        const bool opened = file.open(path, LockedFile::Mode::Read);
+        m_stamp = opened ? file.stamp() : FileStamp{};
+        result = opened ? readRecords(file.device()) : LoadResult::CannotOpen;
         // A load that ended early keeps what it read, but neither refreshes nor moves.
         if (result == LoadResult::Loaded || result == LoadResult::CannotOpen) {
             if (postLoadRefresh)
