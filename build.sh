@@ -3,6 +3,7 @@
 #   ./build.sh build   install what is missing, configure and build into build/
 #   ./build.sh test    build, then run every test through CTest
 #   ./build.sh run     build, then start the editor
+#   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -10,7 +11,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and the tests need.
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev unzip)
+PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev unzip libbenchmark-dev)
 
 install_missing() {
     local missing=()
@@ -58,8 +59,15 @@ run)
     echo "The editor is not built yet." >&2
     exit 1
     ;;
+bench)
+    # Timings need an optimised build of their own; arguments go to Google Benchmark.
+    install_missing "${PACKAGES[@]}"
+    bench_dir="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
+    BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
+    exec "$bench_dir/orvane-bench" "$@"
+    ;;
 *)
-    echo "usage: $0 {build|test|run}" >&2
+    echo "usage: $0 {build|test|run|bench}" >&2
     exit 2
     ;;
 esac
