@@ -5,6 +5,7 @@
 #                      UndefinedBehaviorSanitizer (build-asan/), then the fuzzers briefly (build-fuzz/)
 #   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60)
 #   ./build.sh run     build, then start the editor
+#   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -14,7 +15,8 @@ FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and the tests need.
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev unzip clang-14 libclang-rt-14-dev)
+PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev unzip clang-14 libclang-rt-14-dev
+    libbenchmark-dev)
 
 install_missing() {
     local missing=()
@@ -50,13 +52,13 @@ sanitizer_env() {
 }
 
 build_asan() {
-    configure_and_build "$ASAN_DIR" -DORVANE_SANITIZE=ON
+    configure_and_build "$ASAN_DIR" -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF
 }
 
 # The fuzzers need clang; only their targets are built there.
 build_fuzz() {
     CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF
+        -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
     cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target orvane-fuzz
 }
 
@@ -105,8 +107,15 @@ run)
     echo "The editor is not built yet." >&2
     exit 1
     ;;
+bench)
+    # Timings need an optimised build of their own; arguments go to Google Benchmark.
+    install_missing "${PACKAGES[@]}"
+    bench_dir="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
+    BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
+    exec "$bench_dir/orvane-bench" "$@"
+    ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|bench}" >&2
     exit 2
     ;;
 esac

@@ -84,16 +84,8 @@ LoadResult ProfileReader::readRecords(QIODevice& device)
         QByteArrayView piece;
 
         // The counter records start at the first string that reads "PistolKills".
-        const QByteArray anchor = anchorName();
-        qint64 anchorPos = 0;
-        for (;;) {
-            anchorPos = reader.pos();
-            readZString(reader, piece);
-            if (piece == anchor)
-                break;
-        }
-        if (!reader.seek(anchorPos))
-            throw LoadStopped{Stop::ShortRead};
+        if (!reader.findZString(anchorName()))
+            throw LoadStopped{Stop::EndOfFile};
 
         for (TAchievement& counter : m_achievements) {
             readZString(reader, piece);
