@@ -3,7 +3,10 @@
 #include "lang/LangStrings.h"
 #include "profile/ProfileErrors.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +51,10 @@ bool parseInteger(const QString& text, std::optional<qint32>& out)
     return ok;
 }
 
+// What the cursor reads when there is no current record. At namespace scope, so that reading
+// it needs no check that it has been constructed.
+const AchievementRecord noRecord;
+
 QVariant toVariant(const std::optional<qint32>& value)
 {
     return value ? QVariant(*value) : QVariant();
@@ -55,7 +62,10 @@ QVariant toVariant(const std::optional<qint32>& value)
 
 } // namespace
 
-AchievementTable::AchievementTable(QObject* parent) : QAbstractTableModel(parent) {}
+AchievementTable::AchievementTable(QObject* parent) : QAbstractTableModel(parent)
+{
+    rebuildIdIndex();
+}
 
 int AchievementTable::rowCount(const QModelIndex& parent) const
 {
@@ -178,6 +188,8 @@ void AchievementTable::close()
     if (notify)
         beginResetModel();
     m_records.clear();
+    m_firstRowOfId.fill(-1);
+    m_idIndexValid = true;
     m_current = -1;
     m_eof = false;
     m_nextOrder = 1;
@@ -192,33 +204,36 @@ void AchievementTable::empty()
     open();
 }
 
-void AchievementTable::appendRow(const AchievementRecord& record)
+void AchievementTable::appendRow(AchievementRecord&& record)
 {
     if (!m_active)
         open();
     const int row = recordCount();
     if (!notificationsSuspended())
         beginInsertRows({}, row, row);
-    Row added{record, m_nextOrder++};
-    if (added.fields.name)
-        added.fields.name = cutText(*added.fields.name);
-    m_records.push_back(std::move(added));
+    if (record.name && record.name->size() > MaxTextLength)
+        record.name->truncate(MaxTextLength);
+    const std::optional<qint32> id = record.id;
+    m_records.emplace_back(std::move(record), m_nextOrder++);
+    // A row added at the end is the first of its ID only when no earlier row has that ID.
+    if (m_idIndexValid && id && *id >= 0 && *id < IndexedIds && m_firstRowOfId[*id] < 0)
+        m_firstRowOfId[*id] = row;
     if (!notificationsSuspended())
         endInsertRows();
     m_current = row;
     m_eof = false;
 }
 
-void AchievementTable::appendValues(const AchievementRecord& record)
+void AchievementTable::appendValues(AchievementRecord record)
 {
-    appendRow(record);
+    appendRow(std::move(record));
 }
 
-void AchievementTable::appendFields(const AchievementRecord& record)
+void AchievementTable::appendFields(AchievementRecord record)
 {
     // The table moves to the new, still blank record before the fields are set.
     emit afterScroll();
-    appendRow(record);
+    appendRow(std::move(record));
 }
 
 void AchievementTable::moveTo(int row)
@@ -236,18 +251,41 @@ bool AchievementTable::locateId(qint32 id)
         moveTo(m_current);
         return true;
     }
-    const auto found = std::find_if(m_records.begin(), m_records.end(), [id](const Row& r) { return r.fields.id == id; });
-    if (found == m_records.end())
+    const int row = firstRowOfId(id);
+    if (row < 0)
         return false;
     m_eof = false;
-    moveTo(static_cast<int>(found - m_records.begin()));
+    moveTo(row);
     return true;
+}
+
+int AchievementTable::firstRowOfId(qint32 id)
+{
+    if (id >= 0 && id < IndexedIds) {
+        if (!m_idIndexValid)
+            rebuildIdIndex();
+        return m_firstRowOfId[static_cast<size_t>(id)];
+    }
+    const auto found =
+        std::find_if(m_records.begin(), m_records.end(), [id](const Row& r) { return r.fields.id == id; });
+    return found == m_records.end() ? -1 : static_cast<int>(found - m_records.begin());
+}
+
+void AchievementTable::rebuildIdIndex()
+{
+    m_firstRowOfId.fill(-1);
+    // From the bottom up, so that the top row of each ID is written last.
+    for (int row = recordCount() - 1; row >= 0; --row) {
+        const std::optional<qint32>& id = record(row).id;
+        if (id && *id >= 0 && *id < IndexedIds)
+            m_firstRowOfId[static_cast<size_t>(*id)] = row;
+    }
+    m_idIndexValid = true;
 }
 
 const AchievementRecord& AchievementTable::currentRecord() const
 {
-    static const AchievementRecord none;
-    return hasCurrent() ? record(m_current) : none;
+    return hasCurrent() ? record(m_current) : noRecord;
 }
 
 void AchievementTable::first()
@@ -307,6 +345,8 @@ void AchievementTable::storeField(int row, Column column, std::optional<qint32> 
     if (!member)
         return;
     m_records[static_cast<size_t>(row)].fields.*member = value;
+    if (column == ID)
+        m_idIndexValid = false;
     emitRowChanged(row);
 }
 
@@ -343,36 +383,57 @@ void AchievementTable::sortById()
     if (notify)
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    const Bookmark current = bookmark();
-    const QModelIndexList before = persistentIndexList();
-    std::vector<Bookmark> beforeOrders;
-    beforeOrders.reserve(static_cast<size_t>(before.size()));
-    for (const QModelIndex& idx : before)
-        beforeOrders.push_back(m_records[static_cast<size_t>(idx.row())].order);
-
-    // Null IDs first, then ascending; equal IDs keep their order of adding.
-    std::stable_sort(m_records.begin(), m_records.end(), [](const Row& a, const Row& b) {
-        if (!a.fields.id || !b.fields.id)
-            return !a.fields.id && b.fields.id;
-        return *a.fields.id < *b.fields.id;
-    });
-
-    auto rowOf = [this](Bookmark order) {
-        for (size_t i = 0; i < m_records.size(); ++i) {
-            if (m_records[i].order == order)
-                return static_cast<int>(i);
+    // Null IDs first, then ascending; equal IDs keep their order. Each row gets one integer key,
+    // its ID's rank above its row number, so that sorting the keys sorts the rows stably; the
+    // rows are then moved once each to their places.
+    const int count = recordCount();
+    QVarLengthArray<quint64, IndexedIds> keys(count);
+    bool sorted = true;
+    for (int row = 0; row < count; ++row) {
+        const std::optional<qint32>& id = record(row).id;
+        const quint64 rank = id ? quint64(quint32(*id) ^ 0x80000000U) + 1 : 0;
+        keys[row] = rank << 31 | quint64(row);
+        sorted = sorted && (row == 0 || keys[row - 1] < keys[row]);
+    }
+    QVarLengthArray<int, IndexedIds> newRow(count);
+    if (sorted) {
+        std::iota(newRow.begin(), newRow.end(), 0);
+    } else {
+        std::sort(keys.begin(), keys.end());
+        // source[i]: the row whose record goes to row i.
+        QVarLengthArray<int, IndexedIds> source(count);
+        for (int row = 0; row < count; ++row) {
+            source[row] = static_cast<int>(keys[row] & 0x7FFFFFFF);
+            newRow[source[row]] = row;
         }
-        return -1;
-    };
+        // Follow each cycle of the permutation, holding one record aside.
+        for (int start = 0; start < count; ++start) {
+            if (source[start] == start)
+                continue;
+            Row held = std::move(m_records[static_cast<size_t>(start)]);
+            int to = start;
+            while (source[to] != start) {
+                const int from = source[to];
+                m_records[static_cast<size_t>(to)] = std::move(m_records[static_cast<size_t>(from)]);
+                source[to] = to;
+                to = from;
+            }
+            m_records[static_cast<size_t>(to)] = std::move(held);
+            source[to] = to;
+        }
+        m_idIndexValid = false;
+    }
+
     if (notify) {
+        const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
-        for (qsizetype i = 0; i < before.size(); ++i)
-            after.append(index(rowOf(beforeOrders[static_cast<size_t>(i)]), before[i].column()));
+        for (const QModelIndex& idx : before)
+            after.append(index(newRow[idx.row()], idx.column()));
         changePersistentIndexList(before, after);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
-    moveTo(current ? rowOf(current) : m_current);
+    moveTo(hasCurrent() ? newRow[m_current] : m_current);
 }
 
 AchievementTable::Bookmark AchievementTable::bookmark() const

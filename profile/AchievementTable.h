@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,8 +75,8 @@ public:
 
     // Appends a committed record that becomes current. appendValues raises no AfterScroll,
     // appendFields does (the table moves to the new record first).
-    void appendValues(const AchievementRecord& record);
-    void appendFields(const AchievementRecord& record);
+    void appendValues(AchievementRecord record);
+    void appendFields(AchievementRecord record);
 
     // Commits any pending edit, then makes the first record with this ID current. Fails, and
     // leaves the cursor alone, when there is none.
@@ -131,12 +132,20 @@ private:
         Bookmark order = 0;
     };
 
+    // IDs below this have their first row looked up in m_firstRowOfId; others are searched.
+    static constexpr int IndexedIds = 64;
+
     void moveTo(int row);
-    void appendRow(const AchievementRecord& record);
+    void appendRow(AchievementRecord&& record);
     void storeField(int row, Column column, std::optional<qint32> value);
     void emitRowChanged(int row);
+    int firstRowOfId(qint32 id);
+    void rebuildIdIndex();
 
     std::vector<Row> m_records;
+    // The first row of each small ID, -1 for none; rebuilt on demand once rows move or IDs change.
+    std::array<int, IndexedIds> m_firstRowOfId;
+    bool m_idIndexValid = false;
     int m_current = -1;
     bool m_eof = false;
     bool m_active = false;
