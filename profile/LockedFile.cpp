@@ -2,6 +2,10 @@
 
 #include "profile/DiskSync.h"
 
+#include <QFile>
+#include <algorithm>
+#include <climits>
+
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
@@ -11,7 +15,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -28,36 +31,57 @@ bool LockedFile::open(const QString& path, Mode mode)
     // Windows denies other opens while the file is held, which is the lock.
     const int flags = (write ? _O_RDWR : _O_RDONLY) | _O_BINARY | _O_NOINHERIT;
     const int share = mode == Mode::ReadShared ? _SH_DENYWR : _SH_DENYRW;
-    int fd = -1;
-    if (_wsopen_s(&fd, reinterpret_cast<const wchar_t*>(path.utf16()), flags, share, _S_IREAD | _S_IWRITE) != 0)
+    if (_wsopen_s(&m_fd, reinterpret_cast<const wchar_t*>(path.utf16()), flags, share, _S_IREAD | _S_IWRITE) != 0) {
+        m_fd = -1;
         return false;
+    }
 #else
     const QByteArray native = QFile::encodeName(path);
-    int fd = -1;
     do {
-        fd = ::open(native.constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+        m_fd = ::open(native.constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0)
         return false;
-    // A directory opens read-only on Linux; it is no profile.
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, (mode == Mode::ReadShared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-        ::close(fd);
+    if (::flock(m_fd, (mode == Mode::ReadShared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        close();
         return false;
     }
 #endif
-    m_fd = fd;
-    const QIODevice::OpenMode qtMode = (write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered;
-    if (!m_file.open(fd, qtMode, QFileDevice::DontCloseHandle)) {
+    // Taken under the lock. A directory, a FIFO or a device opens too, but only a regular file
+    // is a profile.
+    m_openedStamp = FileStamp::ofDescriptor(m_fd);
+    if (!m_openedStamp.isValid() ||
+        !QIODevice::open((write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered)) {
         close();
         return false;
     }
     return true;
 }
 
+void LockedFile::close()
+{
+    if (isOpen())
+        QIODevice::close();
+    if (m_fd >= 0) {
+        // Closing the descriptor releases the lock.
+#ifdef Q_OS_WIN
+        ::_close(m_fd);
+#else
+        ::close(m_fd);
+#endif
+        m_fd = -1;
+    }
+    m_openedStamp = {};
+}
+
+qint64 LockedFile::size() const
+{
+    return stamp().size;
+}
+
 bool LockedFile::sync()
 {
-    return m_fd >= 0 && m_file.flush() && DiskSync::syncDescriptor(m_fd);
+    return m_fd >= 0 && DiskSync::syncDescriptor(m_fd);
 }
 
 FileStamp LockedFile::stamp() const
@@ -65,17 +89,41 @@ FileStamp LockedFile::stamp() const
     return m_fd >= 0 ? FileStamp::ofDescriptor(m_fd) : FileStamp{};
 }
 
-void LockedFile::close()
+qint64 LockedFile::readData(char* data, qint64 maxSize)
 {
-    if (m_file.isOpen())
-        m_file.close();
-    if (m_fd >= 0) {
+    // A short read is no error; the caller asks again for the rest.
 #ifdef Q_OS_WIN
-        ::_close(m_fd);
+    if (::_lseeki64(m_fd, pos(), SEEK_SET) < 0)
+        return -1;
+    return ::_read(m_fd, data, static_cast<unsigned>(std::min<qint64>(maxSize, INT_MAX)));
 #else
-        // Closing the descriptor releases the lock.
-        ::close(m_fd);
+    ssize_t got = -1;
+    do {
+        got = ::pread(m_fd, data, static_cast<size_t>(std::min<qint64>(maxSize, SSIZE_MAX)), pos());
+    } while (got < 0 && errno == EINTR);
+    return got;
 #endif
-        m_fd = -1;
+}
+
+qint64 LockedFile::writeData(const char* data, qint64 size)
+{
+    // Writes until all is written or the system refuses; a write that stops early returns what
+    // it wrote, one that writes nothing -1.
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 chunk = std::min<qint64>(size - written, INT_MAX);
+#ifdef Q_OS_WIN
+        if (::_lseeki64(m_fd, pos() + written, SEEK_SET) < 0)
+            break;
+        const qint64 put = ::_write(m_fd, data + written, static_cast<unsigned>(chunk));
+#else
+        const qint64 put = ::pwrite(m_fd, data + written, static_cast<size_t>(chunk), pos() + written);
+        if (put < 0 && errno == EINTR)
+            continue;
+#endif
+        if (put <= 0)
+            break;
+        written += put;
     }
+    return written > 0 || size == 0 ? written : -1;
 }

@@ -4,6 +4,7 @@
 #include "profile/LockedFile.h"
 #include "profile/ZStringReader.h"
 
+#include <cstring>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,8 +50,8 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
 
         LockedFile file;
         const bool opened = file.open(path, LockedFile::Mode::Read);
-        m_stamp = opened ? file.stamp() : FileStamp{};
-        result = opened ? readRecords(file.device()) : LoadResult::CannotOpen;
+        m_stamp = opened ? file.openedStamp() : FileStamp{};
+        result = opened ? readRecords(file, m_stamp.size) : LoadResult::CannotOpen;
         // A load that ended early keeps what it read, but neither refreshes nor moves.
         if (result == LoadResult::Loaded || result == LoadResult::CannotOpen) {
             if (postLoadRefresh)
@@ -77,10 +78,11 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
     return result;
 }
 
-LoadResult ProfileReader::readRecords(QIODevice& device)
+LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)
 {
     try {
         ZStringReader reader(device);
+        reader.setExpectedEnd(size);
         QByteArrayView piece;
 
         // The counter records start at the first string that reads "PistolKills".
@@ -89,7 +91,9 @@ LoadResult ProfileReader::readRecords(QIODevice& device)
 
         for (TAchievement& counter : m_achievements) {
             readZString(reader, piece);
-            counter.name = piece.toByteArray();
+            // Takes the storage of the previous load's name when there is room.
+            counter.name.resize(piece.size());
+            std::memcpy(counter.name.data(), piece.data(), static_cast<size_t>(piece.size()));
             const auto blockPos = position(reader.pos());
             if (!reader.readBytes(counter.block.data(), BlockSize))
                 throw LoadStopped{Stop::ShortRead};
@@ -102,7 +106,7 @@ LoadResult ProfileReader::readRecords(QIODevice& device)
             record.requiredValue = LittleEndian::readInt32(block, RequiredValueOffset);
             record.isSet = LittleEndian::readInt32(block, IsSetOffset);
             record.cPos = blockPos;
-            m_table.appendValues(record);
+            m_table.appendValues(std::move(record));
         }
 
         // The flag array overrides the achieved flags of the counter blocks.
@@ -120,7 +124,7 @@ LoadResult ProfileReader::readRecords(QIODevice& device)
                 record.id = n;
                 record.isSet = flag;
                 record.fPos = flagPos;
-                m_table.appendFields(record);
+                m_table.appendFields(std::move(record));
             }
         }
         m_table.sortById();

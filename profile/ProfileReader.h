@@ -55,7 +55,7 @@ public:
     const FileStamp& loadedStamp() const { return m_stamp; }
 
 private:
-    LoadResult readRecords(QIODevice& device);
+    LoadResult readRecords(QIODevice& device, qint64 size);
 
     AchievementTable& m_table;
     ProfileMessages& m_messages;

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,34 +48,51 @@ bool liesInFile(const AchievementRecord& record, qint64 size)
     return !record.fPos || (*record.fPos >= 0 && *record.fPos + 4 <= size);
 }
 
-// The bytes a write replaced.
-struct Undo
+// The bytes of the profile where a save writes, as they were before its first write, so that a
+// save that fails can put them back. Positions less than a page apart share one read.
+class Originals
 {
-    qint64 position = 0;
-    QByteArray bytes;
-};
+public:
+    static constexpr qint64 JoinGap = 4096;
 
-bool writeInt32At(QIODevice& device, const Write& write, std::vector<Undo>& undo)
-{
-    if (!device.seek(write.position))
-        return false;
-    QByteArray before = device.read(4);
-    if (before.size() != 4 || !device.seek(write.position))
-        return false;
-    // Recorded first: a write that comes up short may still have changed some of the bytes.
-    undo.push_back({write.position, std::move(before)});
-    const auto bytes = LittleEndian::encodeInt32(write.value);
-    return device.write(bytes.data(), 4) == 4;
-}
-
-// Puts the replaced bytes back, latest first, so that overlapping positions end as they were.
-void undoWrites(QIODevice& device, const std::vector<Undo>& undo)
-{
-    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
-        if (device.seek(it->position))
-            device.write(it->bytes);
+    bool read(QIODevice& device, std::vector<qint64> positions)
+    {
+        std::sort(positions.begin(), positions.end());
+        for (size_t i = 0; i < positions.size();) {
+            const qint64 start = positions[i];
+            qint64 end = start + 4;
+            for (++i; i < positions.size() && positions[i] <= end + JoinGap; ++i)
+                end = std::max(end, positions[i] + 4);
+            if (!device.seek(start))
+                return false;
+            QByteArray bytes = device.read(end - start);
+            if (bytes.size() != end - start)
+                return false;
+            m_windows.push_back({start, std::move(bytes)});
+        }
+        return true;
     }
-}
+
+    // Puts back the four bytes at each position.
+    void restore(QIODevice& device, const std::vector<qint64>& positions) const
+    {
+        for (const qint64 position : positions) {
+            const auto window = std::upper_bound(m_windows.begin(), m_windows.end(), position,
+                                                 [](qint64 p, const Window& w) { return p < w.start; }) -
+                                1;
+            if (device.seek(position))
+                device.write(window->bytes.constData() + (position - window->start), 4);
+        }
+    }
+
+private:
+    struct Window
+    {
+        qint64 start;
+        QByteArray bytes;
+    };
+    std::vector<Window> m_windows; // by position
+};
 
 // Copies the profile byte for byte and flushes the copy to the disk; an existing backup is
 // replaced only once the copy is whole.
@@ -87,14 +105,19 @@ bool copyToBackup(const QString& path, const QString& backup)
     if (!target.open(QIODevice::WriteOnly))
         return false;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    qint64 copied = 0;
     for (;;) {
-        const qint64 got = source.device().read(chunk.data(), chunk.size());
+        const qint64 got = source.read(chunk.data(), chunk.size());
         if (got < 0)
             return false;
         if (got == 0)
             break;
         if (target.write(chunk.constData(), got) != got)
             return false;
+        copied += got;
+        // A short read that ends where the file ended when it was opened is the end.
+        if (got < chunk.size() && copied == source.openedStamp().size)
+            break;
     }
     // commit() syncs too but ignores a failure; a backup that may not be on the disk is no backup.
     if (!target.flush() || !DiskSync::syncDescriptor(target.handle()) || !target.commit())
@@ -118,16 +141,29 @@ QString ProfileWriter::backupPath(const QString& path)
 SaveResult ProfileWriter::writeRecords(AchievementTable& table, QIODevice& device)
 {
     const qint64 size = device.size();
+    std::vector<qint64> positions;
     for (table.first(); !table.eof(); table.next()) {
         if (!liesInFile(table.currentRecord(), size))
             return SaveResult::OutOfFile;
+        for (const Write& write : writesOf(table.currentRecord()))
+            positions.push_back(write.position);
     }
 
-    std::vector<Undo> undo;
+    Originals originals;
+    if (!originals.read(device, positions)) {
+        table.first();
+        return SaveResult::WriteFailed;
+    }
+    // The positions written so far, the one that came up short included: it may have changed
+    // some of its bytes.
+    std::vector<qint64> written;
+    written.reserve(positions.size());
     for (table.first(); !table.eof(); table.next()) {
         for (const Write& write : writesOf(table.currentRecord())) {
-            if (!writeInt32At(device, write, undo)) {
-                undoWrites(device, undo);
+            written.push_back(write.position);
+            const auto bytes = LittleEndian::encodeInt32(write.value);
+            if (!device.seek(write.position) || device.write(bytes.data(), 4) != 4) {
+                originals.restore(device, written);
                 return SaveResult::WriteFailed;
             }
         }
@@ -160,11 +196,11 @@ SaveResult ProfileWriter::Save(const QString& path, FileStamp* loaded)
             LockedFile file;
             if (!file.open(path, LockedFile::Mode::ReadWrite)) {
                 result = SaveResult::CannotOpen;
-            } else if (checkStamp && file.stamp() != *loaded) {
+            } else if (checkStamp && file.openedStamp() != *loaded) {
                 // Checked again under the lock: the file may have changed while it was copied.
                 result = SaveResult::ChangedOnDisk;
             } else {
-                result = writeRecords(m_table, file.device());
+                result = writeRecords(m_table, file);
                 if (result == SaveResult::Saved && !file.sync())
                     result = SaveResult::WriteFailed;
                 // Our own writes, also undone ones, move the modification time.

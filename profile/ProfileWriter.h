@@ -34,7 +34,8 @@ public:
     // Walks the table from the first record and writes each record's values at its positions.
     // OutOfFile, before any write, when a position lies outside the device; WriteFailed at the
     // first short write, after putting back the bytes written so far. Either way the table
-    // stays on the record concerned.
+    // stays on the record concerned. The bytes to be replaced are read before the first write;
+    // when that fails, the result is WriteFailed on the first record, with nothing written.
     static SaveResult writeRecords(AchievementTable& table, QIODevice& device);
 
 private:

@@ -1,6 +1,7 @@
 #include "profile/ZStringReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string.h>
 
@@ -94,11 +95,14 @@ qsizetype ZStringReader::fill(qsizetype wanted)
         m_size = available;
     }
     while (m_size < wanted && !m_atEnd) {
-        const qint64 got = m_device.read(m_buffer.get() + m_size, m_capacity - m_size);
-        if (got <= 0)
+        const qsizetype room = m_capacity - m_size;
+        const qint64 got = m_device.read(m_buffer.get() + m_size, room);
+        if (got <= 0) {
             m_atEnd = true;
-        else
+        } else {
             m_size += got;
+            m_atEnd = got < room && m_bufferStart + m_size == m_expectedEnd;
+        }
     }
     return m_size - m_offset;
 }
@@ -132,7 +136,10 @@ bool ZStringReader::findZString(QByteArrayView wanted)
     // Every zero byte ends a string, and inside a run of non-zero bytes the strings start every
     // 256 bytes from the run's start. So a match of "<wanted>\0" is the string looked for exactly
     // when its distance from the start of its run is a multiple of 256.
-    const QByteArray pattern = wanted.toByteArray() + '\0';
+    std::array<char, PieceLength> terminated;
+    std::memcpy(terminated.data(), wanted.data(), static_cast<size_t>(wanted.size()));
+    terminated[static_cast<size_t>(wanted.size())] = '\0';
+    const QByteArrayView pattern(terminated.data(), wanted.size() + 1);
     const auto patternLength = pattern.size();
     qint64 runStart = pos();
 
@@ -168,7 +175,7 @@ bool ZStringReader::findZString(QByteArrayView wanted)
     return false;
 }
 
-bool ZStringReader::readBytes(char* out, qsizetype size)
+bool ZStringReader::readBytesRefilling(char* out, qsizetype size)
 {
     while (size > 0) {
         const qsizetype available = fill(std::min(size, m_capacity));

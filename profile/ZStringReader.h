@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
+#include <cstring>
 #include <memory>
 
 // Buffered reading of zero-terminated strings from a profile. A string longer than 256 bytes
@@ -24,7 +25,19 @@ public:
     // string in turn.
     bool findZString(QByteArrayView wanted);
     // Reads exactly `size` bytes into `out`; false if fewer arrive.
-    bool readBytes(char* out, qsizetype size);
+    bool readBytes(char* out, qsizetype size)
+    {
+        // Inline for the common case of bytes already in the buffer, e.g. a 4-byte flag.
+        if (m_size - m_offset < size)
+            return readBytesRefilling(out, size);
+        std::memcpy(out, m_buffer.get() + m_offset, static_cast<size_t>(size));
+        m_offset += size;
+        return true;
+    }
+
+    // Where the file is expected to end, e.g. its size when it was opened: a read that comes up
+    // short exactly there is taken as the end of the file, without a further read to confirm it.
+    void setExpectedEnd(qint64 position) { m_expectedEnd = position; }
 
     qint64 pos() const { return m_bufferStart + m_offset; }
     bool seek(qint64 position);
@@ -32,6 +45,7 @@ public:
 private:
     // Makes at least `wanted` bytes available from the cursor, unless the file ends first.
     qsizetype fill(qsizetype wanted);
+    bool readBytesRefilling(char* out, qsizetype size);
 
     QIODevice& m_device;
     qsizetype m_capacity;
@@ -40,4 +54,5 @@ private:
     qsizetype m_offset = 0;           // cursor within the buffer
     qsizetype m_size = 0;             // bytes held in the buffer
     bool m_atEnd = false;
+    qint64 m_expectedEnd = -1;
 };
