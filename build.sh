@@ -2,7 +2,8 @@
 # One entry point for setting up, building, testing and running Orvane Profile Editor.
 #   ./build.sh build   install what is missing, configure and build into build/
 #   ./build.sh test    build, then run every test through CTest
-#   ./build.sh run     build, then start the editor
+#   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
+#   ./build.sh screenshot  build, then picture the main window under Xvfb into docs/screenshot.png
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -32,6 +33,29 @@ configure_and_build() {
     cmake --build "$dir" --parallel "$JOBS"
 }
 
+# True when the arguments name a profile, that is anything besides the switch "/DEBUG".
+names_profile() {
+    local arg
+    for arg in "$@"; do
+        [ "${arg^^}" = "/DEBUG" ] || return 0
+    done
+    return 1
+}
+
+take_screenshot() {
+    local scratch
+    scratch="$(mktemp -d)"
+    # A home of its own, so that the picture shows the demo profile and nothing of the user's.
+    HOME="$scratch" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x480x24" bash -c \
+        '"$1" "$2" & pid=$!; sleep 3; import -window root "$3"; kill "$pid"' \
+        _ "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" "$scratch/screen.png"
+    mkdir -p "$ROOT/docs"
+    # Without a window manager the window is all there is on the black screen.
+    convert "$scratch/screen.png" -trim +repage "$ROOT/docs/screenshot.png"
+    rm -rf "$scratch"
+    echo "Wrote $ROOT/docs/screenshot.png"
+}
+
 run_tests() {
     local dir="$1"
     ctest --test-dir "$dir" --output-on-failure --parallel "$JOBS"
@@ -52,14 +76,24 @@ test)
 run)
     install_missing "${PACKAGES[@]}"
     configure_and_build "$BUILD_DIR"
-    if [ -x "$BUILD_DIR/orvane-profile-editor" ]; then
-        exec "$BUILD_DIR/orvane-profile-editor" "$@"
+    if [ ! -x "$BUILD_DIR/orvane-profile-editor" ]; then
+        echo "The editor is not built yet." >&2
+        exit 1
     fi
-    echo "The editor is not built yet." >&2
-    exit 1
+    # Where the player has no profile, the demo profile that the build wrote under build/demo.
+    if ! names_profile "$@" && [ -z "$("$BUILD_DIR/tools/MakeDemoProfile" --default-profile)" ]; then
+        echo "No profile in the player's save folders; opening the demo profile $BUILD_DIR/demo/Profile.MassEffectProfile" >&2
+        set -- "$BUILD_DIR/demo/Profile.MassEffectProfile" "$@"
+    fi
+    exec "$BUILD_DIR/orvane-profile-editor" "$@"
+    ;;
+screenshot)
+    install_missing "${PACKAGES[@]}" xvfb xauth imagemagick
+    configure_and_build "$BUILD_DIR"
+    take_screenshot
     ;;
 *)
-    echo "usage: $0 {build|test|run}" >&2
+    echo "usage: $0 {build|test|run|screenshot}" >&2
     exit 2
     ;;
 esac
