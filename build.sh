@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, testing and running Orvane Profile Editor.
 #   ./build.sh build   install what is missing, configure and build into build/
-#   ./build.sh test    build, then run every test through CTest
+#   ./build.sh test    build, then run every test through CTest, again under AddressSanitizer and
+#                      UndefinedBehaviorSanitizer (build-asan/), then the fuzzers briefly (build-fuzz/)
+#   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60)
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
 #   ./build.sh screenshot  build, then picture the main window under Xvfb into docs/screenshot.png
+#   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+ASAN_DIR="${ASAN_DIR:-$ROOT/build-asan}"
+FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and the tests need.
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev unzip)
+PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev unzip clang-14 libclang-rt-14-dev
+    libbenchmark-dev)
 
 install_missing() {
     local missing=()
@@ -61,6 +67,38 @@ run_tests() {
     ctest --test-dir "$dir" --output-on-failure --parallel "$JOBS"
 }
 
+# Any sanitizer report ends the process with a failure. Leak checking stays on; the suppression
+# file names the few leaks of system libraries that are not ours.
+sanitizer_env() {
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+}
+
+build_asan() {
+    configure_and_build "$ASAN_DIR" -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF
+}
+
+# The fuzzers need clang; only their targets are built there.
+build_fuzz() {
+    CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
+    cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target orvane-fuzz
+}
+
+run_fuzzers() {
+    local seconds="$1" program corpus seeds flags
+    while IFS='|' read -r program corpus seeds flags; do
+        [ -n "$program" ] || continue
+        echo "== $(basename "$program"): $seconds s"
+        # shellcheck disable=SC2086 # flags are separate words
+        "$program" -max_total_time="$seconds" -print_final_stats=1 $flags "$corpus" "$seeds" 2>&1 |
+            grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|==|SUMMARY|invariant)' || true
+        [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$(basename "$program") failed" >&2; return 1; }
+        echo "corpus: $(find "$corpus" -type f | wc -l) inputs, seeds: $(find "$seeds" -type f | wc -l)"
+    done <"$FUZZ_DIR/fuzz/fuzzers.txt"
+}
+
 cmd="${1:-build}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -72,6 +110,17 @@ test)
     install_missing "${PACKAGES[@]}"
     configure_and_build "$BUILD_DIR"
     run_tests "$BUILD_DIR"
+    sanitizer_env
+    build_asan
+    run_tests "$ASAN_DIR"
+    build_fuzz
+    run_tests "$FUZZ_DIR"
+    ;;
+fuzz)
+    install_missing "${PACKAGES[@]}"
+    sanitizer_env
+    build_fuzz
+    run_fuzzers "${1:-60}"
     ;;
 run)
     install_missing "${PACKAGES[@]}"
@@ -92,8 +141,15 @@ screenshot)
     configure_and_build "$BUILD_DIR"
     take_screenshot
     ;;
+bench)
+    # Timings need an optimised build of their own; arguments go to Google Benchmark.
+    install_missing "${PACKAGES[@]}"
+    bench_dir="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
+    BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
+    exec "$bench_dir/orvane-bench" "$@"
+    ;;
 *)
-    echo "usage: $0 {build|test|run|screenshot}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench}" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,7 @@
 #include "profile/LockedFile.h"
 
+#include "profile/DiskSync.h"
+
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
@@ -51,6 +53,16 @@ bool LockedFile::open(const QString& path, Mode mode)
         return false;
     }
     return true;
+}
+
+bool LockedFile::sync()
+{
+    return m_fd >= 0 && m_file.flush() && DiskSync::syncDescriptor(m_fd);
+}
+
+FileStamp LockedFile::stamp() const
+{
+    return m_fd >= 0 ? FileStamp::ofDescriptor(m_fd) : FileStamp{};
 }
 
 void LockedFile::close()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "profile/FileStamp.h"
+
 #include <QFile>
 #include <QString>
 
@@ -25,6 +27,11 @@ public:
     bool open(const QString& path, Mode mode);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
+
+    // Flushes what was written to the disk; false when the system reports a failure.
+    bool sync();
+    // Size and modification time of the open file.
+    FileStamp stamp() const;
 
     QFile& device() { return m_file; }
 

@@ -8,10 +8,12 @@ ProfileDocument::ProfileDocument(AchievementTable& table, ProfileMessages& messa
 LoadResult ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
     m_path = path;
-    return m_reader.LoadFile(path, postLoadRefresh);
+    const LoadResult result = m_reader.LoadFile(path, postLoadRefresh);
+    m_stamp = m_reader.loadedStamp();
+    return result;
 }
 
 SaveResult ProfileDocument::save()
 {
-    return m_writer.Save(m_path);
+    return m_writer.Save(m_path, &m_stamp);
 }

@@ -18,6 +18,8 @@ public:
 
     // Every load, also one that fails, makes `path` the profile that Save writes.
     LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
+    // Refuses to write a profile whose size or modification time changed since the load or
+    // the last save.
     SaveResult save();
 
     const QString& path() const { return m_path; }
@@ -29,4 +31,5 @@ private:
     ProfileReader m_reader;
     ProfileWriter m_writer;
     QString m_path;
+    FileStamp m_stamp;
 };

@@ -48,7 +48,9 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
         m_table.empty();
 
         LockedFile file;
-        result = file.open(path, LockedFile::Mode::Read) ? readRecords(file.device()) : LoadResult::CannotOpen;
+        const bool opened = file.open(path, LockedFile::Mode::Read);
+        m_stamp = opened ? file.stamp() : FileStamp{};
+        result = opened ? readRecords(file.device()) : LoadResult::CannotOpen;
         // A load that ended early keeps what it read, but neither refreshes nor moves.
         if (result == LoadResult::Loaded || result == LoadResult::CannotOpen) {
             if (postLoadRefresh)
@@ -82,16 +84,8 @@ LoadResult ProfileReader::readRecords(QIODevice& device)
         QByteArrayView piece;
 
         // The counter records start at the first string that reads "PistolKills".
-        const QByteArray anchor = anchorName();
-        qint64 anchorPos = 0;
-        for (;;) {
-            anchorPos = reader.pos();
-            readZString(reader, piece);
-            if (piece == anchor)
-                break;
-        }
-        if (!reader.seek(anchorPos))
-            throw LoadStopped{Stop::ShortRead};
+        if (!reader.findZString(anchorName()))
+            throw LoadStopped{Stop::EndOfFile};
 
         for (TAchievement& counter : m_achievements) {
             readZString(reader, piece);

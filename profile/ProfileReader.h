@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
+#include "profile/FileStamp.h"
 #include "profile/ProfileMessages.h"
 
 #include <QByteArray>
@@ -50,6 +51,8 @@ public:
 
     // The counter records of the last load.
     const std::array<TAchievement, CounterCount>& Achievements() const { return m_achievements; }
+    // Size and modification time of the file the last load read; invalid when it could not be opened.
+    const FileStamp& loadedStamp() const { return m_stamp; }
 
 private:
     LoadResult readRecords(QIODevice& device);
@@ -57,4 +60,5 @@ private:
     AchievementTable& m_table;
     ProfileMessages& m_messages;
     std::array<TAchievement, CounterCount> m_achievements;
+    FileStamp m_stamp;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
+#include "profile/FileStamp.h"
 #include "profile/ProfileMessages.h"
 
 #include <QIODevice>
@@ -11,23 +12,30 @@ enum class SaveResult {
     InvalidEdit,    // the value being edited could not be stored; nothing written
     BackupDeclined, // the backup failed and the user did not go on; nothing written
     CannotOpen,     // the profile could not be opened for writing; nothing written
-    WriteFailed,    // a write came up short; writes made before it stay
+    ChangedOnDisk,  // the profile is no longer the file that was loaded; nothing written
+    OutOfFile,      // a counter or flag position lies outside the profile; nothing written
+    WriteFailed,    // a write came up short; the writes before it were undone
 };
 
 // Writes the table's counter values and achieved flags back into the profile, in place,
-// after copying the profile to "<path>.backup". No other byte of the profile changes.
+// after copying it to "<path>.backup" and flushing the copy to the disk. No other byte of the
+// profile changes, and a save that fails leaves the profile as it was.
 class ProfileWriter
 {
 public:
     ProfileWriter(AchievementTable& table, ProfileMessages& messages);
 
-    SaveResult Save(const QString& path);
+    // With a valid `loaded` stamp, the save refuses a profile whose size or modification time
+    // differ from it, and on success updates it to the profile as saved.
+    SaveResult Save(const QString& path, FileStamp* loaded = nullptr);
 
     static QString backupPath(const QString& path);
 
-    // Walks the table from the first record and writes each record's values at its
-    // positions. False at the first short write; the table stays on that record.
-    static bool writeRecords(AchievementTable& table, QIODevice& device);
+    // Walks the table from the first record and writes each record's values at its positions.
+    // OutOfFile, before any write, when a position lies outside the device; WriteFailed at the
+    // first short write, after putting back the bytes written so far. Either way the table
+    // stays on the record concerned.
+    static SaveResult writeRecords(AchievementTable& table, QIODevice& device);
 
 private:
     AchievementTable& m_table;

@@ -3,8 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
-
-#include <vector>
+#include <memory>
 
 // Buffered reading of zero-terminated strings from a profile. A string longer than 256 bytes
 // comes back in pieces of 256: no terminator is consumed after a full piece, and the next read
@@ -19,6 +18,11 @@ public:
     // The next string or piece; false at the end of the file before a terminator or a full
     // piece. The view stays valid until the next call.
     bool readZString(QByteArrayView& piece);
+    // Skips ahead to the first string or piece that readZString would return equal to `wanted`
+    // (no zero byte in it, shorter than a piece) and leaves the cursor at its start; false at the
+    // end of the file. Must start at the beginning of a string; much faster than reading every
+    // string in turn.
+    bool findZString(QByteArrayView wanted);
     // Reads exactly `size` bytes into `out`; false if fewer arrive.
     bool readBytes(char* out, qsizetype size);
 
@@ -30,9 +34,10 @@ private:
     qsizetype fill(qsizetype wanted);
 
     QIODevice& m_device;
-    std::vector<char> m_buffer;
-    qint64 m_bufferStart = 0; // file position of m_buffer[0]
-    qsizetype m_offset = 0;   // cursor within the buffer
-    qsizetype m_size = 0;     // bytes held in the buffer
+    qsizetype m_capacity;
+    std::unique_ptr<char[]> m_buffer; // left uninitialised: only bytes read are looked at
+    qint64 m_bufferStart = 0;         // file position of m_buffer[0]
+    qsizetype m_offset = 0;           // cursor within the buffer
+    qsizetype m_size = 0;             // bytes held in the buffer
     bool m_atEnd = false;
 };

@@ -7,7 +7,10 @@
 #include "support/TempProfile.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,6 +28,7 @@ private slots:
     void anchorPosition();
     void endsEarly_data();
     void endsEarly();
+    void everyPrefix();
     void cannotOpen_data();
     void cannotOpen();
     void messageTakesPathVerbatim();
@@ -149,6 +153,57 @@ void TestProfileReader::endsEarly()
     // The file was closed: it can be locked again at once.
     LockedFile again;
     QVERIFY(again.open(profile.path(), LockedFile::Mode::ReadWrite));
+}
+
+void TestProfileReader::everyPrefix()
+{
+    // Every length from an empty file to the whole profile, each against what the layout says a
+    // load must do there: records appended so far, and how the load ends.
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const QByteArray full = builder.build();
+    const qint64 anchorEnd = builder.anchorPos() + ProfileReader::anchorName().size() + 1;
+    const auto isCounterId = [&](int id) {
+        return std::any_of(builder.counters.begin(), builder.counters.end(), [id](const auto& c) { return c.id == id; });
+    };
+
+    TempProfile profile(QByteArray{});
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileReader reader(table, messages);
+    QMap<LoadResult, int> outcomes;
+    for (qint64 length = 0; length <= full.size(); ++length) {
+        LoadResult expected = LoadResult::Loaded;
+        int records = 0;
+        if (length < anchorEnd)
+            expected = LoadResult::NotAProfile;
+        for (int i = 0; i < 21 && expected == LoadResult::Loaded; ++i) {
+            if (length < builder.blockPos(i))
+                expected = LoadResult::NotAProfile; // inside the counter's name
+            else if (length < builder.blockPos(i) + ProfileReader::BlockSize)
+                expected = LoadResult::Damaged;
+            else
+                ++records;
+        }
+        for (int n = 0; n < 46 && expected == LoadResult::Loaded; ++n) {
+            if (length < builder.flagPos(n) + 4)
+                expected = LoadResult::Damaged;
+            else if (!isCounterId(n))
+                ++records;
+        }
+
+        profile.write(full.left(length));
+        messages = RecordingMessages();
+        const LoadResult result = reader.LoadFile(profile.path());
+        QCOMPARE(result, expected);
+        QCOMPARE(table.recordCount(), records);
+        QCOMPARE(messages.messages.size(), expected == LoadResult::NotAProfile ? 1 : 0);
+        QCOMPARE(messages.errors.size(), expected == LoadResult::Damaged ? 1 : 0);
+        ++outcomes[result];
+    }
+    qInfo("%lld prefixes: %d not a profile, %d damaged, %d loaded", static_cast<long long>(full.size() + 1),
+          outcomes.value(LoadResult::NotAProfile), outcomes.value(LoadResult::Damaged),
+          outcomes.value(LoadResult::Loaded));
+    QCOMPARE(outcomes.value(LoadResult::Loaded), full.size() - builder.flagsEnd() + 1);
 }
 
 void TestProfileReader::cannotOpen_data()

@@ -210,7 +210,7 @@ void TestProfileWriter::shortWriteStopsTheWalk()
     // whose write came up short.
     FailingDevice device(&bytes, 4 + 4 + 2);
     QVERIFY(device.open(QIODevice::ReadWrite));
-    QVERIFY(!ProfileWriter::writeRecords(session.table, device));
+    QCOMPARE(ProfileWriter::writeRecords(session.table, device), SaveResult::WriteFailed);
     QCOMPARE(session.table.currentRecord().id, 2);
     QCOMPARE(bytes.size(), original.size());
 }

@@ -1,0 +1,194 @@
+#include "cli/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint32 LastId = 45;
+
+const QString ProfileOption = u"profile"_s;
+const QString LanguageOption = u"language"_s;
+const QString JsonOption = u"json"_s;
+const QString AllOption = u"all"_s;
+const QString DryRunOption = u"dry-run"_s;
+const QString ForceOption = u"force"_s;
+
+const char* const Commands = "Commands:\n"
+                             "  show [--json]             list every achievement of the profile\n"
+                             "  achieve ID... | --all     mark achievements as achieved\n"
+                             "  unachieve ID... | --all   mark achievements as not achieved\n"
+                             "  set-value ID VALUE        set the current counter of a counter achievement\n"
+                             "  locate                    list the profiles found, the default first\n"
+                             "\n"
+                             "Edits copy the profile to <profile>.backup before writing.";
+
+struct Parser
+{
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
+
+    Parser()
+    {
+        parser.setApplicationDescription(u"Shows and edits the achievements in a Mass Effect profile.\n\n"_s +
+                                         QString::fromLatin1(Commands));
+        parser.addOptions({
+            {ProfileOption, u"The profile to work on (default: the first one that locate lists)."_s, u"PATH"_s},
+            {LanguageOption, u"The language of the achievement texts, e.g. English or Russian."_s, u"NAME"_s},
+            {JsonOption, u"show: print one JSON object instead of a table."_s},
+            {AllOption, u"achieve, unachieve: every achievement the game lists."_s},
+            {DryRunOption, u"Edits: print each change and write nothing."_s},
+            {ForceOption, u"Edits: save even when the backup cannot be made."_s},
+        });
+        parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value or locate."_s,
+                                     u"COMMAND [ARGS]"_s);
+    }
+};
+
+bool isNegativeNumber(const QString& argument)
+{
+    static const QRegularExpression negative(u"^-[0-9]+$"_s);
+    return negative.match(argument).hasMatch();
+}
+
+// Options go first and every other argument behind a "--", so that a negative VALUE is not
+// taken for a cluster of short options, while options may still follow the command.
+QStringList optionsFirst(const QStringList& arguments)
+{
+    QStringList options{arguments.value(0)};
+    QStringList positional;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == u"--"_s) {
+            positional += arguments.mid(i + 1);
+            break;
+        }
+        if (argument.size() > 1 && argument.startsWith(u'-') && !isNegativeNumber(argument)) {
+            options.append(argument);
+            const bool takesValue = argument == u"--profile"_s || argument == u"--language"_s;
+            if (takesValue && i + 1 < arguments.size())
+                options.append(arguments.at(++i));
+        } else {
+            positional.append(argument);
+        }
+    }
+    return options + QStringList{u"--"_s} + positional;
+}
+
+qint32 parseId(const QString& text)
+{
+    static const QRegularExpression digits(u"^[0-9]+$"_s);
+    bool ok = false;
+    const qint32 id = text.toInt(&ok);
+    if (!digits.match(text).hasMatch() || !ok || id > LastId)
+        throw UsageError(u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(LastId));
+    return id;
+}
+
+qint32 parseValue(const QString& text)
+{
+    static const QRegularExpression integer(u"^[-+]?[0-9]+$"_s);
+    bool ok = false;
+    const qint32 value = text.toInt(&ok);
+    if (!integer.match(text).hasMatch() || !ok)
+        throw UsageError(u"'%1' is not a 32-bit integer value"_s.arg(text));
+    return value;
+}
+
+CommandLine::Command commandNamed(const QString& name)
+{
+    using Command = CommandLine::Command;
+    static const std::pair<QString, Command> commands[] = {
+        {u"show"_s, Command::Show},          {u"achieve"_s, Command::Achieve}, {u"unachieve"_s, Command::Unachieve},
+        {u"set-value"_s, Command::SetValue}, {u"locate"_s, Command::Locate},
+    };
+    for (const auto& [commandName, command] : commands) {
+        if (commandName == name)
+            return command;
+    }
+    throw UsageError(u"unknown command '%1'"_s.arg(name));
+}
+
+void refuseOption(bool given, const QString& option, const QString& command)
+{
+    if (given)
+        throw UsageError(u"--%1 does not go with '%2'"_s.arg(option, command));
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    Parser p;
+    QCommandLineParser& parser = p.parser;
+    if (!parser.parse(optionsFirst(arguments)))
+        throw UsageError(parser.errorText());
+
+    CommandLine result;
+    if (parser.isSet(p.help) || parser.isSet(u"help-all"_s))
+        return result;
+    if (parser.isSet(p.version)) {
+        result.command = Command::Version;
+        return result;
+    }
+
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        throw UsageError(u"no command given"_s);
+    const QString name = positional.takeFirst();
+    result.command = commandNamed(name);
+    result.profile = parser.value(ProfileOption);
+    result.language = parser.value(LanguageOption);
+    result.json = parser.isSet(JsonOption);
+    result.all = parser.isSet(AllOption);
+    result.dryRun = parser.isSet(DryRunOption);
+    result.force = parser.isSet(ForceOption);
+    if (parser.isSet(ProfileOption) && result.profile.isEmpty())
+        throw UsageError(u"--profile needs a path"_s);
+
+    refuseOption(result.json && result.command != Command::Show, JsonOption, name);
+    const bool toggles = result.command == Command::Achieve || result.command == Command::Unachieve;
+    refuseOption(result.all && !toggles, AllOption, name);
+    refuseOption(result.dryRun && !result.isEdit(), DryRunOption, name);
+    refuseOption(result.force && !result.isEdit(), ForceOption, name);
+
+    switch (result.command) {
+    case Command::Show:
+    case Command::Locate:
+        if (!positional.isEmpty())
+            throw UsageError(u"'%1' takes no arguments"_s.arg(name));
+        break;
+    case Command::Achieve:
+    case Command::Unachieve:
+        if (result.all && !positional.isEmpty())
+            throw UsageError(u"give either IDs or --all to '%1'"_s.arg(name));
+        if (!result.all && positional.isEmpty())
+            throw UsageError(u"'%1' needs at least one ID, or --all"_s.arg(name));
+        for (const QString& id : positional)
+            result.ids.append(parseId(id));
+        break;
+    case Command::SetValue:
+        if (positional.size() != 2)
+            throw UsageError(u"'set-value' needs an ID and a VALUE"_s);
+        result.ids.append(parseId(positional.at(0)));
+        result.value = parseValue(positional.at(1));
+        break;
+    case Command::Help:
+    case Command::Version:
+        break;
+    }
+    return result;
+}
+
+QString CommandLine::helpText()
+{
+    // The parser names the program by the path it was started with; the help names it plainly.
+    QString text = Parser().parser.helpText();
+    text.replace(0, text.indexOf(u'\n'),
+                 u"Usage: %1 [options] COMMAND [ARGS]"_s.arg(QCoreApplication::applicationName()));
+    return text;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// A command line the tool cannot act on, with the message that says why.
+class UsageError : public std::runtime_error
+{
+public:
+    explicit UsageError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// What the tool was asked to do, as far as it can be told without the profile.
+struct CommandLine
+{
+    enum class Command
+    {
+        Help,
+        Version,
+        Show,
+        Achieve,
+        Unachieve,
+        SetValue,
+        Locate
+    };
+
+    Command command = Command::Help;
+    QString profile;
+    QString language;
+    bool json = false;
+    bool all = false;
+    bool dryRun = false;
+    bool force = false;
+    // Achievement numbers, each from 0 to 45, in the order given.
+    QList<qint32> ids;
+    qint32 value = 0;
+
+    bool isEdit() const
+    {
+        return command == Command::Achieve || command == Command::Unachieve || command == Command::SetValue;
+    }
+
+    // `arguments` starts with the program's own name. Throws UsageError.
+    static CommandLine parse(const QStringList& arguments);
+    static QString helpText();
+};

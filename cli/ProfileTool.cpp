@@ -1,0 +1,251 @@
+#include "cli/ProfileTool.h"
+
+#include "BuildInfo.h"
+#include "ZipResource/ZipResource.h"
+#include "cli/ConsoleMessages.h"
+#include "lang/LanguagePack.h"
+#include "profile/ProfileDocument.h"
+#include "profile/ProfileLocations.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint32 LastId = 45;
+// The game has no achievement 24; the window disables its row.
+constexpr qint32 UnusedId = 24;
+
+// The JSON key of every column: its title in the debug grid, starting in lower case.
+const std::pair<AchievementTable::Column, QString> JsonKeys[] = {
+    {AchievementTable::ID, u"id"_s},
+    {AchievementTable::Name, u"internalName"_s},
+    {AchievementTable::Value, u"value"_s},
+    {AchievementTable::RequiredValue, u"requiredValue"_s},
+    {AchievementTable::IsSet, u"isSet"_s},
+    {AchievementTable::cPos, u"dataOffset"_s},
+    {AchievementTable::fPos, u"flagOffset"_s},
+    {AchievementTable::cName, u"name"_s},
+    {AchievementTable::cDescription, u"description"_s},
+    {AchievementTable::cTooltip, u"tooltip"_s},
+};
+
+QJsonValue jsonValue(const QVariant& value)
+{
+    if (value.isNull())
+        return QJsonValue::Null;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    return value.toInt();
+}
+
+QString text(const std::optional<qint32>& value)
+{
+    return value ? QString::number(*value) : u"null"_s;
+}
+
+} // namespace
+
+int ProfileTool::run(const QStringList& arguments)
+{
+    CommandLine commandLine;
+    try {
+        commandLine = CommandLine::parse(arguments);
+    } catch (const UsageError& error) {
+        return usage(error.text());
+    }
+
+    switch (commandLine.command) {
+    case CommandLine::Command::Help:
+        print(CommandLine::helpText());
+        return Done;
+    case CommandLine::Command::Version:
+        print(QCoreApplication::applicationName() + u' ' + QStringLiteral(ORVANE_VERSION) + u'\n');
+        return Done;
+    case CommandLine::Command::Locate:
+        return locate();
+    default:
+        break;
+    }
+
+    QString language;
+    try {
+        language = chooseLanguage(commandLine.language);
+    } catch (const ZipResourceError& error) {
+        ConsoleMessages::print(m_err, error.text());
+        return Failed;
+    }
+
+    const QString path = commandLine.profile.isEmpty() ? ProfileLocations::defaultProfile() : commandLine.profile;
+    if (path.isEmpty()) {
+        ConsoleMessages::print(
+            m_err, u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
+                       ProfileLocations::profileFileName(), ProfileLocations::saveFolders().join(u"\n  "_s)));
+        return Failed;
+    }
+
+    AchievementTable table;
+    ConsoleMessages messages(m_err, commandLine.force);
+    ProfileDocument document(table, messages);
+    // A load that stops early has told the user why; the tool does not work on half a table.
+    if (document.load(path) != LoadResult::Loaded)
+        return Failed;
+
+    if (commandLine.command == CommandLine::Command::Show) {
+        if (commandLine.json)
+            showJson(table, document.path(), language);
+        else
+            show(table);
+        return Done;
+    }
+    return edit(commandLine, document);
+}
+
+int ProfileTool::usage(const QString& text)
+{
+    ConsoleMessages::print(m_err, text);
+    ConsoleMessages::print(m_err, u"try '%1 --help'."_s.arg(QCoreApplication::applicationName()));
+    return UsageFailed;
+}
+
+int ProfileTool::locate()
+{
+    const QStringList found = ProfileLocations::profiles(ProfileLocations::Environment::current());
+    if (found.isEmpty()) {
+        ConsoleMessages::print(m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(),
+                                                                     ProfileLocations::saveFolders().join(u"\n  "_s)));
+        return Failed;
+    }
+    for (const QString& path : found)
+        print(path + u'\n');
+    return Done;
+}
+
+QString ProfileTool::chooseLanguage(const QString& requested)
+{
+    const QStringList languages = LanguagePack::languages();
+    if (languages.isEmpty())
+        return {};
+    qsizetype index = 0;
+    if (requested.isEmpty()) {
+        index = LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage());
+    } else {
+        const auto found = std::find_if(languages.begin(), languages.end(), [&requested](const QString& name) {
+            return name.compare(requested, Qt::CaseInsensitive) == 0;
+        });
+        if (found == languages.end()) {
+            // As in the window, a language that cannot be had gives way to English.
+            ConsoleMessages::print(m_err, u"no language '%1' in the language pack; using English."_s.arg(requested));
+            LanguagePack::loadLanguage(u"English"_s);
+            return u"English"_s;
+        }
+        index = found - languages.begin();
+    }
+    const QString& name = languages.at(index);
+    LanguagePack::loadLanguage(name);
+    return name;
+}
+
+void ProfileTool::show(const AchievementTable& table)
+{
+    QStringList counters;
+    qsizetype width = 0;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const AchievementRecord& record = table.record(row);
+        QString counter;
+        if (record.requiredValue)
+            counter = (record.value ? QString::number(*record.value) : u"-"_s) + u'/' +
+                      QString::number(*record.requiredValue);
+        counters.append(counter);
+        width = std::max(width, counters.last().size());
+    }
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const AchievementRecord& record = table.record(row);
+        const QString id = record.id ? QString::number(*record.id) : u"?"_s;
+        const QString achieved = record.isSet.value_or(0) != 0 ? u"[x]"_s : u"[ ]"_s;
+        const QString name = AchievementTable::calculatedText(AchievementTable::cName, record);
+        print(u"%1 %2 %3 %4\n"_s.arg(id, 2).arg(achieved).arg(counters.at(row), -static_cast<int>(width)).arg(name));
+    }
+}
+
+void ProfileTool::showJson(const AchievementTable& table, const QString& path, const QString& language)
+{
+    QJsonArray achievements;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        QJsonObject achievement;
+        for (const auto& [column, key] : JsonKeys)
+            achievement.insert(key, jsonValue(table.data(table.index(row, column))));
+        achievements.append(achievement);
+    }
+    const QJsonObject root{
+        {u"profile"_s, path},
+        {u"language"_s, language.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(language)},
+        {u"achievements"_s, achievements},
+    };
+    m_out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+std::vector<ProfileTool::Change> ProfileTool::plannedChanges(const CommandLine& commandLine,
+                                                             AchievementTable& table) const
+{
+    QList<qint32> ids = commandLine.ids;
+    if (commandLine.all) {
+        for (qint32 id = 0; id <= LastId; ++id) {
+            if (id != UnusedId && table.locateId(id))
+                ids.append(id);
+        }
+    }
+
+    std::vector<Change> changes;
+    for (const qint32 id : ids) {
+        if (!table.locateId(id))
+            throw UsageError(u"the profile holds no achievement %1"_s.arg(id));
+        const AchievementRecord& record = table.currentRecord();
+        if (commandLine.command == CommandLine::Command::SetValue) {
+            if (!record.cPos)
+                throw UsageError(u"achievement %1 has no counter"_s.arg(id));
+            changes.push_back({id, AchievementTable::Value, record.value, commandLine.value});
+        } else {
+            const qint32 isSet = commandLine.command == CommandLine::Command::Achieve ? 1 : 0;
+            changes.push_back({id, AchievementTable::IsSet, record.isSet, isSet});
+        }
+    }
+    return changes;
+}
+
+int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document)
+{
+    AchievementTable& table = document.table();
+    std::vector<Change> changes;
+    try {
+        changes = plannedChanges(commandLine, table);
+    } catch (const UsageError& error) {
+        return usage(error.text());
+    }
+
+    for (const Change& change : changes) {
+        table.locateId(change.id);
+        table.setField(change.column, change.after);
+    }
+    if (commandLine.dryRun) {
+        for (const Change& change : changes) {
+            if (change.before != change.after) {
+                print(u"%1: %2 %3 -> %4\n"_s.arg(change.id)
+                          .arg(AchievementTable::displayTitle(change.column), text(change.before))
+                          .arg(change.after));
+            }
+        }
+        return Done;
+    }
+    return document.save() == SaveResult::Saved ? Done : Failed;
+}
+
+void ProfileTool::print(const QString& text)
+{
+    m_out.write(text.toUtf8());
+}

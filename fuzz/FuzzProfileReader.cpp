@@ -1,0 +1,112 @@
+// Loads arbitrary bytes as a profile, then saves the table back into it. Whatever the bytes, the
+// load must not crash and must keep at most 46 + 21 records, and the save must keep the file's
+// size and change nothing but the 32-bit values at the positions the table names.
+#include "profile/AchievementTable.h"
+#include "profile/ProfileDocument.h"
+#include "profile/ProfileReader.h"
+#include "profile/ProfileWriter.h"
+#include "support/RecordingMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+void check(bool condition, const char* what)
+{
+    if (!condition)
+        fail(what);
+}
+
+// Scratch files on a memory filesystem where there is one: every save syncs to the disk.
+const QString& scratchPath()
+{
+    static const QTemporaryDir dir((QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm"_s : QDir::tempPath()) +
+                                   u"/orvane-fuzz-XXXXXX"_s);
+    static const QString path = dir.filePath(u"Profile.MassEffectProfile"_s);
+    if (!dir.isValid())
+        fail("no scratch folder");
+    return path;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void patch(QByteArray& bytes, qint64 position, qint32 value)
+{
+    check(position >= 0 && position + 4 <= bytes.size(), "a position outside the file");
+    qToLittleEndian<qint32>(value, bytes.data() + position);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString& path = scratchPath();
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
+            fail("cannot write the scratch profile");
+    }
+
+    AchievementTable table;
+    RecordingMessages messages;
+    messages.answerOk = true;
+    ProfileDocument document(table, messages);
+    const LoadResult loaded = document.load(path);
+    const int records = table.recordCount();
+    check(records <= ProfileReader::FlagCount + ProfileReader::CounterCount, "more than 46 + 21 records");
+    check(!table.notificationsSuspended(), "notifications left suspended");
+    switch (loaded) {
+    case LoadResult::Loaded:
+        check(records >= ProfileReader::FlagCount && messages.silent(), "a load without its records");
+        break;
+    case LoadResult::NotAProfile:
+        check(messages.messages.size() == 1 && messages.errors.isEmpty(), "not a profile, but no message");
+        break;
+    case LoadResult::Damaged:
+        check(messages.errors.size() == 1 && messages.messages.isEmpty(), "damaged, but no error");
+        break;
+    case LoadResult::CannotOpen:
+        fail("the scratch profile did not open");
+    }
+
+    messages = RecordingMessages();
+    messages.answerOk = true;
+    check(document.save() == SaveResult::Saved, "the save failed");
+    check(messages.silent(), "the save spoke");
+
+    QByteArray expected = input;
+    for (int row = 0; row < records; ++row) {
+        const AchievementRecord& record = table.record(row);
+        const qint32 isSet = record.isSet.value_or(0);
+        if (record.cPos) {
+            patch(expected, *record.cPos + ProfileReader::ValueOffset, record.value.value_or(0));
+            patch(expected, *record.cPos + ProfileReader::IsSetOffset, isSet);
+        }
+        if (record.fPos)
+            patch(expected, *record.fPos, isSet);
+    }
+    check(readFile(path) == expected, "the save changed bytes the table does not name");
+    check(readFile(ProfileWriter::backupPath(path)) == input, "the backup is not the loaded file");
+    return 0;
+}

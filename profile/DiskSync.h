@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Flushing files to the disk, so that a backup or a saved profile survives a crash or a power
+// cut that comes right after the save.
+namespace DiskSync {
+
+// Flushes an open file's data to the disk; false when the system reports a failure.
+bool syncDescriptor(int fd);
+
+// Flushes the folder holding `path`, so that a file just renamed into it stays there. Best
+// effort: not every filesystem can sync a folder.
+void syncFolderOf(const QString& path);
+
+} // namespace DiskSync

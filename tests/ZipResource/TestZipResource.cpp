@@ -1,0 +1,260 @@
+#include "ZipResource/ZipResource.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QResource>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <zip.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Member = std::pair<QByteArray, QByteArray>; // name, content
+
+// A ZIP archive built in memory, each member deflated unless stored is asked for.
+QByteArray makeArchive(const QList<Member>& members, zip_int32_t method = ZIP_CM_DEFLATE)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    if (!buffer)
+        return {};
+    const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> bufferOwner(buffer, &zip_source_free);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+    if (!archive)
+        return {};
+    // The buffer has to outlive the archive that writes into it.
+    zip_source_keep(buffer);
+    for (const auto& [name, content] : members) {
+        zip_source_t* data =
+            zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), data, 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return {};
+    }
+
+    QByteArray bytes;
+    zip_stat_t stat;
+    if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0)
+        return {};
+    bytes.resize(static_cast<qsizetype>(stat.size));
+    const zip_int64_t read = zip_source_read(buffer, bytes.data(), stat.size);
+    zip_source_close(buffer);
+    return read == static_cast<zip_int64_t>(stat.size) ? bytes : QByteArray();
+}
+
+QByteArray embeddedArchive()
+{
+    const QResource resource(u":/ZIP/ZIPPEDRESOURCE"_s);
+    return resource.uncompressedData();
+}
+
+QByteArray sourceFile(const QString& name)
+{
+    QFile file(QStringLiteral(ORVANE_RESOURCES_DIR) + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ZipResourceError& error) {
+        return error.text();
+    }
+    return u"(no error)"_s;
+}
+
+const QString NotFoundPattern = uR"(^(.*) \(([^()]*ZipResource\.cpp), line (\d+)\)$)"_s;
+
+} // namespace
+
+class TestZipResource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void languageList();
+    void namesIgnoreCase_data();
+    void namesIgnoreCase();
+    void missingMember_data();
+    void missingMember();
+    void missingResource_data();
+    void missingResource();
+    void damagedArchive_data();
+    void damagedArchive();
+    void textIsDecodedAndRejoined_data();
+    void textIsDecodedAndRejoined();
+    void embeddedArchiveIsTheBuiltOne();
+};
+
+void TestZipResource::languageList()
+{
+    QCOMPARE(GetZippedText(u"ZippedResource"_s, u"Languages.txt"_s), u"English\r\nRussian\r\n"_s);
+}
+
+void TestZipResource::namesIgnoreCase_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("member");
+
+    QTest::newRow("as stored") << u"ZippedResource"_s << u"English.ini"_s;
+    QTest::newRow("resource in upper case") << u"ZIPPEDRESOURCE"_s << u"English.ini"_s;
+    QTest::newRow("resource in lower case") << u"zippedresource"_s << u"English.ini"_s;
+    QTest::newRow("member in upper case") << u"ZippedResource"_s << u"ENGLISH.INI"_s;
+    QTest::newRow("member in mixed case") << u"ZippedResource"_s << u"eNGLISH.Ini"_s;
+}
+
+void TestZipResource::namesIgnoreCase()
+{
+    QFETCH(QString, resource);
+    QFETCH(QString, member);
+    const QString text = GetZippedText(resource, member);
+    QVERIFY(text.startsWith(u"// Menu:\r\nmiFile=&File\r\n"_s));
+    QCOMPARE(text, GetZippedText(u"ZippedResource"_s, u"English.ini"_s));
+}
+
+void TestZipResource::missingMember_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("member");
+
+    const QByteArray archive = makeArchive(
+        {{"English.ini", "miFile=&File\r\n"}, {"Empty.ini", ""}, {QByteArray("\xc3\x84rger.txt"), "A umlaut"}});
+    QTest::newRow("third language") << embeddedArchive() << u"German.ini"_s;
+    QTest::newRow("empty name") << embeddedArchive() << QString();
+    QTest::newRow("name with a path") << embeddedArchive() << u"/English.ini"_s;
+    QTest::newRow("member of zero length") << archive << u"Empty.ini"_s;
+    QTest::newRow("only A to Z fold") << archive << u"\u00e4rger.txt"_s;
+}
+
+void TestZipResource::missingMember()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, member);
+    QVERIFY(!archive.isEmpty());
+
+    const QString message = errorOf([&] { ZipResource::readText(archive, u"ZippedResource"_s, member); });
+    const QRegularExpressionMatch match = QRegularExpression(NotFoundPattern).match(message);
+    QVERIFY2(match.hasMatch(), qPrintable(message));
+    QCOMPARE(match.captured(1), u"\r\rFile \""_s + member + u"\" not found in \"ZippedResource\".\r\r"_s);
+    QVERIFY(match.captured(3).toInt() > 0);
+}
+
+void TestZipResource::missingResource_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("other name") << u"OtherResource"_s;
+    QTest::newRow("empty name") << QString();
+    QTest::newRow("name with a path") << u"../ZIP/ZippedResource"_s;
+}
+
+void TestZipResource::missingResource()
+{
+    QFETCH(QString, resource);
+    QCOMPARE(errorOf([&] { GetZippedText(resource, u"Languages.txt"_s); }),
+             u"Resource "_s + resource + u" not found"_s);
+}
+
+void TestZipResource::damagedArchive_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+
+    const QByteArray good = embeddedArchive();
+    QVERIFY(!good.isEmpty());
+    QByteArray badData = good;
+    // The first member's data start after its 30-byte local header and its name.
+    badData[30 + 11 + 100] = static_cast<char>(badData[30 + 11 + 100] ^ 0x5a);
+
+    QTest::newRow("no bytes") << QByteArray();
+    QTest::newRow("not an archive") << QByteArray("English\r\nRussian");
+    QTest::newRow("cut short") << good.left(good.size() / 2);
+    QTest::newRow("damaged member data") << badData;
+}
+
+void TestZipResource::damagedArchive()
+{
+    QFETCH(QByteArray, archive);
+    const QString message = errorOf([&] { ZipResource::readText(archive, u"ZippedResource"_s, u"English.ini"_s); });
+    QVERIFY2(message != u"(no error)"_s, "a damaged archive must fail");
+    QVERIFY2(!QRegularExpression(NotFoundPattern).match(message).hasMatch(), qPrintable(message));
+    QVERIFY(!message.isEmpty());
+}
+
+void TestZipResource::textIsDecodedAndRejoined_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no end after last") << QByteArray("a\r\nb") << u"a\r\nb\r\n"_s;
+    QTest::newRow("lone cr and lf") << QByteArray("a\rb\nc\r\n") << u"a\r\nb\r\nc\r\n"_s;
+    QTest::newRow("blank lines kept") << QByteArray("\r\n\nx") << u"\r\n\r\nx\r\n"_s;
+    QTest::newRow("nul ends the text") << QByteArray("a\r\nb\0c\r\n", 8) << u"a\r\nb\r\n"_s;
+    QTest::newRow("code page 1251") << QByteArray("\xd4\xe0\xe9\xeb \xb8\xa8") << u"Файл ёЁ\r\n"_s;
+}
+
+void TestZipResource::textIsDecodedAndRejoined()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    for (const zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+        const QByteArray archive = makeArchive({{"Member.txt", content}}, method);
+        QCOMPARE(ZipResource::readText(archive, u"ZippedResource"_s, u"Member.txt"_s), text);
+    }
+}
+
+// The archive in the program is the one the build packed: the three files as they are in
+// resources/, the list stored and the language files deflated, and no second compression by rcc.
+void TestZipResource::embeddedArchiveIsTheBuiltOne()
+{
+    const QResource resource(u":/ZIP/ZIPPEDRESOURCE"_s);
+    QVERIFY(resource.isValid());
+    QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+
+    QFile built(QStringLiteral(ORVANE_LANGUAGE_ARCHIVE));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    const QByteArray bytes = embeddedArchive();
+    QCOMPARE(bytes, built.readAll());
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive)
+        zip_source_free(source);
+    QVERIFY(archive);
+    const std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, &zip_discard);
+
+    const QList<std::pair<const char*, zip_uint16_t>> expected = {
+        {"English.ini", ZIP_CM_DEFLATE}, {"Russian.ini", ZIP_CM_DEFLATE}, {"Languages.txt", ZIP_CM_STORE}};
+    QCOMPARE(zip_get_num_entries(archive, 0), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        zip_stat_t stat;
+        QCOMPARE(zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat), 0);
+        QCOMPARE(stat.name, expected[i].first);
+        QCOMPARE(stat.comp_method, expected[i].second);
+        QCOMPARE(stat.encryption_method, zip_uint16_t(ZIP_EM_NONE));
+
+        const QByteArray source = sourceFile(QString::fromLatin1(stat.name));
+        QVERIFY(!source.isEmpty());
+        QByteArray content(static_cast<qsizetype>(stat.size), '\0');
+        zip_file_t* member = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        QVERIFY(member);
+        const zip_int64_t read = zip_fread(member, content.data(), stat.size);
+        zip_fclose(member);
+        QCOMPARE(read, zip_int64_t(stat.size));
+        QCOMPARE(content, source);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestZipResource)
+#include "TestZipResource.moc"

@@ -1,0 +1,366 @@
+#include "lang/LanguagePack.h"
+#include "profile/AchievementTable.h"
+#include "profile/ProfileReader.h"
+#include "profile/ProfileWriter.h"
+#include "support/ProfileBuilder.h"
+#include "support/RecordingMessages.h"
+#include "support/TempProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// (achievement ID, new flag or counter value)
+using Pairs = QList<QPair<int, int>>;
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The bytes a save must leave after the tool set these flags and counter values: the window's
+// Save writes every flag and every counter's value and flag, so each counter block takes its
+// achievement's flag.
+QByteArray savedBytes(ProfileBuilder builder, const Pairs& flags, const Pairs& values)
+{
+    for (const auto& [id, flag] : flags)
+        builder.flags[static_cast<size_t>(id)] = flag;
+    for (ProfileBuilder::Counter& counter : builder.counters) {
+        for (const auto& [id, value] : values) {
+            if (counter.id == id)
+                counter.value = value;
+        }
+        counter.blockIsSet = builder.flags[static_cast<size_t>(counter.id)];
+    }
+    return builder.build();
+}
+
+Pairs everyRow(int flag)
+{
+    Pairs flags;
+    for (int id = 0; id <= 45; ++id) {
+        if (id != 24)
+            flags.append({id, flag});
+    }
+    return flags;
+}
+
+} // namespace
+
+class TestProfileTool : public QObject
+{
+    Q_OBJECT
+
+    // Runs the tool with a home folder of its own, so that it never finds the real profile.
+    Run run(const QStringList& arguments) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, m_home->path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u".config"_s));
+        environment.insert(u"USER"_s, u"deck"_s);
+        environment.remove(u"WINEPREFIX"_s);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
+        Run result;
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+
+private slots:
+    void init() { m_home = std::make_unique<QTemporaryDir>(); }
+
+    void showJsonMatchesTable_data()
+    {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << u"English"_s << u"English"_s;
+        QTest::newRow("letter case ignored") << u"rUSSIAN"_s << u"Russian"_s;
+        QTest::newRow("unknown falls back to English") << u"Klingon"_s << u"English"_s;
+    }
+
+    void showJsonMatchesTable()
+    {
+        QFETCH(QString, requested);
+        QFETCH(QString, language);
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+
+        const Run result = run({u"--profile"_s, profile.path(), u"--language"_s, requested, u"show"_s, u"--json"_s});
+        QCOMPARE(result.exitCode, 0);
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(result.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root.keys(), (QStringList{u"achievements"_s, u"language"_s, u"profile"_s}));
+        QCOMPARE(root.value(u"profile"_s).toString(), profile.path());
+        QCOMPARE(root.value(u"language"_s).toString(), language);
+
+        LanguagePack::loadLanguage(language);
+        AchievementTable table;
+        RecordingMessages messages;
+        QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+        const QJsonArray achievements = root.value(u"achievements"_s).toArray();
+        QCOMPARE(achievements.size(), table.recordCount());
+        const QStringList keys{u"id"_s,         u"internalName"_s, u"value"_s, u"requiredValue"_s, u"isSet"_s,
+                               u"dataOffset"_s, u"flagOffset"_s,   u"name"_s,  u"description"_s,   u"tooltip"_s};
+        for (int row = 0; row < table.recordCount(); ++row) {
+            const QJsonObject achievement = achievements.at(row).toObject();
+            QCOMPARE(achievement.size(), keys.size());
+            for (int column = 0; column < AchievementTable::ColumnCount; ++column) {
+                const QVariant cell = table.data(table.index(row, column));
+                const QJsonValue value = achievement.value(keys.at(column));
+                if (cell.isNull())
+                    QVERIFY2(value.isNull(), qPrintable(keys.at(column)));
+                else if (cell.typeId() == QMetaType::QString)
+                    QCOMPARE(value.toString(), cell.toString());
+                else
+                    QCOMPARE(value.toInteger(-1), cell.toInt());
+            }
+        }
+
+        // Spot checks against the fixture itself.
+        const QJsonObject pistol = achievements.at(8).toObject();
+        QCOMPARE(pistol.value(u"internalName"_s).toString(), u"PistolKills"_s);
+        QCOMPARE(pistol.value(u"dataOffset"_s).toInteger(), builder.blockPos(0));
+        QCOMPARE(pistol.value(u"value"_s).toInt(), 150);
+        const QJsonObject veteran = achievements.at(40).toObject();
+        QCOMPARE(veteran.value(u"isSet"_s).toInt(), 2);
+        QCOMPARE(veteran.value(u"flagOffset"_s).toInteger(), builder.flagPos(40));
+        QVERIFY(veteran.value(u"internalName"_s).isNull());
+    }
+
+    void showTable()
+    {
+        const TempProfile profile(ProfileBuilder::typical().build());
+        const Run result = run({u"--language"_s, u"English"_s, u"show"_s, u"--profile"_s, profile.path()});
+        QCOMPARE(result.exitCode, 0);
+        const QList<QByteArray> lines = result.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 46);
+        QCOMPARE(lines.at(8).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
+        QCOMPARE(lines.at(9).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
+        QCOMPARE(lines.at(1).simplified(), QByteArray("1 [ ] Medal of Heroism"));
+    }
+
+    void edits_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Pairs>("flags");
+        QTest::addColumn<Pairs>("values");
+
+        QTest::newRow("achieve a flag-only achievement")
+            << QStringList{u"achieve"_s, u"1"_s} << Pairs{{1, 1}} << Pairs{};
+        QTest::newRow("achieve counters, one twice")
+            << QStringList{u"achieve"_s, u"9"_s, u"13"_s, u"9"_s} << Pairs{{9, 1}, {13, 1}} << Pairs{};
+        QTest::newRow("unachieve, also a flag of 2")
+            << QStringList{u"unachieve"_s, u"0"_s, u"8"_s, u"40"_s} << Pairs{{0, 0}, {8, 0}, {40, 0}} << Pairs{};
+        QTest::newRow("achieve --all leaves 24") << QStringList{u"achieve"_s, u"--all"_s} << everyRow(1) << Pairs{};
+        QTest::newRow("unachieve --all") << QStringList{u"unachieve"_s, u"--all"_s} << everyRow(0) << Pairs{};
+        QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"1234"_s} << Pairs{} << Pairs{{8, 1234}};
+        QTest::newRow("set-value negative")
+            << QStringList{u"set-value"_s, u"9"_s, u"-7"_s} << Pairs{} << Pairs{{9, -7}};
+        QTest::newRow("set-value largest")
+            << QStringList{u"set-value"_s, u"39"_s, u"2147483647"_s} << Pairs{} << Pairs{{39, 2147483647}};
+        QTest::newRow("set-value smallest, options behind")
+            << QStringList{u"set-value"_s, u"10"_s, u"--"_s, u"-2147483648"_s} << Pairs{}
+            << Pairs{{10, -2147483647 - 1}};
+    }
+
+    void edits()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Pairs, flags);
+        QFETCH(Pairs, values);
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(profile.read(), savedBytes(builder, flags, values));
+        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), builder.build());
+    }
+
+    void dryRun_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        // Achievements 8 and 12 are achieved already and show no change.
+        QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
+                                 << QByteArray("1: IsSet 0 -> 1\n");
+        QTest::newRow("unachieve") << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
+                                   << QByteArray("40: IsSet 2 -> 0\n5: IsSet 1 -> 0\n");
+        QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
+                                   << QByteArray("8: Value 150 -> -99\n");
+    }
+
+    void dryRun()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, expected);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, expected);
+        QCOMPARE(profile.read(), bytes);
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const auto row = [](const char* name, const QStringList& arguments) { QTest::newRow(name) << arguments; };
+        row("no command", {});
+        row("unknown command", {u"frobnicate"_s});
+        row("unknown option", {u"show"_s, u"--bogus"_s});
+        row("ID above 45", {u"achieve"_s, u"46"_s});
+        row("negative ID", {u"unachieve"_s, u"-1"_s});
+        row("ID not a number", {u"achieve"_s, u"eight"_s});
+        row("ID with a fraction", {u"achieve"_s, u"8.5"_s});
+        row("ID with a sign", {u"achieve"_s, u"+8"_s});
+        row("ID far too large", {u"achieve"_s, u"4294967304"_s});
+        row("bad ID after good ones", {u"achieve"_s, u"1"_s, u"2"_s, u"x"_s});
+        row("achieve without IDs", {u"achieve"_s});
+        row("IDs and --all", {u"achieve"_s, u"--all"_s, u"3"_s});
+        row("set-value without counter", {u"set-value"_s, u"0"_s, u"5"_s});
+        row("set-value beyond 32 bits", {u"set-value"_s, u"8"_s, u"2147483648"_s});
+        row("set-value below 32 bits", {u"set-value"_s, u"8"_s, u"-2147483649"_s});
+        row("set-value not a number", {u"set-value"_s, u"8"_s, u"12abc"_s});
+        row("set-value empty", {u"set-value"_s, u"8"_s, QString()});
+        row("set-value missing VALUE", {u"set-value"_s, u"8"_s});
+        row("set-value two VALUEs", {u"set-value"_s, u"8"_s, u"1"_s, u"2"_s});
+        row("--all on set-value", {u"set-value"_s, u"8"_s, u"1"_s, u"--all"_s});
+        row("--json on an edit", {u"achieve"_s, u"1"_s, u"--json"_s});
+        row("--dry-run on show", {u"show"_s, u"--dry-run"_s});
+        row("show with an argument", {u"show"_s, u"8"_s});
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(!result.err.isEmpty());
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(profile.read(), bytes);
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("message");
+        QByteArray damaged = ProfileBuilder::typical().build();
+        damaged.truncate(ProfileBuilder::typical().flagPos(30) + 2);
+        QTest::newRow("missing") << QByteArray() << false << u"Can't open file '%1' for reading."_s;
+        QTest::newRow("not a profile") << QByteArray("hello\0world", 11) << true
+                                       << u"'%1' is not a Mass Effect profile, or it is damaged."_s;
+        QTest::newRow("damaged") << damaged << true << u"Unknown error. Cant load file!"_s;
+    }
+
+    void loadFailures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, exists);
+        QFETCH(QString, message);
+        const TempProfile profile(bytes);
+        if (!exists)
+            QVERIFY(QFile::remove(profile.path()));
+
+        for (const QStringList& command : {QStringList{u"show"_s}, QStringList{u"achieve"_s, u"1"_s}}) {
+            const Run result =
+                run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + command);
+            QCOMPARE(result.exitCode, 1);
+            QVERIFY2(QString::fromUtf8(result.err).contains(QString(message).replace(u"%1"_s, profile.path())),
+                     result.err.constData());
+        }
+        QCOMPARE(QFile::exists(profile.path()), exists);
+        if (exists)
+            QCOMPARE(profile.read(), bytes);
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    void backupFailure()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+        // A folder in the backup's place cannot be replaced by the copy.
+        QVERIFY(QDir().mkdir(ProfileWriter::backupPath(profile.path())));
+        const QStringList arguments{u"--language"_s, u"English"_s, u"--profile"_s,
+                                    profile.path(),  u"achieve"_s, u"1"_s};
+
+        Run result = run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.err.contains("Can't backup selected profile."));
+        QCOMPARE(profile.read(), builder.build());
+
+        result = run(arguments + QStringList{u"--force"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
+    }
+
+    void defaultProfileAndLocate()
+    {
+        const auto place = [this](const QString& folder) {
+            const QString path = m_home->filePath(folder + u"/BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(ProfileBuilder::typical().build());
+            return QFileInfo(path).canonicalFilePath();
+        };
+        QVERIFY(run({u"locate"_s}).exitCode == 1);
+        QCOMPARE(run({u"show"_s}).exitCode, 1);
+
+        const QString proton = place(u".local/share/Steam/steamapps/compatdata/17460/pfx/drive_c/users/steamuser/"
+                                     u"My Documents"_s);
+        const QString wine = place(u".wine/drive_c/users/deck/Documents"_s);
+        const QString documents = place(u"Documents"_s);
+        const Run located = run({u"locate"_s});
+        QCOMPARE(located.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(located.out), QStringList({documents, proton, wine}).join(u'\n') + u'\n');
+
+        QVERIFY(QFile::remove(documents));
+        const Run shown = run({u"show"_s, u"--json"_s});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), proton);
+        QCOMPARE(run({u"achieve"_s, u"1"_s}).exitCode, 0);
+        QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
+    }
+
+    void versionAndHelp()
+    {
+        const Run version = run({u"--version"_s});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, QByteArray("orvane-profile 1.0.1.1\n"));
+        const Run help = run({u"--help"_s});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
+        QVERIFY(help.out.contains("set-value ID VALUE"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileTool)
+#include "TestProfileTool.moc"

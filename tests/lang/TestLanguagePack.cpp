@@ -1,0 +1,390 @@
+#include "ZipResource/ZipResource.h"
+#include "lang/LangStrings.h"
+#include "lang/LanguagePack.h"
+#include "profile/ProfileDocument.h"
+#include "support/ProfileBuilder.h"
+#include "support/RecordingMessages.h"
+#include "support/TempProfile.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The achievement names by ID; 24 is a single space.
+const std::array<QString, 46> EnglishNames = {
+    u"Medal of Honor"_s,
+    u"Medal of Heroism"_s,
+    u"Distinguished Service Medal"_s,
+    u"Council Legion of Merit"_s,
+    u"Honorarium of Corporate Service"_s,
+    u"Long Service Medal"_s,
+    u"Distinguished Combat Medal"_s,
+    u"Medal of Valor"_s,
+    u"Pistol Expert"_s,
+    u"Shotgun Expert"_s,
+    u"Assault Rifle Expert"_s,
+    u"Sniper Rifle Expert"_s,
+    u"Lift Mastery"_s,
+    u"Throw Mastery"_s,
+    u"Warp Mastery"_s,
+    u"Singularity Mastery"_s,
+    u"Barrier Mastery"_s,
+    u"Stasis Mastery"_s,
+    u"Damping Specialist"_s,
+    u"AI Hacking"_s,
+    u"Overload Specialist"_s,
+    u"Sabotage Specialist"_s,
+    u"First Aid Specialist"_s,
+    u"Neural Shock Specialist"_s,
+    u" "_s,
+    u"Scholar"_s,
+    u"Completionist"_s,
+    u"Tactician"_s,
+    u"Medal of Exploration"_s,
+    u"Rich"_s,
+    u"Dog of War"_s,
+    u"Geth Hunter"_s,
+    u"Soldier Ally"_s,
+    u"Sentinel Ally"_s,
+    u"Krogan Ally"_s,
+    u"Turian Ally"_s,
+    u"Quarian Ally"_s,
+    u"Asari Ally"_s,
+    u"Power Gamer"_s,
+    u"Extreme Power Gamer"_s,
+    u"Renegade"_s,
+    u"Paragon"_s,
+    u"Paramour"_s,
+    u"Spectre Inductee"_s,
+    u"Charismatic"_s,
+    u"Search and Rescue"_s,
+};
+
+// The order of the achievements in "// Stuff:".
+const QList<int> StuffOrder = {8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                               29, 30, 31, 38, 39, 0,  1,  2,  3,  4,  5,  6,  7,  25, 26, 27,
+                               28, 32, 33, 34, 35, 36, 37, 40, 41, 42, 43, 44, 45, 24};
+// The counter achievements come first there and spell their tooltip key ".Tooltip".
+const QList<int> CounterIds = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 29, 30, 31, 38, 39};
+// Achievements whose reward is a single space.
+const QList<int> SpaceTooltipIds = {1, 2, 3, 4, 24, 25, 28, 40, 41, 42, 43, 44, 45};
+
+QString tooltipKey(int id)
+{
+    return QString::number(id) + (CounterIds.contains(id) ? u".Tooltip"_s : u".ToolTip"_s);
+}
+
+QByteArray sourceFile(const QString& name)
+{
+    QFile file(QStringLiteral(ORVANE_RESOURCES_DIR) + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A line as far as the layout goes: an entry reads as its key, comments and blank lines as they are.
+QString skeleton(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? line : line.left(eq);
+}
+
+bool hasCyrillic(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
+} // namespace
+
+class TestLanguagePack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { LangStrings::instance().clear(); }
+
+    void languagesInFileOrder();
+    void languageFileLayout_data();
+    void languageFileLayout();
+    void bothFilesShareTheirLayout();
+    void interfaceTexts_data();
+    void interfaceTexts();
+    void englishAchievementTexts();
+    void russianIsDecodedToCyrillic();
+    void initialChoice_data();
+    void initialChoice();
+    void loadFallsBackToEnglish_data();
+    void loadFallsBackToEnglish();
+    void failedEnglishKeepsPreviousTexts();
+    void systemLanguage();
+    void tableFollowsLanguage();
+};
+
+void TestLanguagePack::languagesInFileOrder()
+{
+    QCOMPARE(LanguagePack::languages(), (QStringList{u"English"_s, u"Russian"_s}));
+}
+
+void TestLanguagePack::languageFileLayout_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("English") << u"English.ini"_s;
+    QTest::newRow("Russian") << u"Russian.ini"_s;
+}
+
+void TestLanguagePack::languageFileLayout()
+{
+    QFETCH(QString, file);
+
+    const QByteArray bytes = sourceFile(file);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(bytes.count("\r\n"), 211);
+    QCOMPARE(bytes.count('\r'), 211);
+    QCOMPARE(bytes.count('\n'), 211);
+    QVERIFY(!bytes.endsWith('\n'));
+    if (file == u"English.ini")
+        QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+
+    const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
+    QCOMPARE(lines.size(), 212);
+    QCOMPARE(lines.count(QString()), 49);
+
+    // Group by group: the comment that opens it, then its keys, then one blank line.
+    QList<QPair<QString, QStringList>> groups;
+    for (const QString& line : lines) {
+        if (line.startsWith(u"//"_s))
+            groups.append({line, {}});
+        else if (!line.isEmpty() && !groups.isEmpty())
+            groups.last().second.append(skeleton(line));
+    }
+    QStringList stuff;
+    for (const int id : StuffOrder)
+        stuff << QString::number(id) + u".Name"_s << QString::number(id) + u".Description"_s << tooltipKey(id);
+    const QList<QPair<QString, QStringList>> expected = {
+        {u"// Menu:"_s, {u"miFile"_s, u"miOpen"_s, u"miSave"_s, u"miExit"_s}},
+        {u"//"_s, {u"About"_s, u"Version"_s, u"MailMe"_s, u"Tnx"_s}},
+        {u"// Labels:"_s, {u"Name"_s, u"Requirement"_s, u"Current"_s, u"Required"_s, u"Achieved"_s, u"Award"_s}},
+        {u"// Exceptions:"_s,
+         {u"Warning"_s, u"CANT_BACKUP"_s, u"CANT_WRITE_FILE"_s, u"CANT_READ_FILE"_s, u"NOT_A_PROFILE"_s,
+          u"PROFILE_CHANGED"_s}},
+        {u"// Stuff:"_s, stuff},
+    };
+    QCOMPARE(groups, expected);
+    QCOMPARE(stuff.size(), 46 * 3);
+    QCOMPARE(lines.first(), u"// Menu:"_s);
+    QCOMPARE(lines.last(), u"24.ToolTip= "_s);
+
+    // A blank line closes a group or an achievement: an entry before it, a comment or a name after it.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            continue;
+        QVERIFY(i > 0 && i + 1 < lines.size());
+        QVERIFY2(lines[i - 1].contains(u'='), qPrintable(lines[i - 1]));
+        QVERIFY2(lines[i + 1].startsWith(u"//"_s) || skeleton(lines[i + 1]).endsWith(u".Name"_s),
+                 qPrintable(lines[i + 1]));
+    }
+}
+
+void TestLanguagePack::bothFilesShareTheirLayout()
+{
+    const QStringList english = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, u"English.ini"_s));
+    const QStringList russian = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, u"Russian.ini"_s));
+    QCOMPARE(russian.size(), english.size());
+    for (qsizetype i = 0; i < english.size(); ++i)
+        QCOMPARE(skeleton(russian[i]), skeleton(english[i]));
+}
+
+void TestLanguagePack::interfaceTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+
+    QTest::newRow("miFile") << u"miFile"_s << u"&File"_s << u"Файл"_s;
+    QTest::newRow("miOpen") << u"miOpen"_s << u"&Open"_s << u"Открыть"_s;
+    QTest::newRow("miSave") << u"miSave"_s << u"&Save"_s << u"Сохранить"_s;
+    QTest::newRow("miExit") << u"miExit"_s << u"E&xit"_s << u"Выйти"_s;
+    QTest::newRow("About") << u"About"_s << u"About"_s << u"О программе"_s;
+    QTest::newRow("Version") << u"Version"_s << u"Version"_s << u"Версия"_s;
+    QTest::newRow("MailMe") << u"MailMe"_s << u"Mail me"_s << u"Напиши мне"_s;
+    QTest::newRow("Name") << u"Name"_s << u"Name"_s << u"Название"_s;
+    QTest::newRow("Requirement") << u"Requirement"_s << u"Requirement"_s << u"Условие"_s;
+    QTest::newRow("Current") << u"Current"_s << u"Current"_s << u"Текущее"_s;
+    QTest::newRow("Required") << u"Required"_s << u"Required"_s << u"Требуемое"_s;
+    QTest::newRow("Achieved") << u"Achieved"_s << u"Achieved"_s << u"Достигнуто"_s;
+    QTest::newRow("Award") << u"Award"_s << u"Prize"_s << u"Награда"_s;
+    QTest::newRow("Warning as looked up") << u"WARNING"_s << u"Warning"_s << u"Внимание"_s;
+    QTest::newRow("CANT_BACKUP") << u"CANT_BACKUP"_s << u"Can't backup selected profile. Continue?"_s
+                                 << u"Не могу создать резервную копию. Продолжить?"_s;
+    QTest::newRow("CANT_WRITE_FILE") << u"CANT_WRITE_FILE"_s << u"Can't open file '%s' for writing."_s
+                                     << u"Не могу открыть файл '%s' для записи."_s;
+    QTest::newRow("CANT_READ_FILE") << u"CANT_READ_FILE"_s << u"Can't open file '%s' for reading."_s
+                                    << u"Не могу открыть файл '%s' для чтения."_s;
+    QTest::newRow("PROFILE_CHANGED")
+        << u"PROFILE_CHANGED"_s << u"'%s' has changed on disk since it was loaded. Open it again before saving."_s
+        << u"Файл '%s' изменился на диске после загрузки. Откройте его заново перед сохранением."_s;
+}
+
+void TestLanguagePack::interfaceTexts()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    LanguagePack::loadLanguage(u"English"_s);
+    QCOMPARE(GetString(key), english);
+    LanguagePack::loadLanguage(u"Russian"_s);
+    QCOMPARE(GetString(key), russian);
+}
+
+void TestLanguagePack::englishAchievementTexts()
+{
+    LanguagePack::loadLanguage(u"English"_s);
+    for (int id = 0; id < 46; ++id)
+        QCOMPARE(GetString(QString::number(id) + u".Name"_s), EnglishNames[id]);
+
+    QCOMPARE(GetString(u"8.Description"), u"Get 150 kills with the pistol"_s);
+    QCOMPARE(GetString(u"8.Tooltip"), u"UNLOCKS a Marksman duration increase of 25%"_s);
+    QCOMPARE(GetString(u"0.Description"), u"Complete 1 Mass Effect playthrough on any difficulty"_s);
+    QCOMPARE(GetString(u"0.ToolTip"), u"Unlocks Hardcore difficulty setting and unlocks character levels 51-60"_s);
+    QCOMPARE(GetString(u"24.Description"), u" "_s);
+    QVERIFY(!GetString(u"Tnx").trimmed().isEmpty());
+}
+
+void TestLanguagePack::russianIsDecodedToCyrillic()
+{
+    LanguagePack::loadLanguage(u"English"_s);
+    const QStringList english = LangStrings::instance().lines();
+    LanguagePack::loadLanguage(u"Russian"_s);
+    const QStringList russian = LangStrings::instance().lines();
+
+    // A lossy conversion would have left question marks; English has one, in CANT_BACKUP.
+    QCOMPARE(russian.join(QString()).count(u'?'), english.join(QString()).count(u'?'));
+    QVERIFY(!russian.join(QString()).contains(QChar::ReplacementCharacter));
+    QVERIFY(hasCyrillic(GetString(u"Tnx")));
+
+    for (int id = 0; id < 46; ++id) {
+        const QString prefix = QString::number(id);
+        for (const QString& key : {prefix + u".Name"_s, prefix + u".Description"_s, tooltipKey(id)}) {
+            const QString text = GetString(key);
+            const bool space = id == 24 || (key == tooltipKey(id) && SpaceTooltipIds.contains(id));
+            QVERIFY2(space ? text == u" "_s : hasCyrillic(text), qPrintable(key));
+        }
+    }
+}
+
+void TestLanguagePack::initialChoice_data()
+{
+    QTest::addColumn<QString>("systemLanguage");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("Russian") << u"Russian"_s << 1;
+    QTest::newRow("russian") << u"russian"_s << 1;
+    QTest::newRow("RUSSIAN") << u"RUSSIAN"_s << 1;
+    QTest::newRow("English") << u"English"_s << 0;
+    QTest::newRow("German") << u"German"_s << 0;
+    QTest::newRow("French") << u"French"_s << 0;
+    QTest::newRow("no name") << QString() << 0;
+    QTest::newRow("prefix only") << u"Russ"_s << 0;
+}
+
+void TestLanguagePack::initialChoice()
+{
+    QFETCH(QString, systemLanguage);
+    QFETCH(int, index);
+    QCOMPARE(LanguagePack::initialChoice(LanguagePack::languages(), systemLanguage), index);
+}
+
+void TestLanguagePack::loadFallsBackToEnglish_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("miFile");
+
+    QTest::newRow("Russian") << u"Russian"_s << u"Файл"_s;
+    QTest::newRow("russian") << u"russian"_s << u"Файл"_s;
+    QTest::newRow("English") << u"English"_s << u"&File"_s;
+    QTest::newRow("no file") << u"German"_s << u"&File"_s;
+    QTest::newRow("empty name") << QString() << u"&File"_s;
+}
+
+void TestLanguagePack::loadFallsBackToEnglish()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, miFile);
+    // Start from the other language, so that a load that changed nothing shows.
+    LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
+    LanguagePack::loadLanguage(name);
+    QCOMPARE(GetString(u"miFile"), miFile);
+    QCOMPARE(LangStrings::instance().lines().size(), 212);
+}
+
+void TestLanguagePack::failedEnglishKeepsPreviousTexts()
+{
+    LangStrings::instance().setText(u"miFile=previous"_s);
+    QStringList asked;
+    const LanguagePack::MemberReader failing = [&](const QString& member) -> QString {
+        asked.append(member);
+        throw ZipResourceError(u"no "_s + member);
+    };
+    QVERIFY_THROWS_EXCEPTION(ZipResourceError, LanguagePack::loadLanguage(u"German"_s, failing));
+    QCOMPARE(asked, (QStringList{u"German.ini"_s, u"English.ini"_s}));
+    QCOMPARE(LangStrings::instance().lines(), QStringList{u"miFile=previous"_s});
+}
+
+// The expected name comes from the environment the test runs under; CTest runs this case once per
+// system locale it tries.
+void TestLanguagePack::systemLanguage()
+{
+    if (!qEnvironmentVariableIsSet("ORVANE_EXPECTED_SYSTEM_LANGUAGE"))
+        QSKIP("run by the SystemLanguage* tests under a chosen locale");
+    const QString expected = qEnvironmentVariable("ORVANE_EXPECTED_SYSTEM_LANGUAGE");
+    QCOMPARE(LanguagePack::GetSystemLanguage(), expected);
+    QCOMPARE(LanguagePack::initialChoice(LanguagePack::languages(), LanguagePack::GetSystemLanguage()),
+             qEnvironmentVariableIntValue("ORVANE_EXPECTED_CHOICE"));
+}
+
+void TestLanguagePack::tableFollowsLanguage()
+{
+    TempProfile profile(ProfileBuilder::typical().build());
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileDocument document(table, messages);
+    LanguagePack::loadLanguage(u"English"_s);
+    QCOMPARE(document.load(profile.path()), LoadResult::Loaded);
+    QCOMPARE(table.recordCount(), 46);
+
+    const auto column = [&](int row, AchievementTable::Column c) { return table.data(table.index(row, c)).toString(); };
+    QList<QStringList> english;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        QCOMPARE(table.record(row).id, std::optional<qint32>(row));
+        QCOMPARE(column(row, AchievementTable::cName), EnglishNames[row]);
+        english.append({column(row, AchievementTable::cName), column(row, AchievementTable::cDescription),
+                        column(row, AchievementTable::cTooltip)});
+    }
+    QCOMPARE(english[8][2], u"UNLOCKS a Marksman duration increase of 25%"_s);
+
+    LanguagePack::loadLanguage(u"Russian"_s);
+    QSignalSpy changed(&table, &AchievementTable::dataChanged);
+    table.refresh();
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(column(0, AchievementTable::cName), u"Медаль Почёта"_s);
+    QCOMPARE(column(8, AchievementTable::cName), u"Эксперт по пистолетам"_s);
+    QCOMPARE(column(45, AchievementTable::cName), u"Поиск и спасение"_s);
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const QStringList russian = {column(row, AchievementTable::cName), column(row, AchievementTable::cDescription),
+                                     column(row, AchievementTable::cTooltip)};
+        for (int c = 0; c < 3; ++c) {
+            if (english[row][c] == u" ")
+                QCOMPARE(russian[c], u" "_s);
+            else
+                QVERIFY2(russian[c] != english[row][c] && hasCyrillic(russian[c]), qPrintable(russian[c]));
+        }
+    }
+    QCOMPARE(table.recordCount(), 46);
+    QVERIFY(messages.silent());
+}
+
+QTEST_GUILESS_MAIN(TestLanguagePack)
+#include "TestLanguagePack.moc"

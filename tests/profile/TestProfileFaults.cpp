@@ -1,0 +1,364 @@
+#include "lang/LangStrings.h"
+#include "profile/AchievementTable.h"
+#include "profile/LockedFile.h"
+#include "profile/ProfileDocument.h"
+#include "support/ProfileBuilder.h"
+#include "support/RecordingMessages.h"
+#include "support/TempProfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(AchievementTable::Column)
+Q_DECLARE_METATYPE(LockedFile::Mode)
+
+namespace {
+
+const QString cantSave = u"Unknown error. Cant save file!"_s;
+
+// A profile loaded through the document, as the window and the tool load one.
+struct Session
+{
+    Session() : profile(builder.build()), document(table, messages)
+    {
+        loaded = document.load(profile.path()) == LoadResult::Loaded;
+    }
+
+    QString backup() const { return profile.path() + u".backup"_s; }
+
+    // Saves an edit of achievement 3 and returns the bytes the save wrote, so that the profile
+    // and its backup hold different bytes before a fault is injected.
+    QByteArray saveOnce()
+    {
+        if (!table.locateId(3))
+            return {};
+        table.setField(AchievementTable::IsSet, 1);
+        if (document.save() != SaveResult::Saved)
+            return {};
+        return profile.read();
+    }
+
+    // Edits before and after the middle of the flag array.
+    void editAround()
+    {
+        for (qint32 id : {5, 9, 40}) {
+            table.locateId(id);
+            table.setField(AchievementTable::IsSet, 7);
+        }
+    }
+
+    QString changedText() const
+    {
+        return u"'"_s + profile.path() + u"' has changed on disk since it was loaded. Open it again before saving."_s;
+    }
+
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    TempProfile profile;
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileDocument document;
+    bool loaded = false;
+};
+
+// Limits the size of files this process writes; writes past the limit fail with EFBIG instead
+// of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+bool setModified(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class TestProfileFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        LangStrings::instance().setText(
+            u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
+            u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
+            u"PROFILE_CHANGED='%s' has changed on disk since it was loaded. Open it again before saving."_s);
+    }
+
+    void changedOnDisk_data();
+    void changedOnDisk();
+    void gridPositionsAreWrittenAsTheyAre();
+    void positionOutsideTheFile_data();
+    void positionOutsideTheFile();
+    void backupCannotBeWritten_data();
+    void backupCannotBeWritten();
+    void heldByAnotherInstance_data();
+    void heldByAnotherInstance();
+    void shortWriteLeavesProfileUntouched();
+};
+
+void TestProfileFaults::changedOnDisk_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("grown") << u"grown"_s;
+    QTest::newRow("same size, rewritten later") << u"rewritten"_s;
+    QTest::newRow("vanished") << u"vanished"_s;
+    QTest::newRow("replaced by a folder") << u"folder"_s;
+}
+
+void TestProfileFaults::changedOnDisk()
+{
+    QFETCH(QString, change);
+    Session session;
+    QVERIFY(session.loaded);
+    // A first save succeeds and leaves the document in step with the file it wrote.
+    const QByteArray saved = session.saveOnce();
+    QVERIFY(!saved.isEmpty());
+    const QByteArray original = session.builder.build();
+    QCOMPARE(TempProfile::readFile(session.backup()), original);
+
+    QByteArray onDisk = saved;
+    const QString path = session.profile.path();
+    if (change == u"grown") {
+        onDisk += 'x';
+        session.profile.write(onDisk);
+    } else if (change == u"rewritten") {
+        onDisk[onDisk.size() - 2] = 'T';
+        session.profile.write(onDisk);
+        QVERIFY(setModified(path, QDateTime::currentDateTime().addSecs(10)));
+    } else {
+        QVERIFY(QFile::remove(path));
+        if (change == u"folder")
+            QVERIFY(QDir().mkdir(path));
+    }
+
+    session.editAround();
+    QCOMPARE(session.document.save(), SaveResult::ChangedOnDisk);
+    QCOMPARE(session.messages.messages, QStringList{session.changedText()});
+    QVERIFY(session.messages.errors.isEmpty() && session.messages.questions.isEmpty());
+    QCOMPARE(TempProfile::readFile(session.backup()), original);
+    if (change == u"vanished")
+        QVERIFY(!QFile::exists(path));
+    else if (change == u"folder")
+        QVERIFY(QFileInfo(path).isDir());
+    else
+        QCOMPARE(session.profile.read(), onDisk);
+
+    // Opening it again makes it savable.
+    if (QFileInfo(path).isFile()) {
+        QCOMPARE(session.document.load(path), LoadResult::Loaded);
+        session.editAround();
+        QCOMPARE(session.document.save(), SaveResult::Saved);
+        QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
+    }
+}
+
+void TestProfileFaults::gridPositionsAreWrittenAsTheyAre()
+{
+    Session session;
+    // The debug grid moves achievement 3's flag into the trailer: the file did not change, so
+    // the save goes ahead and writes where the table says.
+    QVERIFY(session.table.locateId(3));
+    session.table.setField(AchievementTable::fPos, static_cast<qint32>(session.builder.flagsEnd()));
+    session.table.setField(AchievementTable::IsSet, 0x01020304);
+    QCOMPARE(session.document.save(), SaveResult::Saved);
+    QVERIFY(session.messages.silent());
+    const QByteArray saved = session.profile.read();
+    QCOMPARE(ProfileBuilder::int32At(saved, session.builder.flagsEnd()), 0x01020304);
+    QCOMPARE(ProfileBuilder::int32At(saved, session.builder.flagPos(3)), 0);
+}
+
+void TestProfileFaults::positionOutsideTheFile_data()
+{
+    QTest::addColumn<qint32>("id");
+    QTest::addColumn<AchievementTable::Column>("column");
+    QTest::addColumn<qint64>("fromEnd"); // the position as an offset from the file's end; 0 for -1
+    QTest::addColumn<bool>("fits");
+
+    // Achievement 8 is a counter, 3 flag-only. A counter block is written up to 112 bytes in.
+    QTest::newRow("block reaching the end") << 8 << AchievementTable::cPos << qint64(112) << true;
+    QTest::newRow("block one byte past") << 8 << AchievementTable::cPos << qint64(111) << false;
+    QTest::newRow("block before the start") << 8 << AchievementTable::cPos << qint64(0) << false;
+    QTest::newRow("flag at the end") << 3 << AchievementTable::fPos << qint64(4) << true;
+    QTest::newRow("flag one byte past") << 3 << AchievementTable::fPos << qint64(3) << false;
+    QTest::newRow("flag before the start") << 3 << AchievementTable::fPos << qint64(0) << false;
+    QTest::newRow("counter's flag past the end") << 8 << AchievementTable::fPos << qint64(1) << false;
+}
+
+void TestProfileFaults::positionOutsideTheFile()
+{
+    QFETCH(qint32, id);
+    QFETCH(AchievementTable::Column, column);
+    QFETCH(qint64, fromEnd);
+    QFETCH(bool, fits);
+
+    Session session;
+    const QByteArray original = session.builder.build();
+    const qint64 position = fromEnd == 0 ? -1 : original.size() - fromEnd;
+    // Edits before the odd position in the walk must not be written either.
+    QVERIFY(session.table.locateId(1));
+    session.table.setField(AchievementTable::IsSet, 1);
+    QVERIFY(session.table.locateId(id));
+    session.table.setField(column, static_cast<qint32>(position));
+
+    const SaveResult result = session.document.save();
+    if (fits) {
+        QCOMPARE(result, SaveResult::Saved);
+        QVERIFY(session.messages.silent());
+        QCOMPARE(session.profile.read().size(), original.size());
+        return;
+    }
+    QCOMPARE(result, SaveResult::OutOfFile);
+    QCOMPARE(session.messages.errors, QStringList{cantSave});
+    QCOMPARE(session.profile.read(), original);
+    QCOMPARE(session.table.currentRecord().id, id); // the record that stopped the save
+}
+
+void TestProfileFaults::backupCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("answerOk");
+    QTest::newRow("folder in its place, cancel") << u"folder"_s << false;
+    QTest::newRow("read-only folder, cancel") << u"read-only"_s << false;
+    QTest::newRow("read-only folder, go on") << u"read-only"_s << true;
+    QTest::newRow("file size limit, cancel") << u"limit"_s << false;
+}
+
+void TestProfileFaults::backupCannotBeWritten()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, answerOk);
+    // Permission bits do not stop root.
+    if (fault == u"read-only" && ::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+
+    Session session;
+    const QByteArray original = session.builder.build();
+    QByteArray profileBefore = original;
+    if (fault == u"folder")
+        QVERIFY(QDir().mkdir(session.backup()));
+    else
+        profileBefore = session.saveOnce(); // leaves an earlier backup that must stay whole
+    QVERIFY(!profileBefore.isEmpty());
+
+    const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
+    if (fault == u"read-only")
+        QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
+    session.editAround();
+    session.messages.answerOk = answerOk;
+    SaveResult result;
+    {
+        // Below the profile's size: the new backup cannot be written, the profile is not written.
+        FileSizeLimit limit(fault == u"limit" ? 1000 : RLIM_INFINITY);
+        QVERIFY(limit.active());
+        result = session.document.save();
+    }
+    QFile::setPermissions(session.profile.dir(), folderPermissions);
+
+    QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
+    QCOMPARE(result, answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
+    QVERIFY(session.messages.errors.isEmpty());
+    const QByteArray after = session.profile.read();
+    if (answerOk)
+        QCOMPARE(ProfileBuilder::int32At(after, session.builder.flagPos(40)), 7);
+    else
+        QCOMPARE(after, profileBefore);
+    if (fault == u"folder")
+        QVERIFY(QDir(session.backup()).isEmpty());
+    else
+        QCOMPARE(TempProfile::readFile(session.backup()), original);
+    QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
+             fault == u"folder" ? 1 : 2); // no temporary copy left behind
+}
+
+void TestProfileFaults::heldByAnotherInstance_data()
+{
+    QTest::addColumn<LockedFile::Mode>("mode");
+    QTest::newRow("another instance loading") << LockedFile::Mode::Read;
+    QTest::newRow("another instance saving") << LockedFile::Mode::ReadWrite;
+}
+
+void TestProfileFaults::heldByAnotherInstance()
+{
+    QFETCH(LockedFile::Mode, mode);
+    Session session;
+    const QByteArray profileBefore = session.saveOnce();
+    QVERIFY(!profileBefore.isEmpty());
+
+    // The backup copy cannot take its shared lock, the save cannot take its exclusive one.
+    LockedFile other;
+    QVERIFY(other.open(session.profile.path(), mode));
+    session.editAround();
+    session.messages.answerOk = true;
+    QCOMPARE(session.document.save(), SaveResult::CannotOpen);
+    QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
+    QCOMPARE(session.messages.messages,
+             QStringList{u"Can't open file '"_s + session.profile.path() + u"' for writing."_s});
+    QCOMPARE(session.profile.read(), profileBefore);
+    QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
+}
+
+void TestProfileFaults::shortWriteLeavesProfileUntouched()
+{
+    Session session;
+    const QByteArray profileBefore = session.saveOnce();
+    QVERIFY(!profileBefore.isEmpty());
+    session.editAround();
+    session.messages.answerOk = true; // the backup copy meets the limit first
+
+    SaveResult result;
+    {
+        // The limit cuts flag 30 in half: the writes before it succeed, that one comes up short.
+        FileSizeLimit limit(static_cast<rlim_t>(session.builder.flagPos(30) + 2));
+        QVERIFY(limit.active());
+        result = session.document.save();
+    }
+    QCOMPARE(result, SaveResult::WriteFailed);
+    QCOMPARE(session.messages.errors, QStringList{cantSave});
+    QCOMPARE(session.messages.questions.size(), 1);
+    // The writes before the short one were undone; the walk stopped at achievement 30.
+    QCOMPARE(session.profile.read(), profileBefore);
+    QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
+    QCOMPARE(session.table.currentRecord().id, 30);
+
+    // Without the limit the same save goes through.
+    session.messages = RecordingMessages();
+    QCOMPARE(session.document.save(), SaveResult::Saved);
+    QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(9)), 7);
+}
+
+QTEST_GUILESS_MAIN(TestProfileFaults)
+#include "TestProfileFaults.moc"

@@ -1,0 +1,239 @@
+#include "profile/ProfileLocations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using ProfileLocations::Environment;
+
+namespace {
+
+const QString Save = u"BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s;
+const QString Home = u"home/deck"_s;
+const QString NativeSteam = u"~/.local/share/Steam"_s;
+const QString FlatpakSteam = u"~/.var/app/com.valvesoftware.Steam/data/Steam"_s;
+const QString SdCard = u"run/media/mmcblk0p1"_s;
+
+QString proton(const QString& library, const QString& documents = u"Documents"_s)
+{
+    return library + u"/steamapps/compatdata/17460/pfx/drive_c/users/steamuser/"_s + documents + u'/' + Save;
+}
+
+// A libraryfolders.vdf as Steam writes it: the root's own library, then one on an SD card.
+const QByteArray TwoLibraries = R"("libraryfolders"
+{
+	"0"
+	{
+		"path"		"@ROOT@/home/deck/.local/share/Steam"
+		"label"		""
+		"contentid"		"3514681529016470584"
+		"totalsize"		"0"
+		"apps"
+		{
+			"17460"		"12718425766"
+		}
+	}
+	"1"
+	{
+		"path"		"@ROOT@/run/media/mmcblk0p1"
+		"label"		"SD card"
+		"apps"
+		{
+		}
+	}
+}
+)";
+
+// A fake file system under a temporary root: "~" is the user's home, other paths are relative
+// to the root.
+class FakeHome
+{
+public:
+    QString path(const QString& relative) const
+    {
+        QString result = relative;
+        if (result.startsWith(u'~'))
+            result.replace(0, 1, Home);
+        return QDir(root()).filePath(result);
+    }
+
+    QString root() const { return QFileInfo(m_dir.path()).canonicalFilePath(); }
+
+    void write(const QString& relative, const QByteArray& bytes = "profile") const
+    {
+        const QString file = path(relative);
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(bytes).replace("@ROOT@", root().toUtf8()));
+    }
+
+    void link(const QString& relative, const QString& target) const
+    {
+        QVERIFY(QDir().mkpath(path(target)));
+        QVERIFY(QDir().mkpath(QFileInfo(path(relative)).path()));
+        QVERIFY(QFile::link(path(target), path(relative)));
+    }
+
+    Environment environment(const QString& winePrefix = {}) const
+    {
+        Environment environment;
+        environment.home = path(u"~"_s);
+        environment.documents = path(u"~/Documents"_s);
+        environment.winePrefix = winePrefix.isEmpty() ? QString() : path(winePrefix);
+        environment.userName = u"deck"_s;
+        environment.platform = Environment::Platform::Linux;
+        return environment;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+class TestProfileLocations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void profilesInOrder_data()
+    {
+        QTest::addColumn<QStringList>("profiles");
+        QTest::addColumn<QByteArray>("libraryFolders"); // of the native Steam root
+        QTest::addColumn<bool>("steamLink");            // ~/.steam/steam leads to the native root
+        QTest::addColumn<QString>("winePrefix");
+        QTest::addColumn<bool>("linux");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString documents = u"~/Documents/"_s + Save;
+        const QString wine = u"~/.wine/drive_c/users/deck/Documents/"_s + Save;
+        QTest::newRow("nothing at all") << QStringList{} << QByteArray() << false << QString() << true << QStringList{};
+        QTest::newRow("documents folder")
+            << QStringList{documents} << QByteArray() << false << QString() << true << QStringList{documents};
+        // The link and the folder it leads to are one Steam root, listed once.
+        QTest::newRow("native Steam through ~/.steam/steam") << QStringList{proton(NativeSteam)} << QByteArray() << true
+                                                             << QString() << true << QStringList{proton(NativeSteam)};
+        QTest::newRow("Flatpak Steam") << QStringList{proton(FlatpakSteam), documents} << QByteArray() << false
+                                       << QString() << true << QStringList{documents, proton(FlatpakSteam)};
+        QTest::newRow("second library on an SD card")
+            << QStringList{proton(SdCard), proton(NativeSteam)} << TwoLibraries << true << QString() << true
+            << QStringList{proton(NativeSteam), proton(SdCard)};
+        QTest::newRow("damaged libraryfolders.vdf")
+            << QStringList{proton(SdCard), proton(NativeSteam)} << TwoLibraries.left(TwoLibraries.indexOf("SD card"))
+            << false << QString() << true << QStringList{proton(NativeSteam)};
+        QTest::newRow("My Documents only")
+            << QStringList{proton(NativeSteam, u"My Documents"_s)} << QByteArray() << false << QString() << true
+            << QStringList{proton(NativeSteam, u"My Documents"_s)};
+        QTest::newRow("Documents before My Documents")
+            << QStringList{proton(NativeSteam, u"My Documents"_s), proton(NativeSteam)} << QByteArray() << false
+            << QString() << true << QStringList{proton(NativeSteam), proton(NativeSteam, u"My Documents"_s)};
+        QTest::newRow("default Wine prefix")
+            << QStringList{wine} << QByteArray() << false << QString() << true << QStringList{wine};
+        // $WINEPREFIX stands in for ~/.wine.
+        QTest::newRow("WINEPREFIX") << QStringList{wine, u"games/me1/drive_c/users/deck/My Documents/"_s + Save}
+                                    << QByteArray() << false << u"games/me1"_s << true
+                                    << QStringList{u"games/me1/drive_c/users/deck/My Documents/"_s + Save};
+        QTest::newRow("every place") << QStringList{wine, proton(FlatpakSteam), proton(SdCard), proton(NativeSteam),
+                                                    documents}
+                                     << TwoLibraries << true << QString() << true
+                                     << QStringList{documents, proton(NativeSteam), proton(SdCard),
+                                                    proton(FlatpakSteam), wine};
+        QTest::newRow("not Linux: the documents folder alone")
+            << QStringList{wine, proton(NativeSteam), documents} << QByteArray() << false << QString() << false
+            << QStringList{documents};
+    }
+
+    void profilesInOrder()
+    {
+        QFETCH(QStringList, profiles);
+        QFETCH(QByteArray, libraryFolders);
+        QFETCH(bool, steamLink);
+        QFETCH(QString, winePrefix);
+        QFETCH(bool, linux);
+        QFETCH(QStringList, expected);
+
+        FakeHome fake;
+        for (const QString& profile : profiles)
+            fake.write(profile);
+        if (!libraryFolders.isEmpty())
+            fake.write(NativeSteam + u"/steamapps/libraryfolders.vdf"_s, libraryFolders);
+        if (steamLink)
+            fake.link(u"~/.steam/steam"_s, NativeSteam);
+        Environment environment = fake.environment(winePrefix);
+        if (!linux)
+            environment.platform = Environment::Platform::Other;
+
+        QStringList expectedPaths;
+        for (const QString& relative : expected)
+            expectedPaths.append(fake.path(relative));
+        QCOMPARE(ProfileLocations::profiles(environment), expectedPaths);
+        QCOMPARE(ProfileLocations::defaultProfile(environment), expectedPaths.value(0));
+    }
+
+    void openDialogStartsInFirstExistingFolder()
+    {
+        FakeHome fake;
+        QDir().mkpath(fake.path(u"~/Documents"_s));
+        QDir().mkpath(fake.path(proton(FlatpakSteam, u"My Documents"_s)).section(u'/', 0, -2));
+        const Environment environment = fake.environment();
+
+        const QStringList folders = ProfileLocations::saveFolders(environment);
+        QCOMPARE(folders.value(0), fake.path(u"~/Documents/BioWare/Mass Effect/Save"_s));
+        QCOMPARE(ProfileLocations::openDialogFolder(environment),
+                 fake.path(proton(FlatpakSteam, u"My Documents"_s)).section(u'/', 0, -2));
+        QVERIFY(ProfileLocations::defaultProfile(environment).isEmpty());
+
+        QDir().mkpath(folders.value(0));
+        QCOMPARE(ProfileLocations::openDialogFolder(environment), folders.value(0));
+    }
+
+    void documentsFolderFromWindows()
+    {
+        Environment environment;
+        environment.documents = u"C:\\Users\\Deck\\Documents"_s;
+        environment.platform = Environment::Platform::Windows;
+        QCOMPARE(ProfileLocations::saveFolders(environment),
+                 QStringList{QDir::toNativeSeparators(u"C:/Users/Deck/Documents/BioWare/Mass Effect/Save"_s)});
+        environment.documents.clear();
+        QVERIFY(ProfileLocations::saveFolders(environment).isEmpty());
+    }
+
+    void libraryPaths_data()
+    {
+        QTest::addColumn<QByteArray>("vdf");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("two libraries") << TwoLibraries
+                                       << QStringList{u"@ROOT@/home/deck/.local/share/Steam"_s,
+                                                      u"@ROOT@/run/media/mmcblk0p1"_s};
+        QTest::newRow("escapes, comments, bare words")
+            << QByteArray("// written by hand\nlibraryfolders { \"0\" { Path \"C:\\\\Games\\\\Steam\" } "
+                          "\"1\" { \"mounted\" 1 \"path\" \"/mnt/say \\\"hi\\\"\" } }")
+            << QStringList{u"C:\\Games\\Steam"_s, u"/mnt/say \"hi\""_s};
+        QTest::newRow("old format without path keys")
+            << QByteArray("\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1\"\n\t\"1\"\t\t\"/mnt/games\"\n}\n")
+            << QStringList{};
+        QTest::newRow("unterminated string")
+            << QByteArray("\"libraryfolders\" { \"0\" { \"path\" \"/mnt") << QStringList{};
+        QTest::newRow("block not closed")
+            << QByteArray("\"libraryfolders\" { \"0\" { \"path\" \"/mnt\" }") << QStringList{};
+        QTest::newRow("closed once too often") << QByteArray("\"a\" { \"path\" \"/mnt\" } }") << QStringList{};
+        QTest::newRow("key without value") << QByteArray("\"a\" { \"path\" \"/mnt\" } \"b\"") << QStringList{};
+        QTest::newRow("binary junk") << QByteArray("\x00\x01{\xff", 4) << QStringList{};
+    }
+
+    void libraryPaths()
+    {
+        QFETCH(QByteArray, vdf);
+        QFETCH(QStringList, expected);
+        QCOMPARE(ProfileLocations::steamLibraryPaths(vdf), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileLocations)
+#include "TestProfileLocations.moc"
