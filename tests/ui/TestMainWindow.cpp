@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -445,7 +446,12 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
     ModalWatcher watcher;
     QString chosen = second.path();
     watcher.onFileDialog = [&](QFileDialog* dialog) {
-        // Typed, as the user would; the dialog's view may still be selecting files as it loads.
+        // The dialog selects the current profile again once its folder has loaded: type the name
+        // only after that, as the user would.
+        if (auto* folder = dialog->findChild<QFileSystemModel*>()) {
+            QSignalSpy loaded(folder, &QFileSystemModel::directoryLoaded);
+            loaded.wait(300);
+        }
         dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();
     };
