@@ -16,8 +16,9 @@ FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and the tests need.
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev unzip clang-14 libclang-rt-14-dev
-    libbenchmark-dev)
+# libzip's CMake package refers to its command-line programs, so they must be there too.
+PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
+    clang-14 libclang-rt-14-dev libbenchmark-dev)
 
 install_missing() {
     local missing=()
