@@ -4,7 +4,8 @@
 #   ./build.sh test    build, then run every test through CTest, again under AddressSanitizer and
 #                      UndefinedBehaviorSanitizer (build-asan/), then the fuzzers briefly (build-fuzz/)
 #   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60)
-#   ./build.sh run     build, then start the editor
+#   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
+#   ./build.sh screenshot  build, then picture the main window under Xvfb into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 set -euo pipefail
 
@@ -15,8 +16,9 @@ FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and the tests need.
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev unzip clang-14 libclang-rt-14-dev
-    libbenchmark-dev)
+# libzip's CMake package refers to its command-line programs, so they must be there too.
+PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
+    clang-14 libclang-rt-14-dev libbenchmark-dev)
 
 install_missing() {
     local missing=()
@@ -36,6 +38,29 @@ configure_and_build() {
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
     cmake --build "$dir" --parallel "$JOBS"
+}
+
+# True when the arguments name a profile, that is anything besides the switch "/DEBUG".
+names_profile() {
+    local arg
+    for arg in "$@"; do
+        [ "${arg^^}" = "/DEBUG" ] || return 0
+    done
+    return 1
+}
+
+take_screenshot() {
+    local scratch
+    scratch="$(mktemp -d)"
+    # A home of its own, so that the picture shows the demo profile and nothing of the user's.
+    HOME="$scratch" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x480x24" bash -c \
+        '"$1" "$2" & pid=$!; sleep 3; import -window root "$3"; kill "$pid"' \
+        _ "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" "$scratch/screen.png"
+    mkdir -p "$ROOT/docs"
+    # Without a window manager the window is all there is on the black screen.
+    convert "$scratch/screen.png" -trim +repage "$ROOT/docs/screenshot.png"
+    rm -rf "$scratch"
+    echo "Wrote $ROOT/docs/screenshot.png"
 }
 
 run_tests() {
@@ -101,11 +126,21 @@ fuzz)
 run)
     install_missing "${PACKAGES[@]}"
     configure_and_build "$BUILD_DIR"
-    if [ -x "$BUILD_DIR/orvane-profile-editor" ]; then
-        exec "$BUILD_DIR/orvane-profile-editor" "$@"
+    if [ ! -x "$BUILD_DIR/orvane-profile-editor" ]; then
+        echo "The editor is not built yet." >&2
+        exit 1
     fi
-    echo "The editor is not built yet." >&2
-    exit 1
+    # Where the player has no profile, the demo profile that the build wrote under build/demo.
+    if ! names_profile "$@" && [ -z "$("$BUILD_DIR/tools/MakeDemoProfile" --default-profile)" ]; then
+        echo "No profile in the player's save folders; opening the demo profile $BUILD_DIR/demo/Profile.MassEffectProfile" >&2
+        set -- "$BUILD_DIR/demo/Profile.MassEffectProfile" "$@"
+    fi
+    exec "$BUILD_DIR/orvane-profile-editor" "$@"
+    ;;
+screenshot)
+    install_missing "${PACKAGES[@]}" xvfb xauth imagemagick
+    configure_and_build "$BUILD_DIR"
+    take_screenshot
     ;;
 bench)
     # Timings need an optimised build of their own; arguments go to Google Benchmark.
@@ -115,7 +150,7 @@ bench)
     exec "$bench_dir/orvane-bench" "$@"
     ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|bench}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench}" >&2
     exit 2
     ;;
 esac

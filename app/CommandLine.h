@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program's command line: the switch "/DEBUG" and, optionally, the profile to open. The
+// argument lists start with the program's own path, as QCoreApplication::arguments() gives them.
+namespace CommandLine {
+
+// "Orvane Profile Editor", with "(Debug mode)" appended directly in debug mode.
+QString applicationTitle(bool debugMode);
+
+// True when an argument other than the program's path equals `param`, both in upper case by
+// the locale's rules.
+bool IsParamPresent(const QString& param, const QStringList& arguments);
+
+// The first argument that is not `debugSwitch`: a profile to open instead of the default one.
+QString profileArgument(const QString& debugSwitch, const QStringList& arguments);
+
+} // namespace CommandLine

@@ -1,0 +1,27 @@
+#include "app/CommandLine.h"
+#include "app/Screenshot.h"
+#include "ui/TAboutBoxForm.h"
+#include "ui/TOrvaneForm.h"
+
+#include <QApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+
+    const QString debugSwitch = u"/DEBUG"_s;
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool DebugMode = CommandLine::IsParamPresent(debugSwitch, arguments);
+    const QString title = CommandLine::applicationTitle(DebugMode);
+
+    TOrvaneForm form(title, DebugMode, CommandLine::profileArgument(debugSwitch, arguments));
+    auto* about = new TAboutBoxForm(title, &form);
+    form.setAboutBox(about);
+    form.show();
+
+    if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty())
+        scheduleScreenshot(form, shot);
+    return app.exec();
+}

@@ -1,0 +1,531 @@
+#include "ModalWatcher.h"
+#include "UiHelpers.h"
+#include "app/CommandLine.h"
+#include "lang/LangStrings.h"
+#include "profile/ProfileErrors.h"
+#include "profile/ProfileReader.h"
+#include "support/ProfileBuilder.h"
+#include "support/TempProfile.h"
+#include "ui/TOrvaneForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int isSet(const AchievementTable& table, int row)
+{
+    return table.record(row).isSet.value_or(-1);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithoutDefaultProfile();
+    void startsOnDefaultProfile();
+    void realBinaryTakesTheSwitch_data();
+    void realBinaryTakesTheSwitch();
+    void tickingRowsIsSaved();
+    void blankRowCannotBeTickedOrSelected();
+    void oddFlagShowsIndeterminate();
+    void currentFieldLockedForFlagOnly();
+    void typedValueSavedByCtrlS();
+    void emptiedCurrentStoresNull();
+    void currentFieldInput_data();
+    void currentFieldInput();
+    void languageSwitchRetexts();
+    void openedFileReplacesRowsAndFailedLoadKeepsThem();
+    void debugGridEditsAreSaved();
+    // Last: exiting ends every event loop of the test program.
+    void ctrlXExitsFromCurrentField();
+
+private:
+    void open(const QString& startPath = {}, bool debugMode = false);
+    template <typename T> T* child(const char* name) const
+    {
+        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    QListWidget* list() const { return child<QListWidget>("clbList"); }
+    QLineEdit* current() const { return child<QLineEdit>("dbeValue"); }
+    void clickRow(int row) const;
+    void toggleRow(int row) const;
+    void typeIntoCurrent(const QString& text) const;
+    void pressCtrl(QWidget* target, Qt::Key key) const;
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<TOrvaneForm> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_home = std::make_unique<TempHome>();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+}
+
+void TestMainWindow::open(const QString& startPath, bool debugMode)
+{
+    m_window = std::make_unique<TOrvaneForm>(CommandLine::applicationTitle(debugMode), debugMode, startPath);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestMainWindow::clickRow(int row) const
+{
+    list()->scrollToItem(list()->item(row));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(list(), row));
+}
+
+void TestMainWindow::toggleRow(int row) const
+{
+    list()->scrollToItem(list()->item(row));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkIndicatorCentre(list(), row));
+}
+
+void TestMainWindow::pressCtrl(QWidget* target, Qt::Key key) const
+{
+    // Shortcuts reach only the active window; the offscreen platform does not hand the
+    // activation back when a modal dialog closes, as a window manager would.
+    if (!m_window->isActiveWindow()) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    QTest::keyClick(target, key, Qt::ControlModifier);
+}
+
+void TestMainWindow::typeIntoCurrent(const QString& text) const
+{
+    QTest::mouseClick(current(), Qt::LeftButton);
+    pressCtrl(current(), Qt::Key_A);
+    if (text.isEmpty())
+        QTest::keyClick(current(), Qt::Key_Backspace);
+    else
+        QTest::keyClicks(current(), text);
+}
+
+void TestMainWindow::startsWithoutDefaultProfile()
+{
+    QDir().mkpath(m_home->saveFolder());
+    open();
+
+    QCOMPARE(m_window->windowTitle(), u"Orvane Profile Editor"_s);
+    QCOMPARE(list()->count(), 0);
+    QVERIFY(!m_window->table().isActive());
+    emit child<QMenu>("miFile")->aboutToShow();
+    QVERIFY(!child<QAction>("aSaveFile")->isEnabled());
+    QVERIFY(current()->isReadOnly());
+    QVERIFY(child<QLineEdit>("DBEdit1")->text().isEmpty());
+
+    ModalWatcher watcher;
+    QString folder;
+    QString file;
+    QStringList filters;
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        file = dialog->selectedFiles().value(0);
+        filters = dialog->nameFilters();
+        dialog->reject();
+    };
+    pressCtrl(list(), Qt::Key_O);
+    QCOMPARE(folder, m_home->saveFolder());
+    QCOMPARE(QFileInfo(file).fileName(), u"Profile.MassEffectProfile"_s);
+    QCOMPARE(filters, QStringList{u"MassEffect Profile (*.MassEffectProfile)"_s});
+    QVERIFY(watcher.messages.isEmpty());
+    QVERIFY(!m_window->table().isActive());
+}
+
+void TestMainWindow::startsOnDefaultProfile()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const QString path = m_home->putProfile(builder.build());
+    open();
+
+    QCOMPARE(m_window->profilePath(), path);
+    QCOMPARE(list()->count(), 46);
+    for (int id = 0; id < 46; ++id)
+        QCOMPARE(list()->item(id)->checkState() == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
+    QCOMPARE(list()->item(8)->text(), u"Pistol Expert"_s);
+    QCOMPARE(list()->currentRow(), 0);
+    QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Medal of Honor"_s);
+    QVERIFY(child<QAction>("aSaveFile")->isEnabled());
+
+    // Saving without an edit writes back what was read; only a block's flag can follow its twin.
+    ModalWatcher watcher;
+    pressCtrl(list(), Qt::Key_S);
+    QVERIFY(watcher.messages.isEmpty());
+    QCOMPARE(TempProfile::readFile(path), savedBytes(builder));
+    QCOMPARE(TempProfile::readFile(path + u".backup"_s), builder.build());
+}
+
+void TestMainWindow::realBinaryTakesTheSwitch_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("lower-case switch") << u"/debug"_s << u"Orvane Profile Editor(Debug mode)"_s;
+    QTest::newRow("no switch") << QString() << u"Orvane Profile Editor"_s;
+}
+
+void TestMainWindow::realBinaryTakesTheSwitch()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, title);
+    m_home->putProfile(ProfileBuilder::typical().build());
+    const QString shot = m_home->path() + u"/shot.png"_s;
+
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ORVANE_SCREENSHOT"_s, shot);
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(ORVANE_EDITOR_PATH), argument.isEmpty() ? QStringList() : QStringList{argument});
+    QVERIFY(editor.waitForFinished(30000));
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    const QImage image(shot);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.text(u"Title"_s), title);
+}
+
+void TestMainWindow::tickingRowsIsSaved()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    open(profile.path());
+    AchievementTable& table = m_window->table();
+
+    toggleRow(5);
+    QCOMPARE(isSet(table, 5), 0);
+    QCOMPARE(list()->item(5)->checkState(), Qt::Unchecked);
+    toggleRow(6);
+    QCOMPARE(isSet(table, 6), 1);
+    toggleRow(6);
+    QCOMPARE(isSet(table, 6), 0);
+    toggleRow(7);
+    QCOMPARE(isSet(table, 7), 1);
+    QCOMPARE(list()->item(7)->checkState(), Qt::Checked);
+    QCOMPARE(list()->currentRow(), 7);
+    QCOMPARE(child<QCheckBox>("lAchieved")->checkState(), Qt::Checked);
+
+    // The detail panel's check box, on a counter achievement, is taken in by the save.
+    clickRow(9);
+    QTest::mouseClick(child<QCheckBox>("lAchieved"), Qt::LeftButton);
+    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+
+    ModalWatcher watcher;
+    pressCtrl(list(), Qt::Key_S);
+    QVERIFY(watcher.messages.isEmpty());
+    builder.flags[5] = 0;
+    builder.flags[7] = 1;
+    builder.flags[9] = 1;
+    QCOMPARE(profile.read(), savedBytes(builder));
+}
+
+void TestMainWindow::blankRowCannotBeTickedOrSelected()
+{
+    m_home->putProfile(ProfileBuilder::typical().build());
+    open();
+    clickRow(23);
+    const QString shown = child<QLineEdit>("DBEdit1")->text();
+    QCOMPARE(shown, list()->item(23)->text());
+
+    clickRow(24);
+    toggleRow(24);
+    QCOMPARE(list()->currentRow(), 23);
+    QCOMPARE(list()->item(24)->checkState(), Qt::Unchecked);
+    QCOMPARE(isSet(m_window->table(), 24), 0);
+    QCOMPARE(child<QLineEdit>("DBEdit1")->text(), shown);
+}
+
+void TestMainWindow::oddFlagShowsIndeterminate()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[40] = 2;
+    builder.flags[41] = 7;
+    m_home->putProfile(builder.build());
+    open();
+    AchievementTable& table = m_window->table();
+    auto* achieved = child<QCheckBox>("lAchieved");
+
+    QCOMPARE(list()->item(40)->checkState(), Qt::Checked);
+    clickRow(40);
+    QCOMPARE(achieved->checkState(), Qt::PartiallyChecked);
+    // Moving on commits the untouched box, which keeps the flag as it was.
+    clickRow(39);
+    QCOMPARE(isSet(table, 40), 2);
+    clickRow(40);
+    QTest::keyClick(list(), Qt::Key_Space);
+    QCOMPARE(isSet(table, 40), 0);
+    QCOMPARE(list()->item(40)->checkState(), Qt::Unchecked);
+    QCOMPARE(achieved->checkState(), Qt::Unchecked);
+
+    // A click on the indeterminate box checks it, and the list follows.
+    clickRow(41);
+    QCOMPARE(achieved->checkState(), Qt::PartiallyChecked);
+    QTest::mouseClick(achieved, Qt::LeftButton);
+    QCOMPARE(achieved->checkState(), Qt::Checked);
+    QCOMPARE(list()->item(41)->checkState(), Qt::Checked);
+    clickRow(42);
+    QCOMPARE(isSet(table, 41), 1);
+}
+
+void TestMainWindow::currentFieldLockedForFlagOnly()
+{
+    m_home->putProfile(ProfileBuilder::typical().build());
+    open();
+    const auto base = [this] { return current()->palette().color(QPalette::Base); };
+    const QColor face = current()->palette().color(QPalette::Button);
+
+    clickRow(0);
+    QVERIFY(current()->isReadOnly());
+    QVERIFY(current()->text().isEmpty());
+    QCOMPARE(base(), face);
+    clickRow(8);
+    QVERIFY(!current()->isReadOnly());
+    QCOMPARE(current()->text(), u"150"_s);
+    QCOMPARE(child<QLineEdit>("dbeRequredValue")->text(), u"150"_s);
+    QVERIFY(base() != face);
+}
+
+void TestMainWindow::typedValueSavedByCtrlS()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    open(profile.path());
+    clickRow(9);
+    typeIntoCurrent(u"777"_s);
+
+    ModalWatcher watcher;
+    pressCtrl(current(), Qt::Key_S);
+    QVERIFY(watcher.messages.isEmpty());
+    builder.counters[1].value = 777;
+    QCOMPARE(profile.read(), savedBytes(builder));
+}
+
+void TestMainWindow::emptiedCurrentStoresNull()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    open(profile.path());
+    clickRow(9);
+    typeIntoCurrent({});
+    clickRow(10);
+    QVERIFY(!m_window->table().record(9).value.has_value());
+
+    ModalWatcher watcher;
+    pressCtrl(list(), Qt::Key_S);
+    builder.counters[1].value = 0;
+    QCOMPARE(profile.read(), savedBytes(builder));
+
+    clickRow(9);
+    QVERIFY(current()->isReadOnly());
+    QVERIFY(current()->text().isEmpty());
+}
+
+void TestMainWindow::currentFieldInput_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("refused");
+
+    // Achievement 9 holds 13.
+    QTest::newRow("digits") << u"4567"_s << false << u"4567"_s << 4567 << false;
+    QTest::newRow("other characters are not taken") << u"4x5 ."_s << false << u"45"_s << 45 << false;
+    QTest::newRow("signs") << u"-12"_s << false << u"-12"_s << -12 << false;
+    QTest::newRow("escape brings back the stored value") << u"55"_s << true << u"13"_s << 13 << false;
+    QTest::newRow("no integer") << u"1-2"_s << false << u"1-2"_s << 13 << true;
+    QTest::newRow("beyond 32 bits") << u"2147483648"_s << false << u"2147483648"_s << 13 << true;
+}
+
+void TestMainWindow::currentFieldInput()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, escape);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    QFETCH(bool, refused);
+
+    m_home->putProfile(ProfileBuilder::typical().build());
+    open();
+    clickRow(9);
+    typeIntoCurrent(typed);
+    if (escape)
+        QTest::keyClick(current(), Qt::Key_Escape);
+    QCOMPARE(current()->text(), shown);
+
+    ModalWatcher watcher;
+    clickRow(10);
+    QTest::qWait(20);
+    QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
+    if (refused) {
+        // One message for the one move; the list stays with the panel, the text stays pending.
+        QCOMPARE(watcher.messages, QStringList{InvalidValueError::message(typed)});
+        QCOMPARE(list()->currentRow(), 9);
+        QCOMPARE(current()->text(), shown);
+    } else {
+        QVERIFY(watcher.messages.isEmpty());
+        QCOMPARE(list()->currentRow(), 10);
+    }
+}
+
+void TestMainWindow::languageSwitchRetexts()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    m_home->putProfile(builder.build());
+    open();
+    AchievementTable& table = m_window->table();
+    auto* chooser = child<QComboBox>("cbLang");
+    QCOMPARE(chooser->currentText(), u"English"_s);
+    clickRow(8);
+    // Still being typed when the language changes.
+    typeIntoCurrent(u"321"_s);
+
+    QTest::keyClick(chooser, Qt::Key_Down);
+    QCOMPARE(chooser->currentText(), u"Russian"_s);
+    QCOMPARE(child<QLabel>("lName")->text(), u"Название:"_s);
+    QCOMPARE(child<QCheckBox>("lAchieved")->text(), u"Достигнуто:"_s);
+    QCOMPARE(child<QMenu>("miFile")->title(), u"Файл"_s);
+    QCOMPARE(child<QAction>("aOpenFile")->text(), u"Открыть"_s);
+    const QString russianName = GetString(u"8.Name");
+    QVERIFY(russianName != u"Pistol Expert"_s);
+    QCOMPARE(list()->item(8)->text(), russianName);
+    QCOMPARE(child<QLineEdit>("DBEdit1")->text(), russianName);
+    QCOMPARE(child<QPlainTextEdit>("DBMemo1")->toPlainText(), GetString(u"8.Description"));
+    QCOMPARE(table.record(8).value.value_or(-1), 321);
+    QCOMPARE(table.record(8).requiredValue.value_or(-1), 150);
+    for (int id = 0; id < 46; ++id) {
+        QCOMPARE(table.record(id).isSet, builder.flags[static_cast<size_t>(id)]);
+        QCOMPARE(list()->item(id)->checkState() == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
+    }
+
+    QTest::keyClick(chooser, Qt::Key_Up);
+    QCOMPARE(list()->item(8)->text(), u"Pistol Expert"_s);
+    QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
+}
+
+void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
+{
+    m_home->putProfile(ProfileBuilder::typical().build());
+    open();
+    ProfileBuilder other = ProfileBuilder::typical();
+    other.flags[8] = 0;
+    other.flags[9] = 1;
+    const TempProfile second(other.build());
+    const QString missing = second.dir() + u"/Missing.MassEffectProfile"_s;
+
+    ModalWatcher watcher;
+    QString chosen = second.path();
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        // The dialog selects the current profile again once its folder has loaded: type the name
+        // only after that, as the user would.
+        if (auto* folder = dialog->findChild<QFileSystemModel*>()) {
+            QSignalSpy loaded(folder, &QFileSystemModel::directoryLoaded);
+            loaded.wait(300);
+        }
+        dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    pressCtrl(list(), Qt::Key_O);
+    QCOMPARE(m_window->profilePath(), second.path());
+    QCOMPARE(list()->count(), 46);
+    QCOMPARE(list()->item(8)->checkState(), Qt::Unchecked);
+    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+
+    chosen = missing;
+    pressCtrl(list(), Qt::Key_O);
+    QCOMPARE(watcher.messages, QStringList{u"Can't open file '%1' for reading."_s.arg(missing)});
+    QCOMPARE(m_window->profilePath(), missing);
+    QVERIFY(m_window->table().isActive());
+    QCOMPARE(m_window->table().recordCount(), 0);
+    QVERIFY(!child<QAction>("aSaveFile")->isEnabled());
+    QCOMPARE(list()->count(), 46);
+    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+
+    // The rows of the earlier load change nothing.
+    clickRow(9);
+    QTest::keyClick(list(), Qt::Key_Space);
+    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(m_window->table().recordCount(), 0);
+    QCOMPARE(watcher.messages.size(), 1);
+}
+
+void TestMainWindow::debugGridEditsAreSaved()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    open(profile.path(), true);
+    auto* grid = child<QTableView>("gData");
+
+    QCOMPARE(m_window->windowTitle(), u"Orvane Profile Editor(Debug mode)"_s);
+    QVERIFY(grid->isVisible());
+    QVERIFY(!child<QWidget>("pList")->isVisible());
+    QVERIFY(!child<QGroupBox>("gbInfo")->isVisible());
+    QCOMPARE(grid->model(), &m_window->table());
+    QCOMPARE(list()->count(), 0);
+    QCOMPARE(grid->model()->headerData(AchievementTable::cPos, Qt::Horizontal).toString(), u"dataOffset"_s);
+    QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+
+    // A value still being typed in a cell is saved.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(9, AchievementTable::Value));
+    QTest::keyClicks(grid, u"4"_s);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClicks(editor, u"321"_s);
+    ModalWatcher watcher;
+    pressCtrl(editor, Qt::Key_S);
+    QVERIFY(watcher.messages.isEmpty());
+    builder.counters[1].value = 4321;
+    QCOMPARE(profile.read(), savedBytes(builder));
+}
+
+void TestMainWindow::ctrlXExitsFromCurrentField()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    open(profile.path());
+    toggleRow(6);
+    clickRow(8);
+    QTest::mouseClick(current(), Qt::LeftButton);
+    pressCtrl(current(), Qt::Key_A);
+
+    QEventLoop loop;
+    QTimer::singleShot(0, this, [this] { pressCtrl(current(), Qt::Key_X); });
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });
+    QCOMPARE(loop.exec(), 0);
+    QCOMPARE(current()->text(), u"150"_s);
+    QCOMPARE(profile.read(), builder.build());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "support/ProfileBuilder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QListWidget>
+#include <QPoint>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A home folder of its own for each test, so that the editor's search for the player's profile
+// sees only what the test puts there.
+class TempHome
+{
+public:
+    TempHome()
+    {
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/.config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+        for (const char* name : {"WINEPREFIX", "STEAM_COMPAT_DATA_PATH", "XDG_DOCUMENTS_DIR"})
+            qunsetenv(name);
+    }
+
+    QString path() const { return m_dir.path(); }
+    // Where the game keeps its saves under the documents folder.
+    QString saveFolder() const { return m_dir.path() + QStringLiteral("/Documents/BioWare/Mass Effect/Save"); }
+
+    QString putProfile(const QByteArray& bytes) const
+    {
+        QDir().mkpath(saveFolder());
+        const QString path = saveFolder() + QStringLiteral("/Profile.MassEffectProfile");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The profile as a save writes it back: each counter block's achieved flag takes the value of
+// the achievement's flag.
+inline QByteArray savedBytes(ProfileBuilder builder)
+{
+    for (ProfileBuilder::Counter& counter : builder.counters)
+        counter.blockIsSet = builder.flags[static_cast<size_t>(counter.id)];
+    return builder.build();
+}
+
+inline QPoint rowCentre(QListWidget* list, int row)
+{
+    return list->visualItemRect(list->item(row)).center();
+}
+
+inline QPoint checkIndicatorCentre(QListWidget* list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(list->item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(row)->text();
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+}

@@ -1,0 +1,24 @@
+#include "ui/MessageBoxMessages.h"
+
+#include "ui/ErrorReport.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+void MessageBoxMessages::showMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, m_owner->window()->windowTitle(), text, QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+void MessageBoxMessages::showError(const QString& text)
+{
+    ErrorReport::show(m_owner, text);
+}
+
+bool MessageBoxMessages::askOkCancel(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel, m_owner);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}

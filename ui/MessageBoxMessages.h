@@ -1,0 +1,19 @@
+#pragma once
+
+#include "profile/ProfileMessages.h"
+
+class QWidget;
+
+// Shows what the profile reader and writer have to say in message boxes over the main window.
+class MessageBoxMessages : public ProfileMessages
+{
+public:
+    explicit MessageBoxMessages(QWidget* owner) : m_owner(owner) {}
+
+    void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
+    bool askOkCancel(const QString& title, const QString& text) override;
+
+private:
+    QWidget* m_owner;
+};

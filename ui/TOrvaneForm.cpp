@@ -1,0 +1,458 @@
+#include "ui/TOrvaneForm.h"
+
+#include "lang/LangStrings.h"
+#include "lang/LanguagePack.h"
+#include "profile/ProfileErrors.h"
+#include "profile/ProfileLocations.h"
+#include "ui/CounterValidator.h"
+#include "ui/ErrorReport.h"
+#include "ui/FieldDelegate.h"
+#include "ui/ProgramIcon.h"
+#include "ui/TAboutBoxForm.h"
+#include "ui_TOrvaneForm.h"
+
+#include <QApplication>
+#include <QDataWidgetMapper>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaProperty>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString ProfileFilter = u"MassEffect Profile (*.MassEffectProfile)"_s;
+
+// Read-only fields take the button-face colour, editable ones the window colour.
+void setFaceColour(QWidget* widget, bool face)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, QApplication::palette(widget).color(face ? QPalette::Button : QPalette::Base));
+    widget->setPalette(palette);
+}
+
+// A name made only of spaces and control characters leaves its row disabled.
+bool isBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
+}
+
+bool isStorableInteger(const QString& text)
+{
+    bool ok = true;
+    if (!text.isEmpty())
+        text.toInt(&ok);
+    return ok;
+}
+
+bool isWithin(const QObject* object, const QWidget* window)
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && widget->window() == window;
+}
+
+} // namespace
+
+TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& startPath, QWidget* parent)
+    : QMainWindow(parent), m_ui(new Ui::TOrvaneForm), m_title(title), m_debugMode(debugMode), m_messages(this),
+      m_document(m_table, m_messages)
+{
+    m_ui->setupUi(this);
+    setUpControls();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    ErrorReport::runGuarded(this, [&] { FormCreate(startPath); });
+}
+
+TOrvaneForm::~TOrvaneForm()
+{
+    m_table.setEditCommitter({});
+    qApp->removeEventFilter(this);
+    m_ui->dbeValue->removeEventFilter(this);
+    m_ui->lAchieved->removeEventFilter(this);
+}
+
+std::array<std::pair<QWidget*, AchievementTable::Column>, 6> TOrvaneForm::bindings() const
+{
+    // The order in which the mapper commits. The Current field comes first: committing it
+    // refreshes the other controls of the record.
+    return {{
+        {m_ui->dbeValue, AchievementTable::Value},
+        {m_ui->lAchieved, AchievementTable::IsSet},
+        {m_ui->DBEdit1, AchievementTable::cName},
+        {m_ui->DBMemo1, AchievementTable::cDescription},
+        {m_ui->dbeRequredValue, AchievementTable::RequiredValue},
+        {m_ui->DBMemo2, AchievementTable::cTooltip},
+    }};
+}
+
+void TOrvaneForm::setUpControls()
+{
+    setWindowIcon(programIcon());
+
+    // dsData: the detail controls show the table's current record.
+    m_delegate = new FieldDelegate(this);
+    m_mapper = new QDataWidgetMapper(this);
+    m_mapper->setModel(&m_table);
+    m_mapper->setItemDelegate(m_delegate);
+    m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    for (const auto& [widget, column] : bindings())
+        m_mapper->addMapping(widget, column);
+
+    m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
+    for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
+                           static_cast<QWidget*>(m_ui->dbeRequredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
+        setFaceColour(field, true);
+    // Installed after the mapper's own filters, so these run first.
+    m_ui->dbeValue->installEventFilter(this);
+    m_ui->lAchieved->installEventFilter(this);
+    // Ctrl+X exits also from a text field, which would otherwise take it as Cut.
+    qApp->installEventFilter(this);
+
+    // gData: the raw table, one line per record, the columns fitted to the grid's width.
+    m_ui->gData->setModel(&m_table);
+    m_ui->gData->setWordWrap(false);
+    m_ui->gData->verticalHeader()->hide();
+    QHeaderView* header = m_ui->gData->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (const auto column :
+         {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription, AchievementTable::cTooltip})
+        header->setSectionResizeMode(column, QHeaderView::Stretch);
+
+    m_openDialog = new QFileDialog(this);
+    m_openDialog->setObjectName(u"OD"_s);
+    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_openDialog->setFileMode(QFileDialog::AnyFile);
+    m_openDialog->setNameFilter(ProfileFilter);
+    m_openDialog->setDefaultSuffix(u"MassEffectProfile"_s);
+
+    m_table.setEditCommitter([this] { commitEdit(); });
+    connect(&m_table, &AchievementTable::afterScroll, this, &TOrvaneForm::rxDataAfterScroll);
+    connect(&m_table, &AchievementTable::modelReset, this, &TOrvaneForm::rxDataReset);
+    // Save follows the table also between openings of the File menu, so that its shortcut works.
+    connect(&m_table, &AchievementTable::rowsInserted, this, &TOrvaneForm::aSaveFileUpdate);
+
+    connect(m_ui->miFile, &QMenu::aboutToShow, this, &TOrvaneForm::aSaveFileUpdate);
+    connect(m_ui->aOpenFile, &QAction::triggered, this, &TOrvaneForm::aOpenFileExecute);
+    connect(m_ui->aSaveFile, &QAction::triggered, this, &TOrvaneForm::aSaveFileExecute);
+    connect(m_ui->aExit, &QAction::triggered, this, &TOrvaneForm::aExitExecute);
+    connect(m_ui->aAbout, &QAction::triggered, this, &TOrvaneForm::aAboutExecute);
+    connect(m_ui->cbLang, &QComboBox::currentIndexChanged, this, &TOrvaneForm::cbLangChange);
+    connect(m_ui->clbList, &QListWidget::currentRowChanged, this, &TOrvaneForm::clbListClick);
+    connect(m_ui->clbList, &QListWidget::itemChanged, this, &TOrvaneForm::clbListClickCheck);
+    connect(m_ui->lAchieved, &QCheckBox::clicked, this, &TOrvaneForm::lAchievedClick);
+
+    rxDataAfterScroll();
+    aSaveFileUpdate();
+}
+
+void TOrvaneForm::FormCreate(const QString& startPath)
+{
+    setWindowTitle(m_title);
+    m_ui->gData->setVisible(m_debugMode);
+    m_ui->pList->setVisible(!m_debugMode);
+    m_ui->gbInfo->setVisible(!m_debugMode);
+
+    LangStrings::instance().clear();
+    const QStringList languages = LanguagePack::languages();
+    if (!languages.isEmpty()) {
+        {
+            const QSignalBlocker quiet(m_ui->cbLang);
+            m_ui->cbLang->addItems(languages);
+            m_ui->cbLang->setCurrentIndex(LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage()));
+        }
+        m_languageIndex = m_ui->cbLang->currentIndex();
+        LoadLanguage();
+    }
+
+    // A profile named on the command line stands in for the default one.
+    const QString profile = startPath.isEmpty() ? ProfileLocations::defaultProfile() : startPath;
+    m_openFolder = profile.isEmpty() ? ProfileLocations::openDialogFolder() : QFileInfo(profile).absolutePath();
+    if (!profile.isEmpty())
+        LoadFile(profile);
+}
+
+void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
+{
+    m_about = about;
+}
+
+void TOrvaneForm::LoadFile(const QString& path)
+{
+    m_document.load(path, [this] { postLoadRefresh(); });
+    aSaveFileUpdate();
+}
+
+void TOrvaneForm::postLoadRefresh()
+{
+    if (m_debugMode) {
+        m_table.first();
+        return;
+    }
+    LoadList();
+    // The detail panel starts on the row the list shows selected.
+    const int row = m_ui->clbList->currentRow();
+    if (const QListWidgetItem* item = m_ui->clbList->item(row); item && (item->flags() & Qt::ItemIsEnabled))
+        m_table.locateId(row);
+}
+
+void TOrvaneForm::LoadLanguage()
+{
+    LanguagePack::loadLanguage(m_ui->cbLang->currentText());
+    retranslate();
+    if (m_about)
+        m_about->retranslate();
+    if (m_table.isActive()) {
+        if (!m_debugMode)
+            LoadList();
+        m_table.refresh();
+    }
+}
+
+void TOrvaneForm::retranslate()
+{
+    m_ui->miFile->setTitle(GetString(u"miFile"));
+    m_ui->aOpenFile->setText(GetString(u"miOpen"));
+    m_ui->aSaveFile->setText(GetString(u"miSave"));
+    m_ui->aExit->setText(GetString(u"miExit"));
+    m_ui->aAbout->setText(GetString(u"About"));
+    m_ui->lName->setText(GetString(u"Name") + u':');
+    m_ui->lRequirement->setText(GetString(u"Requirement") + u':');
+    m_ui->lCurrent->setText(GetString(u"Current") + u':');
+    m_ui->lRequired->setText(GetString(u"Required") + u':');
+    m_ui->lAchieved->setText(GetString(u"Achieved") + u':');
+    m_ui->lAward->setText(GetString(u"Award") + u':');
+}
+
+void TOrvaneForm::LoadList()
+{
+    QListWidget* list = m_ui->clbList;
+    {
+        const QSignalBlocker quiet(list);
+        const NotificationBlocker blocker(m_table);
+        const AchievementTable::Bookmark position = m_table.bookmark();
+        for (m_table.first(); !m_table.eof(); m_table.next()) {
+            const qint32 id = m_table.fieldAsInteger(AchievementTable::ID);
+            // The list has a row for each achievement of the game and no others.
+            if (id < 0 || id >= AchievementCount)
+                continue;
+            const QString name = m_table.fieldAsText(AchievementTable::cName);
+            QListWidgetItem* item = list->item(id);
+            if (id < list->count()) {
+                item->setText(name);
+            } else {
+                item = new QListWidgetItem(name);
+                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+                list->insertItem(id, item);
+                if (isBlank(name))
+                    item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+            }
+            item->setCheckState(m_table.fieldAsInteger(AchievementTable::IsSet) != 0 ? Qt::Checked : Qt::Unchecked);
+        }
+        m_table.gotoBookmark(position);
+    }
+    if (list->currentRow() < 0 && list->count() > 0) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(0);
+    }
+}
+
+void TOrvaneForm::Synchronize()
+{
+    const int row = m_ui->clbList->currentRow();
+    const QListWidgetItem* item = m_ui->clbList->item(row);
+    if (item && (item->flags() & Qt::ItemIsEnabled))
+        m_table.locateId(row);
+}
+
+void TOrvaneForm::clbListClick()
+{
+    // When the move is refused, the list goes back to the achievement the panel still shows.
+    if (!ErrorReport::runGuarded(this, [this] { Synchronize(); }))
+        selectCurrentRow();
+}
+
+void TOrvaneForm::clbListClickCheck(QListWidgetItem* item)
+{
+    const int row = m_ui->clbList->row(item);
+    bool changed = false;
+    ErrorReport::runGuarded(this, [&] {
+        if (m_ui->clbList->currentRow() != row)
+            m_ui->clbList->setCurrentRow(row);
+        Synchronize();
+        // After a load that failed the list still has the rows of an earlier one.
+        if (!m_table.hasCurrent() || m_table.currentRecord().id != row)
+            return;
+        const bool achieved = m_table.fieldAsInteger(AchievementTable::IsSet) == 0;
+        m_table.setField(AchievementTable::IsSet, achieved ? 1 : 0);
+        setTick(row, achieved);
+        changed = true;
+    });
+    if (!changed)
+        setTick(row, item->checkState() != Qt::Checked);
+}
+
+void TOrvaneForm::lAchievedClick()
+{
+    if (m_debugMode)
+        return;
+    setTick(m_ui->clbList->currentRow(), m_ui->lAchieved->checkState() == Qt::Checked);
+}
+
+void TOrvaneForm::setTick(int row, bool ticked)
+{
+    if (QListWidgetItem* item = m_ui->clbList->item(row)) {
+        const QSignalBlocker quiet(m_ui->clbList);
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TOrvaneForm::selectCurrentRow()
+{
+    if (m_debugMode || !m_table.hasCurrent())
+        return;
+    const qint32 id = m_table.currentRecord().id.value_or(-1);
+    const QListWidgetItem* item = m_ui->clbList->item(id);
+    if (item && (item->flags() & Qt::ItemIsEnabled) && m_ui->clbList->currentRow() != id) {
+        const QSignalBlocker quiet(m_ui->clbList);
+        m_ui->clbList->setCurrentRow(id);
+    }
+}
+
+void TOrvaneForm::rxDataAfterScroll()
+{
+    // While suspended the views are out of step; the reset at the end brings them back.
+    if (!m_table.notificationsSuspended())
+        showCurrentRecord();
+    const bool locked = m_table.isNull(AchievementTable::Value);
+    m_ui->dbeValue->setReadOnly(locked);
+    setFaceColour(m_ui->dbeValue, locked);
+}
+
+void TOrvaneForm::rxDataReset()
+{
+    showCurrentRecord();
+    rxDataAfterScroll();
+    selectCurrentRow();
+    aSaveFileUpdate();
+}
+
+void TOrvaneForm::showCurrentRecord()
+{
+    if (m_table.hasCurrent()) {
+        m_mapper->setCurrentIndex(m_table.currentRow());
+        return;
+    }
+    for (const auto& [widget, column] : bindings())
+        widget->metaObject()->userProperty().write(widget, QVariant());
+}
+
+void TOrvaneForm::commitEdit()
+{
+    if (m_debugMode) {
+        m_ui->gData->commitOpenEditor();
+        return;
+    }
+    if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
+        return;
+    const QString text = m_ui->dbeValue->text();
+    if (!m_ui->dbeValue->isReadOnly() && !isStorableInteger(text)) {
+        m_editRefused = true;
+        throw InvalidValueError(text);
+    }
+    // Held, the controls keep their pending values while the first commits refresh the record.
+    m_delegate->setHeld(true);
+    m_mapper->submit();
+    m_delegate->setHeld(false);
+    m_mapper->revert();
+}
+
+void TOrvaneForm::scheduleExitCommit()
+{
+    m_editRefused = false;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_editRefused)
+            ErrorReport::runGuarded(this, [this] { m_table.commitPendingEdit(); });
+    });
+}
+
+bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isWithin(watched, this)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == m_ui->aExit->shortcut()) {
+            event->ignore();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && (watched == m_ui->dbeValue || watched == m_ui->lAchieved)) {
+        // A menu or another window taking the focus is not the user leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            scheduleExitCommit();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TOrvaneForm::aOpenFileExecute()
+{
+    ErrorReport::runGuarded(this, [this] {
+        if (profilePath().isEmpty()) {
+            m_openDialog->setDirectory(m_openFolder);
+            m_openDialog->selectFile(ProfileLocations::profileFileName());
+        } else {
+            m_openDialog->selectFile(profilePath());
+        }
+        if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+            return;
+        LoadFile(m_openDialog->selectedFiles().constFirst());
+    });
+}
+
+void TOrvaneForm::aSaveFileUpdate()
+{
+    m_ui->aSaveFile->setEnabled(m_table.isActive() && m_table.recordCount() > 0);
+}
+
+void TOrvaneForm::aSaveFileExecute()
+{
+    ErrorReport::runGuarded(this, [this] {
+        aSaveFileUpdate();
+        if (m_ui->aSaveFile->isEnabled())
+            m_document.save();
+    });
+}
+
+void TOrvaneForm::aExitExecute()
+{
+    QCoreApplication::exit(0);
+}
+
+void TOrvaneForm::aAboutExecute()
+{
+    ErrorReport::runGuarded(this, [this] {
+        if (m_about)
+            m_about->showModal();
+    });
+}
+
+void TOrvaneForm::cbLangChange(int index)
+{
+    const bool switched = ErrorReport::runGuarded(this, [this] {
+        m_table.commitPendingEdit();
+        LoadLanguage();
+    });
+    if (switched) {
+        m_languageIndex = index;
+    } else {
+        const QSignalBlocker quiet(m_ui->cbLang);
+        m_ui->cbLang->setCurrentIndex(m_languageIndex);
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "profile/AchievementTable.h"
+#include "profile/ProfileDocument.h"
+#include "ui/MessageBoxMessages.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QScopedPointer>
+#include <array>
+#include <utility>
+
+class FieldDelegate;
+class QDataWidgetMapper;
+class QFileDialog;
+class QListWidgetItem;
+class TAboutBoxForm;
+
+namespace Ui {
+class TOrvaneForm;
+}
+
+// The main window: the check list of the 46 achievements, the detail panel of the selected one,
+// the menu, the language chooser, and in debug mode the grid over the raw achievement table.
+// It owns the table; the list rows, the detail controls and the grid all show that one model.
+class TOrvaneForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Runs the creation sequence: the languages, then the profile at `startPath`, or the
+    // player's default profile when `startPath` is empty. Errors are reported, not thrown.
+    TOrvaneForm(const QString& title, bool debugMode, const QString& startPath = {}, QWidget* parent = nullptr);
+    ~TOrvaneForm() override;
+
+    // The About box re-captions itself whenever the language changes.
+    void setAboutBox(TAboutBoxForm* about);
+
+    void LoadFile(const QString& path);
+    void LoadLanguage();
+    void LoadList();
+    void Synchronize();
+
+    AchievementTable& table() { return m_table; }
+    // The profile of the most recent load; Save writes there.
+    const QString& profilePath() const { return m_document.path(); }
+
+    static constexpr int AchievementCount = 46;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The detail controls with the columns they show.
+    std::array<std::pair<QWidget*, AchievementTable::Column>, 6> bindings() const;
+    void setUpControls();
+    void FormCreate(const QString& startPath);
+    void retranslate();
+    void postLoadRefresh();
+    void commitEdit();
+    void scheduleExitCommit();
+
+    void aOpenFileExecute();
+    void aSaveFileUpdate();
+    void aSaveFileExecute();
+    void aExitExecute();
+    void aAboutExecute();
+    void cbLangChange(int index);
+    void clbListClick();
+    void clbListClickCheck(QListWidgetItem* item);
+    void lAchievedClick();
+    void rxDataAfterScroll();
+    void rxDataReset();
+
+    // Shows the current record in the detail panel, or nothing when there is none.
+    void showCurrentRecord();
+    // Moves the list's selection to the current record's row, without synchronizing back.
+    void selectCurrentRow();
+    void setTick(int row, bool ticked);
+
+    const QScopedPointer<Ui::TOrvaneForm> m_ui;
+    const QString m_title;
+    const bool m_debugMode;
+    AchievementTable m_table;
+    MessageBoxMessages m_messages;
+    ProfileDocument m_document;
+    FieldDelegate* m_delegate = nullptr;
+    QDataWidgetMapper* m_mapper = nullptr;
+    QFileDialog* m_openDialog = nullptr;
+    QString m_openFolder;
+    QPointer<TAboutBoxForm> m_about;
+    int m_languageIndex = -1;
+    // Set when a commit refused the Current field's text, so that leaving the field does not
+    // report the same refusal a second time.
+    bool m_editRefused = false;
+};
