@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
@@ -10,6 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    FirstFrameExit::installIfRequested();
 
     const QString debugSwitch = u"/DEBUG"_s;
     const QStringList arguments = QCoreApplication::arguments();

@@ -1,5 +1,5 @@
 // An empty main window: what start-up costs with nothing of the editor in it.
-#include "FirstFrameExit.h"
+#include "app/FirstFrameExit.h"
 
 #include <QApplication>
 #include <QMainWindow>

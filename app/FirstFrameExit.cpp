@@ -1,4 +1,4 @@
-#include "FirstFrameExit.h"
+#include "app/FirstFrameExit.h"
 
 #include <QCoreApplication>
 #include <QEvent>
