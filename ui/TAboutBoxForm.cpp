@@ -33,7 +33,9 @@ void TAboutBoxForm::FormCreate(const QString& productName)
     retranslate();
     m_ui->ProductName->setText(productName);
 
-    const QIcon icon = programIcon();
+    // The main window's copy shares the image it decoded already.
+    const QWidget* owner = parentWidget();
+    const QIcon icon = owner && !owner->windowIcon().isNull() ? owner->windowIcon() : programIcon();
     if (!icon.isNull()) {
         setWindowIcon(icon);
         m_ui->iIcon->setPixmap(icon.pixmap(48, 48));

@@ -116,22 +116,18 @@ void TOrvaneForm::setUpControls()
     // Ctrl+X exits also from a text field, which would otherwise take it as Cut.
     qApp->installEventFilter(this);
 
-    // gData: the raw table, one line per record, the columns fitted to the grid's width.
-    m_ui->gData->setModel(&m_table);
-    m_ui->gData->setWordWrap(false);
-    m_ui->gData->verticalHeader()->hide();
-    QHeaderView* header = m_ui->gData->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (const auto column :
-         {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription, AchievementTable::cTooltip})
-        header->setSectionResizeMode(column, QHeaderView::Stretch);
-
-    m_openDialog = new QFileDialog(this);
-    m_openDialog->setObjectName(u"OD"_s);
-    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_openDialog->setFileMode(QFileDialog::AnyFile);
-    m_openDialog->setNameFilter(ProfileFilter);
-    m_openDialog->setDefaultSuffix(u"MassEffectProfile"_s);
+    // gData: the raw table, one line per record, the columns fitted to the grid's width. Shown
+    // only in debug mode and bound only there: bound, it measures every cell on each load.
+    if (m_debugMode) {
+        m_ui->gData->setModel(&m_table);
+        m_ui->gData->setWordWrap(false);
+        m_ui->gData->verticalHeader()->hide();
+        QHeaderView* header = m_ui->gData->horizontalHeader();
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        for (const auto column : {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription,
+                                  AchievementTable::cTooltip})
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+    }
 
     m_table.setEditCommitter([this] { commitEdit(); });
     connect(&m_table, &AchievementTable::afterScroll, this, &TOrvaneForm::rxDataAfterScroll);
@@ -401,18 +397,32 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+QFileDialog* TOrvaneForm::openDialog()
+{
+    if (!m_openDialog) {
+        m_openDialog = new QFileDialog(this);
+        m_openDialog->setObjectName(u"OD"_s);
+        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        m_openDialog->setFileMode(QFileDialog::AnyFile);
+        m_openDialog->setNameFilter(ProfileFilter);
+        m_openDialog->setDefaultSuffix(u"MassEffectProfile"_s);
+    }
+    return m_openDialog;
+}
+
 void TOrvaneForm::aOpenFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
+        QFileDialog* dialog = openDialog();
         if (profilePath().isEmpty()) {
-            m_openDialog->setDirectory(m_openFolder);
-            m_openDialog->selectFile(ProfileLocations::profileFileName());
+            dialog->setDirectory(m_openFolder);
+            dialog->selectFile(ProfileLocations::profileFileName());
         } else {
-            m_openDialog->selectFile(profilePath());
+            dialog->selectFile(profilePath());
         }
-        if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
-        LoadFile(m_openDialog->selectedFiles().constFirst());
+        LoadFile(dialog->selectedFiles().constFirst());
     });
 }
 

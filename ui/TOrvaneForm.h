@@ -60,6 +60,8 @@ private:
     void commitEdit();
     void scheduleExitCommit();
 
+    // The Open dialog, made on first use: making it scans a folder and reads Qt's settings.
+    QFileDialog* openDialog();
     void aOpenFileExecute();
     void aSaveFileUpdate();
     void aSaveFileExecute();
