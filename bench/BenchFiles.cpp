@@ -1,5 +1,6 @@
 #include "BenchFiles.h"
 
+#include "profile/DiskSync.h"
 #include "support/ProfileBuilder.h"
 
 #include <QDir>
@@ -99,7 +100,9 @@ QString BenchFiles::largeProfile(Preamble preamble)
     // Empty strings fill the rest, so the anchor starts a string.
     out.write(QByteArray(preambleSize - written, '\0'));
     out.write(body);
-    if (!out.flush() || out.size() != LargeSize)
+    // On the disk before any timing starts, so that no benchmark shares the disk with its
+    // write-back, e.g. in a flush of its own.
+    if (!out.flush() || out.size() != LargeSize || !DiskSync::syncDescriptor(out.handle()))
         qFatal("Cannot write %s", qPrintable(file));
     return file;
 }

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "GoalTable.h"
 #include "profile/AchievementTable.h"
+#include "profile/DiskSync.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
 #include "support/RecordingMessages.h"
@@ -123,7 +124,8 @@ void saveProfile(benchmark::State& state, const QString& path)
     }
 }
 
-void copyProfile(benchmark::State& state, const QString& path)
+// `durable`: the copy is also flushed to the disk, as the save flushes its backup.
+void copyProfile(benchmark::State& state, const QString& path, bool durable)
 {
     // QFile::copy never replaces a file; the save's backup does, so removing it is part of the copy.
     const QString target = path + u".copy"_s;
@@ -132,6 +134,13 @@ void copyProfile(benchmark::State& state, const QString& path)
         if (!QFile::copy(path, target)) {
             state.SkipWithError("the copy failed");
             break;
+        }
+        if (durable) {
+            QFile copy(target);
+            if (!copy.open(QIODevice::ReadOnly) || !DiskSync::syncDescriptor(copy.handle())) {
+                state.SkipWithError("the copy could not be flushed");
+                break;
+            }
         }
     }
 }
@@ -221,12 +230,21 @@ void registerProfileBenchmarks(BenchFiles& files, const std::string& self)
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly();
+    RegisterBenchmark("save/QFile::copy",
+                      [&files](benchmark::State& state) {
+                          copyProfile(state, files.typicalCopy(u"Copy.MassEffectProfile"_s), false);
+                      })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly();
     RegisterBenchmark(
-        "save/QFile::copy",
-        [&files](benchmark::State& state) { copyProfile(state, files.typicalCopy(u"Copy.MassEffectProfile"_s)); })
+        "save/QFile::copy+fsync",
+        [&files](benchmark::State& state) { copyProfile(state, files.typicalCopy(u"Copy.MassEffectProfile"_s), true); })
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly();
     goals.addRatio("Save of a 10 KB profile", "save/Save", "save/QFile::copy", 2.0);
+    goals.addRatio("  the same against a flushed copy", "save/Save", "save/QFile::copy+fsync", 0);
 }
