@@ -214,7 +214,7 @@ void AchievementTable::appendRow(AchievementRecord&& record)
     if (record.name && record.name->size() > MaxTextLength)
         record.name->truncate(MaxTextLength);
     const std::optional<qint32> id = record.id;
-    m_records.emplace_back(std::move(record), m_nextOrder++);
+    m_records.push_back(Row{std::move(record), m_nextOrder++});
     // A row added at the end is the first of its ID only when no earlier row has that ID.
     if (m_idIndexValid && id && *id >= 0 && *id < IndexedIds && m_firstRowOfId[*id] < 0)
         m_firstRowOfId[*id] = row;
