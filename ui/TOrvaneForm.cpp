@@ -5,6 +5,7 @@
 #include "profile/ProfileErrors.h"
 #include "profile/ProfileLocations.h"
 #include "ui/CounterValidator.h"
+#include "ui/DataGrid.h"
 #include "ui/ErrorReport.h"
 #include "ui/FieldDelegate.h"
 #include "ui/ProgramIcon.h"
@@ -125,6 +126,12 @@ void TOrvaneForm::setUpControls()
     for (const auto column :
          {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription, AchievementTable::cTooltip})
         header->setSectionResizeMode(column, QHeaderView::Stretch);
+
+    // Shown once the grid has closed its editor.
+    connect(
+        m_ui->gData, &DataGrid::valueRefused, this,
+        [this](const QString& text) { ErrorReport::show(this, InvalidValueError::message(text)); },
+        Qt::QueuedConnection);
 
     m_openDialog = new QFileDialog(this);
     m_openDialog->setObjectName(u"OD"_s);
@@ -284,8 +291,12 @@ void TOrvaneForm::clbListClickCheck(QListWidgetItem* item)
     const int row = m_ui->clbList->row(item);
     bool changed = false;
     ErrorReport::runGuarded(this, [&] {
-        if (m_ui->clbList->currentRow() != row)
+        if (m_ui->clbList->currentRow() != row) {
             m_ui->clbList->setCurrentRow(row);
+            // The move was refused, and already said so.
+            if (m_ui->clbList->currentRow() != row)
+                return;
+        }
         Synchronize();
         // After a load that failed the list still has the rows of an earlier one.
         if (!m_table.hasCurrent() || m_table.currentRecord().id != row)
