@@ -8,8 +8,13 @@ class DataGrid : public QTableView
     Q_OBJECT
 
 public:
-    using QTableView::QTableView;
+    explicit DataGrid(QWidget* parent = nullptr);
 
-    // Takes the value still being typed in a cell into the table.
+    // Takes the value still being typed in a cell into the table. Throws InvalidValueError
+    // when the table cannot store it.
     void commitOpenEditor();
+
+signals:
+    // A cell's text was refused by the table, so the edit did not take.
+    void valueRefused(const QString& text);
 };

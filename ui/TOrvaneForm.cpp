@@ -5,6 +5,7 @@
 #include "profile/ProfileErrors.h"
 #include "profile/ProfileLocations.h"
 #include "ui/CounterValidator.h"
+#include "ui/DataGrid.h"
 #include "ui/ErrorReport.h"
 #include "ui/FieldDelegate.h"
 #include "ui/ProgramIcon.h"
@@ -128,6 +129,12 @@ void TOrvaneForm::setUpControls()
                                   AchievementTable::cTooltip})
             header->setSectionResizeMode(column, QHeaderView::Stretch);
     }
+
+    // Shown once the grid has closed its editor.
+    connect(
+        m_ui->gData, &DataGrid::valueRefused, this,
+        [this](const QString& text) { ErrorReport::show(this, InvalidValueError::message(text)); },
+        Qt::QueuedConnection);
 
     m_table.setEditCommitter([this] { commitEdit(); });
     connect(&m_table, &AchievementTable::afterScroll, this, &TOrvaneForm::rxDataAfterScroll);
@@ -280,8 +287,12 @@ void TOrvaneForm::clbListClickCheck(QListWidgetItem* item)
     const int row = m_ui->clbList->row(item);
     bool changed = false;
     ErrorReport::runGuarded(this, [&] {
-        if (m_ui->clbList->currentRow() != row)
+        if (m_ui->clbList->currentRow() != row) {
             m_ui->clbList->setCurrentRow(row);
+            // The move was refused, and already said so.
+            if (m_ui->clbList->currentRow() != row)
+                return;
+        }
         Synchronize();
         // After a load that failed the list still has the rows of an earlier one.
         if (!m_table.hasCurrent() || m_table.currentRecord().id != row)

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTableView>
 #include <QtTest>
@@ -58,6 +59,7 @@ private slots:
     void languageSwitchRetexts();
     void openedFileReplacesRowsAndFailedLoadKeepsThem();
     void debugGridEditsAreSaved();
+    void debugGridRefusesTextThatIsNoInteger();
     // Last: exiting ends every event loop of the test program.
     void ctrlXExitsFromCurrentField();
 
@@ -354,23 +356,27 @@ void TestMainWindow::currentFieldInput_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("escape");
+    QTest::addColumn<bool>("tickOther");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("stored");
     QTest::addColumn<bool>("refused");
 
-    // Achievement 9 holds 13.
-    QTest::newRow("digits") << u"4567"_s << false << u"4567"_s << 4567 << false;
-    QTest::newRow("other characters are not taken") << u"4x5 ."_s << false << u"45"_s << 45 << false;
-    QTest::newRow("signs") << u"-12"_s << false << u"-12"_s << -12 << false;
-    QTest::newRow("escape brings back the stored value") << u"55"_s << true << u"13"_s << 13 << false;
-    QTest::newRow("no integer") << u"1-2"_s << false << u"1-2"_s << 13 << true;
-    QTest::newRow("beyond 32 bits") << u"2147483648"_s << false << u"2147483648"_s << 13 << true;
+    // Achievement 9 holds 13; the move goes to row 10 by a click, or to row 12 by ticking it.
+    QTest::newRow("digits") << u"4567"_s << false << false << u"4567"_s << 4567 << false;
+    QTest::newRow("other characters are not taken") << u"4x5 ."_s << false << false << u"45"_s << 45 << false;
+    QTest::newRow("signs") << u"-12"_s << false << false << u"-12"_s << -12 << false;
+    QTest::newRow("escape brings back the stored value") << u"55"_s << true << false << u"13"_s << 13 << false;
+    QTest::newRow("no integer") << u"1-2"_s << false << false << u"1-2"_s << 13 << true;
+    QTest::newRow("beyond 32 bits") << u"2147483648"_s << false << false << u"2147483648"_s << 13 << true;
+    QTest::newRow("digits, then ticking another row") << u"77"_s << false << true << u"77"_s << 77 << false;
+    QTest::newRow("no integer, then ticking another row") << u"1-2"_s << false << true << u"1-2"_s << 13 << true;
 }
 
 void TestMainWindow::currentFieldInput()
 {
     QFETCH(QString, typed);
     QFETCH(bool, escape);
+    QFETCH(bool, tickOther);
     QFETCH(QString, shown);
     QFETCH(int, stored);
     QFETCH(bool, refused);
@@ -384,7 +390,12 @@ void TestMainWindow::currentFieldInput()
     QCOMPARE(current()->text(), shown);
 
     ModalWatcher watcher;
-    clickRow(10);
+    const int target = tickOther ? 12 : 10;
+    const Qt::CheckState tickBefore = list()->item(12)->checkState();
+    if (tickOther)
+        toggleRow(target);
+    else
+        clickRow(target);
     QTest::qWait(20);
     QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
     if (refused) {
@@ -392,9 +403,13 @@ void TestMainWindow::currentFieldInput()
         QCOMPARE(watcher.messages, QStringList{InvalidValueError::message(typed)});
         QCOMPARE(list()->currentRow(), 9);
         QCOMPARE(current()->text(), shown);
+        QCOMPARE(list()->item(12)->checkState(), tickBefore);
+        QCOMPARE(m_window->table().record(12).isSet, 1);
     } else {
         QVERIFY(watcher.messages.isEmpty());
-        QCOMPARE(list()->currentRow(), 10);
+        QCOMPARE(list()->currentRow(), target);
+        if (tickOther)
+            QCOMPARE(m_window->table().record(12).isSet, 0);
     }
 }
 
@@ -507,6 +522,33 @@ void TestMainWindow::debugGridEditsAreSaved()
     QVERIFY(watcher.messages.isEmpty());
     builder.counters[1].value = 4321;
     QCOMPARE(profile.read(), savedBytes(builder));
+}
+
+void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    open(profile.path(), true);
+    auto* grid = child<QTableView>("gData");
+    ModalWatcher watcher;
+
+    // Achievement 0 has no counter: its Value cell is null and edited as text.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, AchievementTable::Value));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClicks(editor, u"12abc"_s);
+    pressCtrl(editor, Qt::Key_S);
+    QCOMPARE(watcher.messages, QStringList{InvalidValueError::message(u"12abc"_s)});
+    QCOMPARE(profile.read(), builder.build());
+    QVERIFY(!QFile::exists(profile.path() + u".backup"_s));
+
+    // The text stayed in the cell; pressing Enter there is refused once more.
+    QCOMPARE(QPointer<QWidget>(editor), QPointer<QWidget>(grid->indexWidget(grid->currentIndex())));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(watcher.messages.size(), 2);
+    QVERIFY(!m_window->table().record(0).value);
 }
 
 void TestMainWindow::ctrlXExitsFromCurrentField()
