@@ -38,7 +38,8 @@ bool LockedFile::open(const QString& path, Mode mode)
 #else
     const QByteArray native = QFile::encodeName(path);
     do {
-        m_fd = ::open(native.constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+        // Non-blocking, so that a FIFO in the profile's place cannot hang the open.
+        m_fd = ::open(native.constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         return false;
@@ -50,6 +51,10 @@ bool LockedFile::open(const QString& path, Mode mode)
     // Taken under the lock. A directory, a FIFO or a device opens too, but only a regular file
     // is a profile.
     m_openedStamp = FileStamp::ofDescriptor(m_fd);
+#ifndef Q_OS_WIN
+    if (m_openedStamp.isValid())
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+#endif
     if (!m_openedStamp.isValid() ||
         !QIODevice::open((write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered)) {
         close();

@@ -43,9 +43,10 @@ QVarLengthArray<Write, 3> writesOf(const AchievementRecord& record)
 // Positions come from the load, but the debug grid can change them.
 bool liesInFile(const AchievementRecord& record, qint64 size)
 {
-    if (record.cPos && (*record.cPos < 0 || *record.cPos + ProfileReader::IsSetOffset + 4 > size))
+    // In 64 bits: a position near the top of the 32-bit range must not wrap round.
+    if (record.cPos && (*record.cPos < 0 || qint64{*record.cPos} + ProfileReader::IsSetOffset + 4 > size))
         return false;
-    return !record.fPos || (*record.fPos >= 0 && *record.fPos + 4 <= size);
+    return !record.fPos || (*record.fPos >= 0 && qint64{*record.fPos} + 4 <= size);
 }
 
 // The bytes of the profile where a save writes, as they were before its first write, so that a
@@ -236,7 +237,7 @@ SaveResult ProfileWriter::Save(const QString& path, FileStamp* loaded)
             } else {
                 result = writeRecords(m_table, file);
                 if (result == SaveResult::Saved && !file.sync())
-                    result = SaveResult::WriteFailed;
+                    result = SaveResult::NotFlushed;
                 // Our own writes, also undone ones, move the modification time.
                 if (loaded)
                     *loaded = file.stamp();
@@ -256,6 +257,7 @@ SaveResult ProfileWriter::Save(const QString& path, FileStamp* loaded)
         break;
     case SaveResult::OutOfFile:
     case SaveResult::WriteFailed:
+    case SaveResult::NotFlushed:
         m_messages.showError(ProfileMessages::cantSaveText());
         break;
     case SaveResult::Saved:

@@ -15,11 +15,13 @@ enum class SaveResult {
     ChangedOnDisk,  // the profile is no longer the file that was loaded; nothing written
     OutOfFile,      // a counter or flag position lies outside the profile; nothing written
     WriteFailed,    // a write came up short; the writes before it were undone
+    NotFlushed,     // every value was written, but the system could not flush them to the disk
 };
 
 // Writes the table's counter values and achieved flags back into the profile, in place,
 // after copying it to "<path>.backup" and flushing the copy to the disk. No other byte of the
-// profile changes, and a save that fails leaves the profile as it was.
+// profile changes. A save that fails leaves the profile as it was, except when only the final
+// flush fails: then every value has been written, and the save still reports the failure.
 class ProfileWriter
 {
 public:

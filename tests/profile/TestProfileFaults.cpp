@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -205,7 +206,8 @@ void TestProfileFaults::positionOutsideTheFile_data()
 {
     QTest::addColumn<qint32>("id");
     QTest::addColumn<AchievementTable::Column>("column");
-    QTest::addColumn<qint64>("fromEnd"); // the position as an offset from the file's end; 0 for -1
+    // The position as an offset from the file's end; 0 for -1, -1 for the largest 32-bit position.
+    QTest::addColumn<qint64>("fromEnd");
     QTest::addColumn<bool>("fits");
 
     // Achievement 8 is a counter, 3 flag-only. A counter block is written up to 112 bytes in.
@@ -216,6 +218,8 @@ void TestProfileFaults::positionOutsideTheFile_data()
     QTest::newRow("flag one byte past") << 3 << AchievementTable::fPos << qint64(3) << false;
     QTest::newRow("flag before the start") << 3 << AchievementTable::fPos << qint64(0) << false;
     QTest::newRow("counter's flag past the end") << 8 << AchievementTable::fPos << qint64(1) << false;
+    QTest::newRow("block at the top of the range") << 8 << AchievementTable::cPos << qint64(-1) << false;
+    QTest::newRow("flag at the top of the range") << 3 << AchievementTable::fPos << qint64(-1) << false;
 }
 
 void TestProfileFaults::positionOutsideTheFile()
@@ -227,7 +231,7 @@ void TestProfileFaults::positionOutsideTheFile()
 
     Session session;
     const QByteArray original = session.builder.build();
-    const qint64 position = fromEnd == 0 ? -1 : original.size() - fromEnd;
+    const qint64 position = fromEnd == 0 ? -1 : fromEnd < 0 ? std::numeric_limits<qint32>::max() : original.size() - fromEnd;
     // Edits before the odd position in the walk must not be written either.
     QVERIFY(session.table.locateId(1));
     session.table.setField(AchievementTable::IsSet, 1);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -213,6 +214,7 @@ void TestProfileReader::cannotOpen_data()
     QTest::newRow("directory in its place") << u"directory"_s;
     QTest::newRow("held by another instance") << u"locked"_s;
     QTest::newRow("held by a reader") << u"shared"_s;
+    QTest::newRow("a FIFO in its place") << u"fifo"_s;
 }
 
 void TestProfileReader::cannotOpen()
@@ -225,6 +227,10 @@ void TestProfileReader::cannotOpen()
     } else if (how == u"directory") {
         QFile::remove(profile.path());
         QVERIFY(QDir().mkdir(profile.path()));
+    } else if (how == u"fifo") {
+        // Opening a FIFO for reading would wait for a writer.
+        QFile::remove(profile.path());
+        QCOMPARE(::mkfifo(QFile::encodeName(profile.path()).constData(), 0600), 0);
     } else {
         QVERIFY(holder.open(profile.path(), how == u"locked" ? LockedFile::Mode::ReadWrite
                                                               : LockedFile::Mode::ReadShared));
