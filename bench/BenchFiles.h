@@ -9,8 +9,7 @@ class BenchFiles
 {
 public:
     // How the preamble in front of a large profile's anchor is made up.
-    enum class Preamble
-    {
+    enum class Preamble {
         ShortStrings, // zero-terminated strings of 4 to 20 bytes
         LongRuns,     // runs of 256 non-zero bytes, each handed over as a full piece
     };

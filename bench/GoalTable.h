@@ -31,12 +31,7 @@ public:
     int print() const;
 
 private:
-    enum class Kind
-    {
-        Ratio,
-        TimeLimit,
-        CounterLimit
-    };
+    enum class Kind { Ratio, TimeLimit, CounterLimit };
     struct Goal
     {
         Kind kind;

@@ -19,16 +19,7 @@ private:
 // What the tool was asked to do, as far as it can be told without the profile.
 struct CommandLine
 {
-    enum class Command
-    {
-        Help,
-        Version,
-        Show,
-        Achieve,
-        Unachieve,
-        SetValue,
-        Locate
-    };
+    enum class Command { Help, Version, Show, Achieve, Unachieve, SetValue, Locate };
 
     Command command = Command::Help;
     QString profile;

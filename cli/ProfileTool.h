@@ -16,12 +16,7 @@ class ProfileDocument;
 class ProfileTool
 {
 public:
-    enum ExitStatus
-    {
-        Done = 0,
-        Failed = 1,
-        UsageFailed = 2
-    };
+    enum ExitStatus { Done = 0, Failed = 1, UsageFailed = 2 };
 
     ProfileTool(QIODevice& out, QIODevice& err) : m_out(out), m_err(err) {}
 

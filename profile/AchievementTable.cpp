@@ -445,8 +445,8 @@ void AchievementTable::gotoBookmark(Bookmark bookmark)
 {
     if (m_records.empty())
         return;
-    const auto found = std::find_if(m_records.begin(), m_records.end(),
-                                    [bookmark](const Row& r) { return r.order == bookmark; });
+    const auto found =
+        std::find_if(m_records.begin(), m_records.end(), [bookmark](const Row& r) { return r.order == bookmark; });
     m_eof = false;
     moveTo(found == m_records.end() ? m_current : static_cast<int>(found - m_records.begin()));
 }

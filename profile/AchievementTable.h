@@ -28,19 +28,7 @@ class AchievementTable : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column {
-        ID,
-        Name,
-        Value,
-        RequiredValue,
-        IsSet,
-        cPos,
-        fPos,
-        cName,
-        cDescription,
-        cTooltip,
-        ColumnCount
-    };
+    enum Column { ID, Name, Value, RequiredValue, IsSet, cPos, fPos, cName, cDescription, cTooltip, ColumnCount };
     Q_ENUM(Column)
 
     // Names a record by its place in the order of adding (1, 2, 3, ...); 0 names none.

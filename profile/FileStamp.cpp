@@ -30,12 +30,16 @@ FileStamp fromStat(const struct stat& st)
 FileStamp FileStamp::ofPath(const QString& path)
 {
 #ifdef Q_OS_WIN
-    struct _stat64 st{};
+    struct _stat64 st
+    {
+    };
     if (::_wstat64(reinterpret_cast<const wchar_t*>(path.utf16()), &st) != 0)
         return {};
     return fromStat(st);
 #else
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return fromStat(st);
@@ -45,12 +49,16 @@ FileStamp FileStamp::ofPath(const QString& path)
 FileStamp FileStamp::ofDescriptor(int fd)
 {
 #ifdef Q_OS_WIN
-    struct _stat64 st{};
+    struct _stat64 st
+    {
+    };
     if (::_fstat64(fd, &st) != 0)
         return {};
     return fromStat(st);
 #else
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
         return {};
     return fromStat(st);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <QtEndian>
+#include <QtGlobal>
 
 #include <array>
 #include <cstddef>

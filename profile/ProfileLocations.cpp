@@ -26,14 +26,7 @@ const QStringList DocumentsNames{u"Documents"_s, u"My Documents"_s};
 class VdfTokens
 {
 public:
-    enum class Kind
-    {
-        String,
-        Open,
-        Close,
-        End,
-        Broken
-    };
+    enum class Kind { String, Open, Close, End, Broken };
 
     explicit VdfTokens(const QByteArray& text) : m_text(text) {}
 

@@ -17,12 +17,7 @@ inline QString profileFileName()
 // around a fake home folder.
 struct Environment
 {
-    enum class Platform
-    {
-        Windows,
-        Linux,
-        Other
-    };
+    enum class Platform { Windows, Linux, Other };
 
     QString home;
     // The user's documents folder; empty when the system names none.

@@ -35,8 +35,7 @@ std::optional<qint32> position(qint64 pos)
 
 } // namespace
 
-ProfileReader::ProfileReader(AchievementTable& table, ProfileMessages& messages)
-    : m_table(table), m_messages(messages)
+ProfileReader::ProfileReader(AchievementTable& table, ProfileMessages& messages) : m_table(table), m_messages(messages)
 {
 }
 

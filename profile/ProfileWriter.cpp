@@ -129,8 +129,7 @@ bool copyToBackup(const QString& path, const QString& backup)
 
 } // namespace
 
-ProfileWriter::ProfileWriter(AchievementTable& table, ProfileMessages& messages)
-    : m_table(table), m_messages(messages)
+ProfileWriter::ProfileWriter(AchievementTable& table, ProfileMessages& messages) : m_table(table), m_messages(messages)
 {
 }
 

@@ -68,8 +68,8 @@ void TestAchievementTable::modelShape()
 {
     AchievementTable table;
     QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QStringList titles{u"ID"_s,    u"internalName"_s, u"Value"_s, u"RequiredValue"_s, u"IsSet"_s,
-                             u"dataOffset"_s, u"flagOffset"_s, u"Name"_s, u"Description"_s, u"Tooltip"_s};
+    const QStringList titles{u"ID"_s,         u"internalName"_s, u"Value"_s, u"RequiredValue"_s, u"IsSet"_s,
+                             u"dataOffset"_s, u"flagOffset"_s,   u"Name"_s,  u"Description"_s,   u"Tooltip"_s};
     QCOMPARE(table.columnCount(), titles.size());
     for (int c = 0; c < titles.size(); ++c)
         QCOMPARE(table.headerData(c, Qt::Horizontal).toString(), titles[c]);

@@ -231,7 +231,9 @@ void TestProfileFaults::positionOutsideTheFile()
 
     Session session;
     const QByteArray original = session.builder.build();
-    const qint64 position = fromEnd == 0 ? -1 : fromEnd < 0 ? std::numeric_limits<qint32>::max() : original.size() - fromEnd;
+    const qint64 position = fromEnd == 0  ? -1
+                            : fromEnd < 0 ? std::numeric_limits<qint32>::max()
+                                          : original.size() - fromEnd;
     // Edits before the odd position in the walk must not be written either.
     QVERIFY(session.table.locateId(1));
     session.table.setField(AchievementTable::IsSet, 1);

@@ -164,7 +164,8 @@ void TestProfileReader::everyPrefix()
     const QByteArray full = builder.build();
     const qint64 anchorEnd = builder.anchorPos() + ProfileReader::anchorName().size() + 1;
     const auto isCounterId = [&](int id) {
-        return std::any_of(builder.counters.begin(), builder.counters.end(), [id](const auto& c) { return c.id == id; });
+        return std::any_of(builder.counters.begin(), builder.counters.end(),
+                           [id](const auto& c) { return c.id == id; });
     };
 
     TempProfile profile(QByteArray{});
@@ -232,8 +233,8 @@ void TestProfileReader::cannotOpen()
         QFile::remove(profile.path());
         QCOMPARE(::mkfifo(QFile::encodeName(profile.path()).constData(), 0600), 0);
     } else {
-        QVERIFY(holder.open(profile.path(), how == u"locked" ? LockedFile::Mode::ReadWrite
-                                                              : LockedFile::Mode::ReadShared));
+        QVERIFY(
+            holder.open(profile.path(), how == u"locked" ? LockedFile::Mode::ReadWrite : LockedFile::Mode::ReadShared));
     }
 
     LangStrings::instance().setText(u"CANT_READ_FILE=Can't open file '%s' for reading."_s);

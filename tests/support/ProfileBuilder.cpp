@@ -26,12 +26,13 @@ QByteArray block(const ProfileBuilder::Counter& counter, int index)
 ProfileBuilder ProfileBuilder::typical()
 {
     static const std::array<std::pair<const char*, qint32>, 21> names{{
-        {"PistolKills", 8},      {"ShotgunKills", 9},      {"AssaultRifleKills", 10}, {"SniperRifleKills", 11},
-        {"LiftUses", 12},        {"ThrowUses", 13},        {"WarpUses", 14},          {"SingularityUses", 15},
-        {"BarrierUses", 16},     {"StasisUses", 17},       {"DampingUses", 18},       {"HackingUses", 19},
-        {"OverloadUses", 20},    {"SabotageUses", 21},     {"FirstAidUses", 22},      {"NeuralShockUses", 23},
-        {"CreditsEarned", 29},   {"SquadKills", 30},       {"GethKills", 31},         {"AchievementsEarned", 38},
-        {"AchievementsEarnedExtreme", 39},
+        {"PistolKills", 8},       {"ShotgunKills", 9},        {"AssaultRifleKills", 10},
+        {"SniperRifleKills", 11}, {"LiftUses", 12},           {"ThrowUses", 13},
+        {"WarpUses", 14},         {"SingularityUses", 15},    {"BarrierUses", 16},
+        {"StasisUses", 17},       {"DampingUses", 18},        {"HackingUses", 19},
+        {"OverloadUses", 20},     {"SabotageUses", 21},       {"FirstAidUses", 22},
+        {"NeuralShockUses", 23},  {"CreditsEarned", 29},      {"SquadKills", 30},
+        {"GethKills", 31},        {"AchievementsEarned", 38}, {"AchievementsEarnedExtreme", 39},
     }};
     ProfileBuilder builder;
     builder.preamble = strings({"ProfileHeader", "Version", "", "SomePlayerName", "Options=1"});
