@@ -3,7 +3,6 @@
 #include "lang/LangStrings.h"
 #include "profile/ProfileErrors.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -383,44 +382,27 @@ void AchievementTable::sortById()
     if (notify)
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    // Null IDs first, then ascending; equal IDs keep their order. Each row gets one integer key,
-    // its ID's rank above its row number, so that sorting the keys sorts the rows stably; the
-    // rows are then moved once each to their places.
+    // Null IDs first, then ascending; equal IDs keep their order of adding. The rows are sorted
+    // as indexes, then moved once each to their places.
     const int count = recordCount();
-    QVarLengthArray<quint64, IndexedIds> keys(count);
-    bool sorted = true;
-    for (int row = 0; row < count; ++row) {
-        const std::optional<qint32>& id = record(row).id;
-        const quint64 rank = id ? quint64(quint32(*id) ^ 0x80000000U) + 1 : 0;
-        keys[row] = rank << 31 | quint64(row);
-        sorted = sorted && (row == 0 || keys[row - 1] < keys[row]);
-    }
-    QVarLengthArray<int, IndexedIds> newRow(count);
-    if (sorted) {
-        std::iota(newRow.begin(), newRow.end(), 0);
-    } else {
-        std::sort(keys.begin(), keys.end());
-        // source[i]: the row whose record goes to row i.
-        QVarLengthArray<int, IndexedIds> source(count);
-        for (int row = 0; row < count; ++row) {
-            source[row] = static_cast<int>(keys[row] & 0x7FFFFFFF);
-            newRow[source[row]] = row;
-        }
-        // Follow each cycle of the permutation, holding one record aside.
-        for (int start = 0; start < count; ++start) {
-            if (source[start] == start)
-                continue;
-            Row held = std::move(m_records[static_cast<size_t>(start)]);
-            int to = start;
-            while (source[to] != start) {
-                const int from = source[to];
-                m_records[static_cast<size_t>(to)] = std::move(m_records[static_cast<size_t>(from)]);
-                source[to] = to;
-                to = from;
-            }
-            m_records[static_cast<size_t>(to)] = std::move(held);
-            source[to] = to;
-        }
+    std::vector<int> source(static_cast<size_t>(count)); // source[i]: the row whose record goes to row i
+    std::iota(source.begin(), source.end(), 0);
+    std::stable_sort(source.begin(), source.end(), [this](int a, int b) {
+        const std::optional<qint32>& left = record(a).id;
+        const std::optional<qint32>& right = record(b).id;
+        if (!left || !right)
+            return !left && right;
+        return *left < *right;
+    });
+    std::vector<int> newRow(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row)
+        newRow[static_cast<size_t>(source[static_cast<size_t>(row)])] = row;
+    if (!std::is_sorted(newRow.begin(), newRow.end())) {
+        std::vector<Row> sorted;
+        sorted.reserve(m_records.size());
+        for (const int from : source)
+            sorted.push_back(std::move(m_records[static_cast<size_t>(from)]));
+        m_records.swap(sorted);
         m_idIndexValid = false;
     }
 
@@ -429,11 +411,11 @@ void AchievementTable::sortById()
         QModelIndexList after;
         after.reserve(before.size());
         for (const QModelIndex& idx : before)
-            after.append(index(newRow[idx.row()], idx.column()));
+            after.append(index(newRow[static_cast<size_t>(idx.row())], idx.column()));
         changePersistentIndexList(before, after);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
-    moveTo(hasCurrent() ? newRow[m_current] : m_current);
+    moveTo(hasCurrent() ? newRow[static_cast<size_t>(m_current)] : m_current);
 }
 
 AchievementTable::Bookmark AchievementTable::bookmark() const
