@@ -154,55 +154,21 @@ SaveResult ProfileWriter::writeRecords(AchievementTable& table, QIODevice& devic
         table.first();
         return SaveResult::WriteFailed;
     }
-    // Writes that follow each other both in the walk and in the file (the flags of records in a
-    // row) go out as one run: the same bytes in the same order, in fewer system calls.
-    std::vector<qint64> added;                      // in walk order
-    std::vector<AchievementTable::Bookmark> owners; // the record of each
-    added.reserve(positions.size());
-    owners.reserve(positions.size());
-    QByteArray run;
-    qint64 runStart = 0;
-    size_t runFirst = 0;
-    size_t failed = 0;
-    const auto flush = [&] {
-        const qint64 put = device.seek(runStart) ? device.write(run) : -1;
-        if (put == run.size()) {
-            run.clear();
-            runFirst = added.size();
-            return true;
-        }
-        // The first write not wholly written is the one that came up short.
-        failed = runFirst + static_cast<size_t>(std::max<qint64>(put, 0) / 4);
-        return false;
-    };
-
-    bool ok = true;
-    for (table.first(); ok && !table.eof();) {
+    // A short write may have changed some of its bytes: it is put back along with every write
+    // before it. The table stays on the record of the short write.
+    std::vector<qint64> written;
+    written.reserve(positions.size());
+    for (table.first(); !table.eof(); table.next()) {
         for (const Write& write : writesOf(table.currentRecord())) {
-            if (!run.isEmpty() && write.position != runStart + run.size() && !(ok = flush()))
-                break;
-            if (run.isEmpty())
-                runStart = write.position;
+            written.push_back(write.position);
             const auto bytes = LittleEndian::encodeInt32(write.value);
-            run.append(bytes.data(), 4);
-            added.push_back(write.position);
-            owners.push_back(table.bookmark());
+            if (!device.seek(write.position) || device.write(bytes.data(), 4) != 4) {
+                originals.restore(device, written);
+                return SaveResult::WriteFailed;
+            }
         }
-        if (ok)
-            table.next();
     }
-    if (ok && !run.isEmpty())
-        ok = flush();
-    if (ok)
-        return SaveResult::Saved;
-
-    // Put back what was written, the short write included: it may have changed some bytes. The
-    // table goes to the record of the short write.
-    added.resize(failed + 1);
-    originals.restore(device, added);
-    if (table.eof() || table.bookmark() != owners[failed])
-        table.gotoBookmark(owners[failed]);
-    return SaveResult::WriteFailed;
+    return SaveResult::Saved;
 }
 
 SaveResult ProfileWriter::Save(const QString& path, FileStamp* loaded)
