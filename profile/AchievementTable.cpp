@@ -105,6 +105,12 @@ QString AchievementTable::displayTitle(Column column)
     return {};
 }
 
+bool AchievementTable::isIntegerText(const QString& text)
+{
+    std::optional<qint32> ignored;
+    return parseInteger(text, ignored);
+}
+
 QString AchievementTable::calculatedText(Column column, const AchievementRecord& record)
 {
     // The language keys are the ID in decimal and the field; a null ID reads as 0.

@@ -109,6 +109,9 @@ public:
     // The text a calculated column shows for a record.
     static QString calculatedText(Column column, const AchievementRecord& record);
 
+    // Whether an integer column can take this text: empty (null) or a 32-bit integer.
+    static bool isIntegerText(const QString& text);
+
 signals:
     // After every cursor movement, also to the same record and also while suspended.
     void afterScroll();

@@ -45,14 +45,6 @@ bool isBlank(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
 }
 
-bool isStorableInteger(const QString& text)
-{
-    bool ok = true;
-    if (!text.isEmpty())
-        text.toInt(&ok);
-    return ok;
-}
-
 bool isWithin(const QObject* object, const QWidget* window)
 {
     const auto* widget = qobject_cast<const QWidget*>(object);
@@ -370,7 +362,7 @@ void TOrvaneForm::commitEdit()
     if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
         return;
     const QString text = m_ui->dbeValue->text();
-    if (!m_ui->dbeValue->isReadOnly() && !isStorableInteger(text)) {
+    if (!m_ui->dbeValue->isReadOnly() && !AchievementTable::isIntegerText(text)) {
         m_editRefused = true;
         throw InvalidValueError(text);
     }
