@@ -1,5 +1,6 @@
 #include "ZipResource/ZipResource.h"
 
+#include "ZipResource/ZipHandles.h"
 #include "lang/LangStrings.h"
 
 #include <QDir>
@@ -12,24 +13,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct SourceFreer
-{
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-
-struct ArchiveDiscarder
-{
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-
-struct MemberCloser
-{
-    void operator()(zip_file_t* member) const { zip_fclose(member); }
-};
-
-using Source = std::unique_ptr<zip_source_t, SourceFreer>;
-using Archive = std::unique_ptr<zip_t, ArchiveDiscarder>;
-using Member = std::unique_ptr<zip_file_t, MemberCloser>;
+using ZipHandles::Archive;
+using ZipHandles::Member;
+using ZipHandles::Source;
 
 class ZipError
 {

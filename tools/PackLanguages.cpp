@@ -3,29 +3,20 @@
 // Each file goes to the archive's root under its own name. "Languages.txt" is stored, every other
 // file deflated. All members carry one fixed time stamp so that the same texts give the same bytes.
 
+#include "ZipResource/ZipHandles.h"
+
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
-#include <zip.h>
 
 namespace {
 
 // 2008-11-20 00:00:00 UTC. ZIP keeps local DOS time, so the build runs this tool with TZ=UTC.
 constexpr time_t FixedModificationTime = 1227139200;
 
-struct ArchiveCloser
-{
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-
-struct SourceFreer
-{
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-using Source = std::unique_ptr<zip_source_t, SourceFreer>;
+using ZipHandles::Archive;
+using ZipHandles::Source;
 
 std::string baseName(const std::string& path)
 {
