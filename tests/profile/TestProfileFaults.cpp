@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QTest>
 
-#include <csignal>
 #include <limits>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,6 +71,7 @@ struct Session
     bool loaded = false;
 };
 
+#ifndef Q_OS_WIN
 // Limits the size of files this process writes; writes past the limit fail with EFBIG instead
 // of raising SIGXFSZ.
 class FileSizeLimit
@@ -97,6 +100,7 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+#endif
 
 bool setModified(const QString& path, const QDateTime& when)
 {
@@ -267,9 +271,16 @@ void TestProfileFaults::backupCannotBeWritten()
 {
     QFETCH(QString, fault);
     QFETCH(bool, answerOk);
+#ifdef Q_OS_WIN
+    if (fault == u"limit")
+        QSKIP("Windows has no per-process limit on the size of the files a process writes");
+    if (fault == u"read-only")
+        QSKIP("Windows ignores the read-only attribute of a folder: new files go in all the same");
+#else
     // Permission bits do not stop root.
     if (fault == u"read-only" && ::geteuid() == 0)
         QSKIP("root writes into read-only folders");
+#endif
 
     Session session;
     const QByteArray original = session.builder.build();
@@ -288,8 +299,10 @@ void TestProfileFaults::backupCannotBeWritten()
     SaveResult result;
     {
         // Below the profile's size: the new backup cannot be written, the profile is not written.
+#ifndef Q_OS_WIN
         FileSizeLimit limit(fault == u"limit" ? 1000 : RLIM_INFINITY);
         QVERIFY(limit.active());
+#endif
         result = session.document.save();
     }
     QFile::setPermissions(session.profile.dir(), folderPermissions);
@@ -339,6 +352,9 @@ void TestProfileFaults::heldByAnotherInstance()
 
 void TestProfileFaults::shortWriteLeavesProfileUntouched()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no per-process file size limit to cut a write short");
+#else
     Session session;
     const QByteArray profileBefore = session.saveOnce();
     QVERIFY(!profileBefore.isEmpty());
@@ -364,6 +380,7 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
     session.messages = RecordingMessages();
     QCOMPARE(session.document.save(), SaveResult::Saved);
     QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(9)), 7);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestProfileFaults)
