@@ -69,8 +69,12 @@ void TAboutBoxForm::showModal()
     if (!m_placed) {
         m_placed = true;
         adjustSize();
-        if (const QWidget* owner = parentWidget())
-            move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        if (const QWidget* owner = parentWidget()) {
+            // The window frame is known once the native window exists: centre the whole box.
+            winId();
+            const QSize frame = frameGeometry().size();
+            move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        }
     }
     exec();
 }

@@ -346,6 +346,8 @@ void TestProfileFaults::heldByAnotherInstance()
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
     QCOMPARE(session.messages.messages,
              QStringList{u"Can't open file '"_s + session.profile.path() + u"' for writing."_s});
+    // Windows keeps the profile from this test's reads, too, while the other instance holds it.
+    other.close();
     QCOMPARE(session.profile.read(), profileBefore);
     QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
 }

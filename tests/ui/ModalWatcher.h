@@ -16,6 +16,10 @@ class ModalWatcher : public QObject
 public:
     ModalWatcher()
     {
+#ifdef Q_OS_WIN
+        // Windows' own file dialogs are no widgets the watcher could answer; Qt's are.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+#endif
         connect(&m_timer, &QTimer::timeout, this, &ModalWatcher::poll);
         m_timer.start(10);
     }

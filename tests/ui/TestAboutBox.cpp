@@ -130,9 +130,11 @@ void TestAboutBox::opensCentredThenWhereItWasLeft()
     open();
     ModalWatcher watcher;
     QList<QRect> shown;
+    QList<QRect> frames;
     bool modal = false;
     watcher.onDialog = [&](QDialog* dialog) {
         shown.append(dialog->geometry());
+        frames.append(dialog->frameGeometry());
         modal = dialog == m_about && dialog->isModal();
         dialog->move(dialog->pos() + QPoint(30, 20));
         dialog->reject();
@@ -141,7 +143,7 @@ void TestAboutBox::opensCentredThenWhereItWasLeft()
     m_window->findChild<QAction*>(u"aAbout"_s)->trigger();
     QCOMPARE(shown.size(), 1);
     QVERIFY(modal);
-    const QPoint offset = shown[0].center() - m_window->frameGeometry().center();
+    const QPoint offset = frames[0].center() - m_window->frameGeometry().center();
     QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
              qPrintable(u"off centre by %1,%2"_s.arg(offset.x()).arg(offset.y())));
     QCOMPARE(m_about->size(), shown[0].size());

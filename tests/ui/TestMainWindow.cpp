@@ -162,7 +162,7 @@ void TestMainWindow::startsWithoutDefaultProfile()
     QCOMPARE(folder, m_home->saveFolder());
     QCOMPARE(QFileInfo(file).fileName(), u"Profile.MassEffectProfile"_s);
     QCOMPARE(filters, QStringList{u"MassEffect Profile (*.MassEffectProfile)"_s});
-    QVERIFY(watcher.messages.isEmpty());
+    QCOMPARE(watcher.messages, QStringList());
     QVERIFY(!m_window->table().isActive());
 }
 
@@ -172,7 +172,7 @@ void TestMainWindow::startsOnDefaultProfile()
     const QString path = m_home->putProfile(builder.build());
     open();
 
-    QCOMPARE(m_window->profilePath(), path);
+    QCOMPARE(m_window->profilePath(), QDir::toNativeSeparators(path));
     QCOMPARE(list()->count(), 46);
     for (int id = 0; id < 46; ++id)
         QCOMPARE(list()->item(id)->checkState() == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
