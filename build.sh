@@ -7,6 +7,8 @@
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
 #   ./build.sh screenshot  build, then picture the main window under Xvfb into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
+#   ./build.sh windows cross-build both programs for Windows into build-windows/, run the whole suite
+#                      under Wine and pack the portable zip (the first run builds a static Qt, cached)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -19,6 +21,10 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # libzip's CMake package refers to its command-line programs, so they must be there too.
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
     clang-14 libclang-rt-14-dev libbenchmark-dev)
+# The Windows build: mingw-w64 with the posix thread model (which Qt needs), Wine and Xvfb for the
+# tests, and what unpacks Debian's source packages of Qt and libzip.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    wine xvfb xauth dpkg-dev xz-utils)
 
 install_missing() {
     local missing=()
@@ -118,6 +124,8 @@ test)
     run_tests "$ASAN_DIR"
     build_fuzz
     run_tests "$FUZZ_DIR"
+    # Only where the cached Windows Qt is there already; otherwise one line says how to get it.
+    "$ROOT/tools/windows/build-windows.sh" --test
     ;;
 fuzz)
     install_missing "${PACKAGES[@]}"
@@ -151,8 +159,12 @@ bench)
     BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
     exec "$bench_dir/orvane-bench" "$@"
     ;;
+windows)
+    install_missing "${PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    exec "$ROOT/tools/windows/build-windows.sh"
+    ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|windows}" >&2
     exit 2
     ;;
 esac

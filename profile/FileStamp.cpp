@@ -3,10 +3,9 @@
 #include <QFile>
 
 #ifdef Q_OS_WIN
-#include <QDir>
-#include <QFileInfo>
+#include "profile/WidePath.h"
+
 #include <io.h>
-#include <string>
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -25,16 +24,6 @@ FileStamp fromAttributes(DWORD attributes, FILETIME modified, DWORD sizeHigh, DW
         return {};
     const qint64 ticks = (static_cast<qint64>(modified.dwHighDateTime) << 32) | modified.dwLowDateTime;
     return {(static_cast<qint64>(sizeHigh) << 32) | sizeLow, (ticks - UnixEpochInFileTime) * 100};
-}
-
-// Paths past MAX_PATH reach the wide-character API only with the \\?\ prefix, which also turns
-// off the parsing of "." and "..", so the path is made absolute first.
-std::wstring widePath(const QString& path)
-{
-    QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (native.size() >= MAX_PATH && !native.startsWith(u"\\\\"))
-        native.prepend(u"\\\\?\\");
-    return native.toStdWString();
 }
 #else
 FileStamp fromStat(const struct stat& st)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <limits>
@@ -140,6 +141,7 @@ void TestProfileFaults::changedOnDisk_data()
     QTest::addColumn<QString>("change");
     QTest::newRow("grown") << u"grown"_s;
     QTest::newRow("same size, rewritten later") << u"rewritten"_s;
+    QTest::newRow("same size, rewritten within the second") << u"within-second"_s;
     QTest::newRow("vanished") << u"vanished"_s;
     QTest::newRow("replaced by a folder") << u"folder"_s;
 }
@@ -164,6 +166,12 @@ void TestProfileFaults::changedOnDisk()
         onDisk[onDisk.size() - 2] = 'T';
         session.profile.write(onDisk);
         QVERIFY(setModified(path, QDateTime::currentDateTime().addSecs(10)));
+    } else if (change == u"within-second") {
+        const QDateTime saved = QFileInfo(path).lastModified();
+        onDisk[onDisk.size() - 2] = 'T';
+        session.profile.write(onDisk);
+        // A millisecond after the stamp the save left: a stamp of whole seconds would miss it.
+        QVERIFY(setModified(path, saved.addMSecs(1)));
     } else {
         QVERIFY(QFile::remove(path));
         if (change == u"folder")

@@ -12,11 +12,19 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 PREFIX="$BUILD/wine-prefix"
 RUN="$ROOT/tools/windows/wine-run.sh"
 
+skip() {
+    echo "Windows suite skipped: $1; run ./build.sh windows once to enable it."
+    exit 0
+}
+if [ "${1:-}" = "--test" ]; then
+    for tool in x86_64-w64-mingw32-g++-posix wine xvfb-run; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+fi
 prefixes="$("$ROOT/tools/windows/build-qt.sh" --path)"
 qt="${prefixes%%;*}"
 if [ "${1:-}" = "--test" ] && [ ! -e "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-    echo "Windows suite skipped: no cached Windows Qt in $qt; run ./build.sh windows once to build it."
-    exit 0
+    skip "no cached Windows Qt in $qt"
 fi
 prefixes="$(JOBS="${QT_JOBS:-$JOBS}" "$ROOT/tools/windows/build-qt.sh" | tail -1)"
 
@@ -44,10 +52,14 @@ version="$(sed -n 's/^#define ORVANE_VERSION "\(.*\)"$/\1/p' "$BUILD/generated/B
 name="orvane-profile-editor-$version-windows-x64"
 stage="$BUILD/package/$name"
 rm -rf "$BUILD/package" && mkdir -p "$stage"
-cp "$BUILD/orvane-profile-editor.exe" "$BUILD/orvane-profile.exe" "$stage/"
+for program in orvane-profile-editor orvane-profile; do
+    x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$BUILD/$program.exe"
+done
 sed 's/$/\r/' "$ROOT/README.md" >"$stage/README.txt"
 for licence in LICENSE LICENSE.txt COPYING; do
-    [ -e "$ROOT/$licence" ] && sed 's/$/\r/' "$ROOT/$licence" >"$stage/LICENSE.txt"
+    if [ -e "$ROOT/$licence" ]; then
+        sed 's/$/\r/' "$ROOT/$licence" >"$stage/LICENSE.txt"
+    fi
 done
 rm -f "$BUILD/$name.zip"
 (cd "$BUILD/package" && cmake -E tar cf "$BUILD/$name.zip" --format=zip "$name")
