@@ -3,7 +3,7 @@
 #   ./build.sh build   install what is missing, configure and build into build/
 #   ./build.sh test    build, then run every test through CTest, again under AddressSanitizer and
 #                      UndefinedBehaviorSanitizer (build-asan/), then the fuzzers briefly (build-fuzz/)
-#   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60)
+#   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60); fails if one fails
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
 #   ./build.sh screenshot  build, then picture the main window under Xvfb into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
@@ -89,19 +89,6 @@ build_fuzz() {
     cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target orvane-fuzz
 }
 
-run_fuzzers() {
-    local seconds="$1" program corpus seeds flags
-    while IFS='|' read -r program corpus seeds flags; do
-        [ -n "$program" ] || continue
-        echo "== $(basename "$program"): $seconds s"
-        # shellcheck disable=SC2086 # flags are separate words
-        "$program" -max_total_time="$seconds" -print_final_stats=1 $flags "$corpus" "$seeds" 2>&1 |
-            grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|==|SUMMARY|invariant)' || true
-        [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$(basename "$program") failed" >&2; return 1; }
-        echo "corpus: $(find "$corpus" -type f | wc -l) inputs, seeds: $(find "$seeds" -type f | wc -l)"
-    done <"$FUZZ_DIR/fuzz/fuzzers.txt"
-}
-
 cmd="${1:-build}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -123,7 +110,7 @@ fuzz)
     install_missing "${PACKAGES[@]}"
     sanitizer_env
     build_fuzz
-    run_fuzzers "${1:-60}"
+    "$ROOT/tools/run-fuzzers.sh" "$FUZZ_DIR/fuzz/fuzzers.txt" "${1:-60}"
     ;;
 run)
     install_missing "${PACKAGES[@]}"
