@@ -15,10 +15,12 @@ ASAN_DIR="${ASAN_DIR:-$ROOT/build-asan}"
 FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Debian packages the build and the tests need.
-# libzip's CMake package refers to its command-line programs, so they must be there too.
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
-    clang-14 libclang-rt-14-dev libbenchmark-dev)
+# Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
+# package refers to its command-line programs, so they must be there too, and a test checks the
+# language archive with unzip. The fuzzers need clang, the benchmarks Google Benchmark.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip)
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev)
 
 install_missing() {
     local missing=()
@@ -40,6 +42,11 @@ configure_and_build() {
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
     cmake --build "$dir" --parallel "$JOBS"
+}
+
+# build/: the editor, the tool and the tests; the benchmarks have a folder of their own.
+build_main() {
+    configure_and_build "$BUILD_DIR" -DORVANE_BUILD_BENCH=OFF
 }
 
 # True when the arguments name a profile, that is anything besides the switch "/DEBUG".
@@ -93,12 +100,12 @@ cmd="${1:-build}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
 build)
-    install_missing "${PACKAGES[@]}"
-    configure_and_build "$BUILD_DIR"
+    install_missing "${BUILD_PACKAGES[@]}"
+    build_main
     ;;
 test)
-    install_missing "${PACKAGES[@]}"
-    configure_and_build "$BUILD_DIR"
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    build_main
     run_tests "$BUILD_DIR"
     sanitizer_env
     build_asan
@@ -107,14 +114,14 @@ test)
     run_tests "$FUZZ_DIR"
     ;;
 fuzz)
-    install_missing "${PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     sanitizer_env
     build_fuzz
     "$ROOT/tools/run-fuzzers.sh" "$FUZZ_DIR/fuzz/fuzzers.txt" "${1:-60}"
     ;;
 run)
-    install_missing "${PACKAGES[@]}"
-    configure_and_build "$BUILD_DIR"
+    install_missing "${BUILD_PACKAGES[@]}"
+    build_main
     if [ ! -x "$BUILD_DIR/orvane-profile-editor" ]; then
         echo "The editor is not built yet." >&2
         exit 1
@@ -127,13 +134,13 @@ run)
     exec "$BUILD_DIR/orvane-profile-editor" "$@"
     ;;
 screenshot)
-    install_missing "${PACKAGES[@]}" xvfb xauth imagemagick
-    configure_and_build "$BUILD_DIR"
+    install_missing "${BUILD_PACKAGES[@]}" xvfb xauth imagemagick
+    build_main
     take_screenshot
     ;;
 bench)
     # Timings need an optimised build of their own; arguments go to Google Benchmark.
-    install_missing "${PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     bench_dir="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
     BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
     exec "$bench_dir/orvane-bench" "$@"
