@@ -5,7 +5,7 @@
 #                      UndefinedBehaviorSanitizer (build-asan/), then the fuzzers briefly (build-fuzz/)
 #   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60); fails if one fails
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
-#   ./build.sh screenshot  build, then picture the main window under Xvfb into docs/screenshot.png
+#   ./build.sh screenshot  build, then picture the main window on the demo profile into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 set -euo pipefail
 
@@ -59,16 +59,15 @@ names_profile() {
 }
 
 take_screenshot() {
-    local scratch
+    local scratch status=0
     scratch="$(mktemp -d)"
-    # A home of its own, so that the picture shows the demo profile and nothing of the user's.
-    HOME="$scratch" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x480x24" bash -c \
-        '"$1" "$2" & pid=$!; sleep 3; import -window root "$3"; kill "$pid"' \
-        _ "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" "$scratch/screen.png"
     mkdir -p "$ROOT/docs"
-    # Without a window manager the window is all there is on the black screen.
-    convert "$scratch/screen.png" -trim +repage "$ROOT/docs/screenshot.png"
+    # A home of its own, so that the picture shows the demo profile and nothing of the user's.
+    # ORVANE_SCREENSHOT makes the editor save its window once drawn, then quit.
+    HOME="$scratch" QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
+        "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" || status=$?
     rm -rf "$scratch"
+    [ "$status" -eq 0 ] || { echo "The editor could not save the screenshot." >&2; return 1; }
     echo "Wrote $ROOT/docs/screenshot.png"
 }
 
@@ -126,15 +125,16 @@ run)
         echo "The editor is not built yet." >&2
         exit 1
     fi
-    # Where the player has no profile, the demo profile that the build wrote under build/demo.
-    if ! names_profile "$@" && [ -z "$("$BUILD_DIR/tools/MakeDemoProfile" --default-profile)" ]; then
+    # Where the player has no profile, the demo profile that the build wrote under build/demo. The
+    # tool's locate looks in the same save folders as the editor and fails when none holds one.
+    if ! names_profile "$@" && ! "$BUILD_DIR/orvane-profile" locate >/dev/null 2>&1; then
         echo "No profile in the player's save folders; opening the demo profile $BUILD_DIR/demo/Profile.MassEffectProfile" >&2
         set -- "$BUILD_DIR/demo/Profile.MassEffectProfile" "$@"
     fi
     exec "$BUILD_DIR/orvane-profile-editor" "$@"
     ;;
 screenshot)
-    install_missing "${BUILD_PACKAGES[@]}" xvfb xauth imagemagick
+    install_missing "${BUILD_PACKAGES[@]}"
     build_main
     take_screenshot
     ;;
