@@ -12,7 +12,9 @@ set(ORVANE_PRODUCT_NAME "Orvane Profile Editor")
 
 if(WIN32)
     enable_language(RC)
-    # libzip's static package names ZLIB::ZLIB without looking it up.
+    # libzip's static package names ZLIB::ZLIB without looking it up. The static library, so that
+    # no zlib1.dll has to travel with the programs.
+    set(ZLIB_USE_STATIC_LIBS ON)
     find_package(ZLIB REQUIRED)
 endif()
 

@@ -33,10 +33,9 @@ VersionResource VersionResource::ofProgram()
     }
     if (::VerQueryValueW(block.data(), L"\\", &value, &valueLength) && valueLength >= sizeof(VS_FIXEDFILEINFO)) {
         const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-        result.version = {static_cast<int>(HIWORD(fixed->dwFileVersionMS)),
-                          static_cast<int>(LOWORD(fixed->dwFileVersionMS)),
-                          static_cast<int>(HIWORD(fixed->dwFileVersionLS)),
-                          static_cast<int>(LOWORD(fixed->dwFileVersionLS))};
+        result.version = {
+            static_cast<int>(HIWORD(fixed->dwFileVersionMS)), static_cast<int>(LOWORD(fixed->dwFileVersionMS)),
+            static_cast<int>(HIWORD(fixed->dwFileVersionLS)), static_cast<int>(LOWORD(fixed->dwFileVersionLS))};
         result.hasVersion = true;
     }
 #else

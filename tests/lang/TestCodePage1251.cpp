@@ -13,6 +13,7 @@ class TestCodePage1251 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LanguagePack::loadLanguage(u"Russian"_s); }
     void decodesTheCodePage_data();
     void decodesTheCodePage();
     void russianNames_data();
@@ -50,10 +51,9 @@ void TestCodePage1251::decodesTheCodePage_data()
     QTest::newRow("small а to я") << byteRange(0xe0, 0xff) << unitRange(0x0430, 0x044f);
     QTest::newRow("Ё and ё") << QByteArray("\xa8\xb8") << u"Ёё"_s;
     // The upper half outside the alphabet, where code pages that share the letters differ.
-    QTest::newRow("signs") << QByteArray("\x88\x85\x96\x97\xab\xbb\xb9\x93\x94")
-                           << u"€…–—«»№“”"_s;
-    QTest::newRow("Ukrainian and Belarusian letters") << QByteArray("\xaa\xba\xaf\xbf\xb2\xb3\xa1\xa2")
-                                                      << u"ЄєЇїІіЎў"_s;
+    QTest::newRow("signs") << QByteArray("\x88\x85\x96\x97\xab\xbb\xb9\x93\x94") << u"€…–—«»№“”"_s;
+    QTest::newRow("Ukrainian and Belarusian letters")
+        << QByteArray("\xaa\xba\xaf\xbf\xb2\xb3\xa1\xa2") << u"ЄєЇїІіЎў"_s;
     QTest::newRow("a NUL inside") << QByteArray("\xcc\x00\xe0", 3) << u"М\u0000а"_s;
 }
 
@@ -124,7 +124,6 @@ void TestCodePage1251::russianNames()
 {
     QFETCH(int, id);
     QFETCH(QString, name);
-    LanguagePack::loadLanguage(u"Russian"_s);
     QCOMPARE(GetString(QString::number(id) + u".Name"_s), name);
 }
 

@@ -40,9 +40,13 @@ public:
 private:
     static QString key()
     {
-        return QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+        return QStringLiteral(
+            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
     }
-    static QString name() { return QStringLiteral("Personal"); }
+    static QString name()
+    {
+        return QStringLiteral("Personal");
+    }
 
     QVariant m_previous;
 #endif

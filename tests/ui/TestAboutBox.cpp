@@ -1,3 +1,4 @@
+#include "BuildInfo.h"
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
 #include "app/CommandLine.h"
@@ -78,7 +79,8 @@ void TestAboutBox::showsTitleVersionAndLinks()
     QCOMPARE(label("ProductName")->text(), u"Orvane Profile Editor"_s);
     QCOMPARE(label("Version")->text(), u"Version 1.0.1.1"_s);
     QCOMPARE(label("lMailMe")->text(), u"Mail me:"_s);
-    QVERIFY(!label("Copyright")->text().isEmpty());
+    // On Windows both lines come from the program's version resource.
+    QCOMPARE(label("Copyright")->text(), QString::fromUtf8(ORVANE_COPYRIGHT));
     for (const char* link : {"Label2", "Label3"}) {
         QCOMPARE(label(link)->toolTip(), u"Посетить сайт"_s);
         QCOMPARE(label(link)->cursor().shape(), Qt::PointingHandCursor);

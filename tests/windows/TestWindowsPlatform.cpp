@@ -78,7 +78,8 @@ private:
     bool m_held = false;
 };
 
-const QString ShellFolders = u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s;
+const QString ShellFolders =
+    u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s;
 
 } // namespace
 
@@ -112,9 +113,10 @@ void TestWindowsPlatform::documentsFolderFromTheRegistry()
     }
     // Restores the value afterwards; the value itself is written by the system's own tool.
     const DocumentsFolder restore(documents);
-    const Run reg = run(u"reg"_s, {u"add"_s, u"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s,
-                                   u"/v"_s, u"Personal"_s, u"/t"_s, u"REG_SZ"_s, u"/d"_s,
-                                   QDir::toNativeSeparators(documents) + u"  "_s, u"/f"_s});
+    const Run reg =
+        run(u"reg"_s,
+            {u"add"_s, u"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s, u"/v"_s,
+             u"Personal"_s, u"/t"_s, u"REG_SZ"_s, u"/d"_s, QDir::toNativeSeparators(documents) + u"  "_s, u"/f"_s});
     QCOMPARE(reg.exitCode, 0);
     QCOMPARE(QSettings(ShellFolders, QSettings::NativeFormat).value(u"Personal"_s).toString(),
              QDir::toNativeSeparators(documents) + u"  "_s);

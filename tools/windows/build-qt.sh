@@ -79,49 +79,38 @@ fetch_source() {
     echo "$dir"
 }
 
-build_qt() {
-    [ -e "$QT_PREFIX/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
-    local src build
-    src="$(fetch_source qt6-base "$QT_DEB_VERSION")"
-    build="$WORK/qt6-base-build-$KEY"
+# Configures, builds and installs one source package for the target, unless its cached copy is
+# complete (MARKER exists):  build_static PACKAGE VERSION PREFIX MARKER [CMAKE OPTIONS...]
+build_static() {
+    local pkg="$1" version="$2" prefix="$3" marker="$4" src build
+    shift 4
+    [ -e "$prefix/$marker" ] && return 0
+    src="$(fetch_source "$pkg" "$version")"
+    build="$WORK/$pkg-build-$KEY"
     rm -rf "$build"
-    echo "Building static Qt for $TRIPLE into $QT_PREFIX"
-    # Only what the programs and their tests use: Core, Gui, Widgets, Test and the windows
-    # platform plugin. Debian's tarball lacks the wintab headers, so tablet events are off.
-    cmake -S "$src" -B "$build" -G Ninja -Wno-dev \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" -DBUILD_SHARED_LIBS=OFF \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-        -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_icu=OFF \
-        -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-        -DFEATURE_tabletevent=OFF -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF \
-        -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-        -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_sql_sqlite=OFF
+    echo "Building static $pkg for $TRIPLE into $prefix"
+    cmake -S "$src" -B "$build" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
     cmake --build "$build" --parallel "$JOBS"
     cmake --install "$build"
     rm -rf "$build"
 }
 
-build_libzip() {
-    [ -e "$ZIP_PREFIX/lib/cmake/libzip/libzip-config.cmake" ] && return 0
-    local src build
-    src="$(fetch_source libzip "$ZIP_DEB_VERSION")"
-    build="$WORK/libzip-build-$KEY"
-    rm -rf "$build"
-    echo "Building static libzip for $TRIPLE into $ZIP_PREFIX"
-    # Deflate through the mingw zlib only; the programs need no other compression nor encryption.
-    cmake -S "$src" -B "$build" -G Ninja -Wno-dev \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$ZIP_PREFIX" -DBUILD_SHARED_LIBS=OFF \
-        -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_COMMONCRYPTO=OFF \
-        -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
-        -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
-    cmake --build "$build" --parallel "$JOBS"
-    cmake --install "$build"
-    rm -rf "$build"
-}
+# Deflate through the mingw zlib only; the programs need no other compression nor encryption.
+build_static libzip "$ZIP_DEB_VERSION" "$ZIP_PREFIX" lib/cmake/libzip/libzip-config.cmake \
+    -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_COMMONCRYPTO=OFF \
+    -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
+    -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 
-build_libzip
-build_qt
+# Only what the programs and their tests use: Core, Gui, Widgets, Test and the windows platform
+# plugin. Debian's tarball lacks the wintab headers, so tablet events are off. The host tools
+# (moc, rcc, uic) come from the system's Qt of the same version.
+build_static qt6-base "$QT_DEB_VERSION" "$QT_PREFIX" lib/cmake/Qt6/Qt6Config.cmake \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_icu=OFF \
+    -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF \
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
+    -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_sql_sqlite=OFF
 echo "$QT_PREFIX;$ZIP_PREFIX"
