@@ -1,7 +1,6 @@
 #include "profile/AchievementTable.h"
 
 #include "lang/LangStrings.h"
-#include "profile/ProfileErrors.h"
 
 #include <algorithm>
 #include <limits>
@@ -154,7 +153,7 @@ bool AchievementTable::setData(const QModelIndex& index, const QVariant& value, 
             fields.name.reset();
         else
             fields.name = cutText(text);
-        emitRowChanged(index.row());
+        emitCellChanged(index.row(), Name);
         return true;
     }
     if (isCalculated(column) || !integerField(column))
@@ -249,14 +248,13 @@ void AchievementTable::moveTo(int row)
 
 bool AchievementTable::locateId(qint32 id)
 {
-    commitPendingEdit();
-    if (m_records.empty())
+    if (!commitPendingEdit().accepted() || m_records.empty())
         return false;
     if (hasCurrent() && currentRecord().id == id) {
         moveTo(m_current);
         return true;
     }
-    const int row = firstRowOfId(id);
+    const int row = rowOfId(id);
     if (row < 0)
         return false;
     m_eof = false;
@@ -264,7 +262,7 @@ bool AchievementTable::locateId(qint32 id)
     return true;
 }
 
-int AchievementTable::firstRowOfId(qint32 id)
+int AchievementTable::rowOfId(qint32 id) const
 {
     if (id >= 0 && id < IndexedIds) {
         if (!m_idIndexValid)
@@ -276,7 +274,7 @@ int AchievementTable::firstRowOfId(qint32 id)
     return found == m_records.end() ? -1 : static_cast<int>(found - m_records.begin());
 }
 
-void AchievementTable::rebuildIdIndex()
+void AchievementTable::rebuildIdIndex() const
 {
     m_firstRowOfId.fill(-1);
     // From the bottom up, so that the top row of each ID is written last.
@@ -352,7 +350,7 @@ void AchievementTable::storeField(int row, Column column, std::optional<qint32> 
     m_records[static_cast<size_t>(row)].fields.*member = value;
     if (column == ID)
         m_idIndexValid = false;
-    emitRowChanged(row);
+    emitCellChanged(row, column);
 }
 
 void AchievementTable::setField(Column column, std::optional<qint32> value)
@@ -361,25 +359,27 @@ void AchievementTable::setField(Column column, std::optional<qint32> value)
         storeField(m_current, column, value);
 }
 
-void AchievementTable::setFieldText(Column column, const QString& text)
+EditResult AchievementTable::setFieldText(Column column, const QString& text)
 {
     if (!hasCurrent())
-        return;
+        return {};
     if (column == Name) {
         setData(index(m_current, Name), text);
-        return;
+        return {};
     }
     std::optional<qint32> number;
     if (!parseInteger(text, number))
-        throw InvalidValueError(text);
+        return EditResult::refused(text);
     storeField(m_current, column, number);
+    return {};
 }
 
-void AchievementTable::commitPendingEdit()
+EditResult AchievementTable::commitPendingEdit()
 {
     // While suspended the bound controls are detached and hold no edit of their own.
     if (m_committer && !notificationsSuspended())
-        m_committer();
+        return m_committer();
+    return {};
 }
 
 void AchievementTable::sortById()
@@ -461,8 +461,12 @@ void AchievementTable::refresh()
     emit dataChanged(index(0, cName), index(recordCount() - 1, cTooltip));
 }
 
-void AchievementTable::emitRowChanged(int row)
+void AchievementTable::emitCellChanged(int row, Column column)
 {
-    if (!notificationsSuspended())
-        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    if (notificationsSuspended())
+        return;
+    emit dataChanged(index(row, column), index(row, column));
+    // The calculated columns are looked up by the ID.
+    if (column == ID)
+        emit dataChanged(index(row, cName), index(row, cTooltip));
 }

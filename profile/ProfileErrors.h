@@ -2,25 +2,29 @@
 
 #include <QString>
 
-#include <stdexcept>
-
-// A value typed by the user that the table cannot store (text that is no 32-bit integer).
-class InvalidValueError : public std::runtime_error
+// The outcome of taking a value typed by the user into the table: accepted, or refused because
+// the text is no 32-bit integer, with the message that says so.
+class [[nodiscard]] EditResult
 {
 public:
-    explicit InvalidValueError(const QString& text)
-        : std::runtime_error(message(text).toStdString()), m_text(message(text))
+    EditResult() = default;
+
+    static EditResult refused(const QString& text)
     {
+        EditResult result;
+        result.m_message = invalidValueMessage(text);
+        return result;
     }
 
-    // The message to show, as Unicode text.
-    const QString& text() const { return m_text; }
+    bool accepted() const { return m_message.isEmpty(); }
+    const QString& message() const { return m_message; }
 
-    static QString message(const QString& value)
+    static QString invalidValueMessage(const QString& value)
     {
         return QStringLiteral("'%1' is not a valid integer value").arg(value);
     }
 
 private:
-    QString m_text;
+    // Empty when accepted.
+    QString m_message;
 };

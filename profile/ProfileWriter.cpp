@@ -173,10 +173,8 @@ SaveResult ProfileWriter::writeRecords(AchievementTable& table, QIODevice& devic
 
 SaveResult ProfileWriter::Save(const QString& path, FileStamp* loaded)
 {
-    try {
-        m_table.commitPendingEdit();
-    } catch (const InvalidValueError& error) {
-        m_messages.showError(error.text());
+    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
+        m_messages.showError(edit.message());
         return SaveResult::InvalidEdit;
     }
 

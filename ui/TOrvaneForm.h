@@ -10,10 +10,11 @@
 #include <array>
 #include <utility>
 
+class AchievementListModel;
+class AchievementSelection;
 class FieldDelegate;
 class QDataWidgetMapper;
 class QFileDialog;
-class QListWidgetItem;
 class TAboutBoxForm;
 
 namespace Ui {
@@ -22,7 +23,8 @@ class TOrvaneForm;
 
 // The main window: the check list of the 46 achievements, the detail panel of the selected one,
 // the menu, the language chooser, and in debug mode the grid over the raw achievement table.
-// It owns the table; the list rows, the detail controls and the grid all show that one model.
+// It owns the table; the list rows, the detail controls and the grid all show that one model,
+// and the table's cursor is the one current achievement: the list and the panel follow it.
 class TOrvaneForm : public QMainWindow
 {
     Q_OBJECT
@@ -45,8 +47,6 @@ public:
     // The profile of the most recent load; Save writes there.
     const QString& profilePath() const { return m_document.path(); }
 
-    static constexpr int AchievementCount = 46;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,7 +57,7 @@ private:
     void FormCreate(const QString& startPath);
     void retranslate();
     void postLoadRefresh();
-    void commitEdit();
+    EditResult commitEdit();
     void scheduleExitCommit();
 
     // The Open dialog, made on first use: making it scans a folder and reads Qt's settings.
@@ -68,17 +68,21 @@ private:
     void aExitExecute();
     void aAboutExecute();
     void cbLangChange(int index);
-    void clbListClick();
-    void clbListClickCheck(QListWidgetItem* item);
+    bool clbListClick(int row);
+    void clbListClickCheck(int row);
     void lAchievedClick();
     void rxDataAfterScroll();
     void rxDataReset();
 
+    // Moves the table to achievement `id` at the user's request, after taking in the pending
+    // edit; says why when that is refused. The list and the panel follow the table.
+    bool moveToAchievement(int id);
     // Shows the current record in the detail panel, or nothing when there is none.
     void showCurrentRecord();
     // Moves the list's selection to the current record's row, without synchronizing back.
     void selectCurrentRow();
-    void setTick(int row, bool ticked);
+    int listRow() const;
+    void reportRefusal(const EditResult& edit);
 
     const QScopedPointer<Ui::TOrvaneForm> m_ui;
     const QString m_title;
@@ -88,6 +92,8 @@ private:
     ProfileDocument m_document;
     FieldDelegate* m_delegate = nullptr;
     QDataWidgetMapper* m_mapper = nullptr;
+    AchievementListModel* m_listModel = nullptr;
+    AchievementSelection* m_selection = nullptr;
     QFileDialog* m_openDialog = nullptr;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;

@@ -265,14 +265,10 @@ void TestAchievementTable::fieldTextAssignment()
     AchievementRecord record = withId(9);
     record.value = 5;
     table.appendValues(record);
-    bool threw = false;
-    try {
-        table.setFieldText(AchievementTable::Value, text);
-    } catch (const InvalidValueError& error) {
-        threw = true;
-        QVERIFY(error.text().contains(text));
-    }
-    QCOMPARE(threw, !accepted);
+    const EditResult result = table.setFieldText(AchievementTable::Value, text);
+    QCOMPARE(result.accepted(), accepted);
+    if (!accepted)
+        QVERIFY(result.message().contains(text));
     QCOMPARE(table.currentRecord().value, stored);
     QCOMPARE(table.isNull(AchievementTable::Value), !stored.has_value());
     QCOMPARE(table.fieldAsInteger(AchievementTable::Value), stored.value_or(0));
@@ -322,6 +318,7 @@ void TestAchievementTable::commitPendingEditRunsCommitter()
     table.setEditCommitter([&] {
         ++commits;
         table.setField(AchievementTable::Value, 77);
+        return EditResult();
     });
     QVERIFY(table.locateId(1)); // a find commits the pending edit of the record it leaves
     QCOMPARE(commits, 1);

@@ -117,10 +117,10 @@ void TestProfileWriter::savesEdits()
     QVERIFY(table.locateId(12)); // counter, ticked off
     table.setField(AchievementTable::IsSet, 0);
     QVERIFY(table.locateId(9)); // counter: new value, ticked on
-    table.setFieldText(AchievementTable::Value, u"149"_s);
+    QVERIFY(table.setFieldText(AchievementTable::Value, u"149"_s).accepted());
     table.setField(AchievementTable::IsSet, 1);
     QVERIFY(table.locateId(10)); // an emptied counter is written as 0
-    table.setFieldText(AchievementTable::Value, QString());
+    QVERIFY(table.setFieldText(AchievementTable::Value, QString()).accepted());
     QVERIFY(table.locateId(40)); // a flag of 2 is written back as it is
 
     QCOMPARE(session.save(), SaveResult::Saved);
@@ -193,9 +193,9 @@ void TestProfileWriter::invalidPendingEditStopsTheSave()
 {
     const ProfileBuilder builder = ProfileBuilder::typical();
     Session session(builder);
-    session.table.setEditCommitter([&] { session.table.setFieldText(AchievementTable::Value, u"12abc"_s); });
+    session.table.setEditCommitter([&] { return session.table.setFieldText(AchievementTable::Value, u"12abc"_s); });
     QCOMPARE(session.save(), SaveResult::InvalidEdit);
-    QCOMPARE(session.messages.errors, QStringList{InvalidValueError::message(u"12abc"_s)});
+    QCOMPARE(session.messages.errors, QStringList{EditResult::invalidValueMessage(u"12abc"_s)});
     QVERIFY(!QFile::exists(session.backup()));
     QCOMPARE(session.profile.read(), builder.build());
     QVERIFY(!session.table.notificationsSuspended());

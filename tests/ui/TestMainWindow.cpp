@@ -16,7 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -56,6 +56,7 @@ private slots:
     void emptiedCurrentStoresNull();
     void currentFieldInput_data();
     void currentFieldInput();
+    void refusedMoveKeepsOneCurrentRow();
     void languageSwitchRetexts();
     void openedFileReplacesRowsAndFailedLoadKeepsThem();
     void debugGridEditsAreSaved();
@@ -72,7 +73,14 @@ private:
             qFatal("no child %s", name);
         return found;
     }
-    QListWidget* list() const { return child<QListWidget>("clbList"); }
+    QListView* list() const { return child<QListView>("clbList"); }
+    QModelIndex row(int id) const { return list()->model()->index(id, 0); }
+    Qt::CheckState tick(int id) const { return row(id).data(Qt::CheckStateRole).value<Qt::CheckState>(); }
+    QString rowText(int id) const { return row(id).data().toString(); }
+    int rowCount() const { return list()->model()->rowCount(); }
+    int currentRow() const { return list()->currentIndex().row(); }
+    // The rows the list shows selected.
+    QList<int> selectedRows() const;
     QLineEdit* current() const { return child<QLineEdit>("dbeValue"); }
     void clickRow(int row) const;
     void toggleRow(int row) const;
@@ -102,16 +110,24 @@ void TestMainWindow::open(const QString& startPath, bool debugMode)
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
-void TestMainWindow::clickRow(int row) const
+QList<int> TestMainWindow::selectedRows() const
 {
-    list()->scrollToItem(list()->item(row));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(list(), row));
+    QList<int> rows;
+    for (const QModelIndex& index : list()->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    return rows;
 }
 
-void TestMainWindow::toggleRow(int row) const
+void TestMainWindow::clickRow(int id) const
 {
-    list()->scrollToItem(list()->item(row));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkIndicatorCentre(list(), row));
+    list()->scrollTo(row(id));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(list(), id));
+}
+
+void TestMainWindow::toggleRow(int id) const
+{
+    list()->scrollTo(row(id));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkIndicatorCentre(list(), id));
 }
 
 void TestMainWindow::pressCtrl(QWidget* target, Qt::Key key) const
@@ -141,7 +157,7 @@ void TestMainWindow::startsWithoutDefaultProfile()
     open();
 
     QCOMPARE(m_window->windowTitle(), u"Orvane Profile Editor"_s);
-    QCOMPARE(list()->count(), 0);
+    QCOMPARE(rowCount(), 0);
     QVERIFY(!m_window->table().isActive());
     emit child<QMenu>("miFile")->aboutToShow();
     QVERIFY(!child<QAction>("aSaveFile")->isEnabled());
@@ -173,11 +189,11 @@ void TestMainWindow::startsOnDefaultProfile()
     open();
 
     QCOMPARE(m_window->profilePath(), path);
-    QCOMPARE(list()->count(), 46);
+    QCOMPARE(rowCount(), 46);
     for (int id = 0; id < 46; ++id)
-        QCOMPARE(list()->item(id)->checkState() == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
-    QCOMPARE(list()->item(8)->text(), u"Pistol Expert"_s);
-    QCOMPARE(list()->currentRow(), 0);
+        QCOMPARE(tick(id) == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
+    QCOMPARE(rowText(8), u"Pistol Expert"_s);
+    QCOMPARE(currentRow(), 0);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Medal of Honor"_s);
     QVERIFY(child<QAction>("aSaveFile")->isEnabled());
 
@@ -226,21 +242,21 @@ void TestMainWindow::tickingRowsIsSaved()
 
     toggleRow(5);
     QCOMPARE(isSet(table, 5), 0);
-    QCOMPARE(list()->item(5)->checkState(), Qt::Unchecked);
+    QCOMPARE(tick(5), Qt::Unchecked);
     toggleRow(6);
     QCOMPARE(isSet(table, 6), 1);
     toggleRow(6);
     QCOMPARE(isSet(table, 6), 0);
     toggleRow(7);
     QCOMPARE(isSet(table, 7), 1);
-    QCOMPARE(list()->item(7)->checkState(), Qt::Checked);
-    QCOMPARE(list()->currentRow(), 7);
+    QCOMPARE(tick(7), Qt::Checked);
+    QCOMPARE(currentRow(), 7);
     QCOMPARE(child<QCheckBox>("lAchieved")->checkState(), Qt::Checked);
 
     // The detail panel's check box, on a counter achievement, is taken in by the save.
     clickRow(9);
     QTest::mouseClick(child<QCheckBox>("lAchieved"), Qt::LeftButton);
-    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(tick(9), Qt::Checked);
 
     ModalWatcher watcher;
     pressCtrl(list(), Qt::Key_S);
@@ -257,12 +273,12 @@ void TestMainWindow::blankRowCannotBeTickedOrSelected()
     open();
     clickRow(23);
     const QString shown = child<QLineEdit>("DBEdit1")->text();
-    QCOMPARE(shown, list()->item(23)->text());
+    QCOMPARE(shown, rowText(23));
 
     clickRow(24);
     toggleRow(24);
-    QCOMPARE(list()->currentRow(), 23);
-    QCOMPARE(list()->item(24)->checkState(), Qt::Unchecked);
+    QCOMPARE(currentRow(), 23);
+    QCOMPARE(tick(24), Qt::Unchecked);
     QCOMPARE(isSet(m_window->table(), 24), 0);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), shown);
 }
@@ -277,7 +293,7 @@ void TestMainWindow::oddFlagShowsIndeterminate()
     AchievementTable& table = m_window->table();
     auto* achieved = child<QCheckBox>("lAchieved");
 
-    QCOMPARE(list()->item(40)->checkState(), Qt::Checked);
+    QCOMPARE(tick(40), Qt::Checked);
     clickRow(40);
     QCOMPARE(achieved->checkState(), Qt::PartiallyChecked);
     // Moving on commits the untouched box, which keeps the flag as it was.
@@ -286,7 +302,7 @@ void TestMainWindow::oddFlagShowsIndeterminate()
     clickRow(40);
     QTest::keyClick(list(), Qt::Key_Space);
     QCOMPARE(isSet(table, 40), 0);
-    QCOMPARE(list()->item(40)->checkState(), Qt::Unchecked);
+    QCOMPARE(tick(40), Qt::Unchecked);
     QCOMPARE(achieved->checkState(), Qt::Unchecked);
 
     // A click on the indeterminate box checks it, and the list follows.
@@ -294,7 +310,7 @@ void TestMainWindow::oddFlagShowsIndeterminate()
     QCOMPARE(achieved->checkState(), Qt::PartiallyChecked);
     QTest::mouseClick(achieved, Qt::LeftButton);
     QCOMPARE(achieved->checkState(), Qt::Checked);
-    QCOMPARE(list()->item(41)->checkState(), Qt::Checked);
+    QCOMPARE(tick(41), Qt::Checked);
     clickRow(42);
     QCOMPARE(isSet(table, 41), 1);
 }
@@ -391,7 +407,7 @@ void TestMainWindow::currentFieldInput()
 
     ModalWatcher watcher;
     const int target = tickOther ? 12 : 10;
-    const Qt::CheckState tickBefore = list()->item(12)->checkState();
+    const Qt::CheckState tickBefore = tick(12);
     if (tickOther)
         toggleRow(target);
     else
@@ -400,17 +416,47 @@ void TestMainWindow::currentFieldInput()
     QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
     if (refused) {
         // One message for the one move; the list stays with the panel, the text stays pending.
-        QCOMPARE(watcher.messages, QStringList{InvalidValueError::message(typed)});
-        QCOMPARE(list()->currentRow(), 9);
+        QCOMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(typed)});
+        QCOMPARE(currentRow(), 9);
         QCOMPARE(current()->text(), shown);
-        QCOMPARE(list()->item(12)->checkState(), tickBefore);
+        QCOMPARE(tick(12), tickBefore);
         QCOMPARE(m_window->table().record(12).isSet, 1);
     } else {
         QVERIFY(watcher.messages.isEmpty());
-        QCOMPARE(list()->currentRow(), target);
+        QCOMPARE(currentRow(), target);
         if (tickOther)
             QCOMPARE(m_window->table().record(12).isSet, 0);
     }
+}
+
+void TestMainWindow::refusedMoveKeepsOneCurrentRow()
+{
+    m_home->putProfile(ProfileBuilder::typical().build());
+    open();
+    AchievementTable& table = m_window->table();
+    auto* achieved = child<QCheckBox>("lAchieved");
+    const QString typed = u"99999999999999"_s;
+    clickRow(8);
+    typeIntoCurrent(typed);
+
+    // The click on Shotgun Expert is refused: the list, the panel and the table stay on Pistol.
+    ModalWatcher watcher;
+    clickRow(9);
+    QTRY_COMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(typed)});
+    QCOMPARE(currentRow(), 8);
+    QCOMPARE(selectedRows(), QList<int>{8});
+    QCOMPARE(table.currentRecord().id, 8);
+    QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Pistol Expert"_s);
+    QCOMPARE(current()->text(), typed);
+
+    // Unticking Achieved changes the achievement that the list and the panel both show.
+    QCOMPARE(achieved->checkState(), Qt::Checked);
+    QTest::mouseClick(achieved, Qt::LeftButton);
+    QCOMPARE(isSet(table, 8), 0);
+    QCOMPARE(tick(8), Qt::Unchecked);
+    QCOMPARE(isSet(table, 9), 0);
+    QCOMPARE(tick(9), Qt::Unchecked);
+    QCOMPARE(selectedRows(), QList<int>{8});
 }
 
 void TestMainWindow::languageSwitchRetexts()
@@ -433,18 +479,18 @@ void TestMainWindow::languageSwitchRetexts()
     QCOMPARE(child<QAction>("aOpenFile")->text(), u"Открыть"_s);
     const QString russianName = GetString(u"8.Name");
     QVERIFY(russianName != u"Pistol Expert"_s);
-    QCOMPARE(list()->item(8)->text(), russianName);
+    QCOMPARE(rowText(8), russianName);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), russianName);
     QCOMPARE(child<QPlainTextEdit>("DBMemo1")->toPlainText(), GetString(u"8.Description"));
     QCOMPARE(table.record(8).value.value_or(-1), 321);
     QCOMPARE(table.record(8).requiredValue.value_or(-1), 150);
     for (int id = 0; id < 46; ++id) {
         QCOMPARE(table.record(id).isSet, builder.flags[static_cast<size_t>(id)]);
-        QCOMPARE(list()->item(id)->checkState() == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
+        QCOMPARE(tick(id) == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
     }
 
     QTest::keyClick(chooser, Qt::Key_Up);
-    QCOMPARE(list()->item(8)->text(), u"Pistol Expert"_s);
+    QCOMPARE(rowText(8), u"Pistol Expert"_s);
     QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
 }
 
@@ -472,9 +518,9 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
     };
     pressCtrl(list(), Qt::Key_O);
     QCOMPARE(m_window->profilePath(), second.path());
-    QCOMPARE(list()->count(), 46);
-    QCOMPARE(list()->item(8)->checkState(), Qt::Unchecked);
-    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(rowCount(), 46);
+    QCOMPARE(tick(8), Qt::Unchecked);
+    QCOMPARE(tick(9), Qt::Checked);
 
     chosen = missing;
     pressCtrl(list(), Qt::Key_O);
@@ -483,13 +529,13 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
     QVERIFY(m_window->table().isActive());
     QCOMPARE(m_window->table().recordCount(), 0);
     QVERIFY(!child<QAction>("aSaveFile")->isEnabled());
-    QCOMPARE(list()->count(), 46);
-    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(rowCount(), 46);
+    QCOMPARE(tick(9), Qt::Checked);
 
     // The rows of the earlier load change nothing.
     clickRow(9);
     QTest::keyClick(list(), Qt::Key_Space);
-    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(tick(9), Qt::Checked);
     QCOMPARE(m_window->table().recordCount(), 0);
     QCOMPARE(watcher.messages.size(), 1);
 }
@@ -506,7 +552,7 @@ void TestMainWindow::debugGridEditsAreSaved()
     QVERIFY(!child<QWidget>("pList")->isVisible());
     QVERIFY(!child<QGroupBox>("gbInfo")->isVisible());
     QCOMPARE(grid->model(), &m_window->table());
-    QCOMPARE(list()->count(), 0);
+    QCOMPARE(rowCount(), 0);
     QCOMPARE(grid->model()->headerData(AchievementTable::cPos, Qt::Horizontal).toString(), u"dataOffset"_s);
     QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
 
@@ -540,7 +586,7 @@ void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
     QVERIFY(editor && editor != grid);
     QTest::keyClicks(editor, u"12abc"_s);
     pressCtrl(editor, Qt::Key_S);
-    QCOMPARE(watcher.messages, QStringList{InvalidValueError::message(u"12abc"_s)});
+    QCOMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(u"12abc"_s)});
     QCOMPARE(profile.read(), builder.build());
     QVERIFY(!QFile::exists(profile.path() + u".backup"_s));
 
