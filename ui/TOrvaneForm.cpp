@@ -69,8 +69,6 @@ TOrvaneForm::~TOrvaneForm()
 
 std::array<std::pair<QWidget*, AchievementTable::Column>, 6> TOrvaneForm::bindings() const
 {
-    // The order in which the mapper commits. The Current field comes first: committing it
-    // refreshes the other controls of the record.
     return {{
         {m_ui->dbeValue, AchievementTable::Value},
         {m_ui->lAchieved, AchievementTable::IsSet},
@@ -341,11 +339,8 @@ EditResult TOrvaneForm::commitEdit()
     const QString text = m_ui->dbeValue->text();
     if (!m_ui->dbeValue->isReadOnly() && !AchievementTable::isIntegerText(text))
         return EditResult::refused(text);
-    // Held, the controls keep their pending values while the first commits refresh the record.
-    m_delegate->setHeld(true);
+    // Each stored value refreshes only its own control, so the others keep what is pending.
     m_mapper->submit();
-    m_delegate->setHeld(false);
-    m_mapper->revert();
     return {};
 }
 

@@ -45,6 +45,8 @@ private slots:
     void afterScrollIsRaisedByMovesOnly_data();
     void afterScrollIsRaisedByMovesOnly();
     void suspensionsNestAndRefreshOnce();
+    void changesNameOnlyTheirCells_data();
+    void changesNameOnlyTheirCells();
     void fieldTextAssignment_data();
     void fieldTextAssignment();
     void textIsCutAt250();
@@ -237,6 +239,43 @@ void TestAchievementTable::suspensionsNestAndRefreshOnce()
 
     table.setField(AchievementTable::IsSet, 0);
     QCOMPARE(changes.count(), 1);
+}
+
+void TestAchievementTable::changesNameOnlyTheirCells_data()
+{
+    QTest::addColumn<int>("column");
+    // The column ranges of the dataChanged signals, as first-last pairs.
+    QTest::addColumn<QList<int>>("ranges");
+    QTest::newRow("value") << int(AchievementTable::Value)
+                           << QList<int>{AchievementTable::Value, AchievementTable::Value};
+    QTest::newRow("flag") << int(AchievementTable::IsSet)
+                          << QList<int>{AchievementTable::IsSet, AchievementTable::IsSet};
+    QTest::newRow("name") << int(AchievementTable::Name) << QList<int>{AchievementTable::Name, AchievementTable::Name};
+    QTest::newRow("ID, with the texts looked up by it")
+        << int(AchievementTable::ID)
+        << QList<int>{AchievementTable::ID, AchievementTable::ID, AchievementTable::cName, AchievementTable::cTooltip};
+}
+
+void TestAchievementTable::changesNameOnlyTheirCells()
+{
+    QFETCH(int, column);
+    QFETCH(QList<int>, ranges);
+    AchievementTable table;
+    table.empty();
+    table.appendValues(withId(1));
+    table.appendValues(withId(2));
+    QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
+
+    QVERIFY(table.setData(table.index(1, column), 7));
+    QList<int> seen;
+    for (const QList<QVariant>& change : changes) {
+        const QModelIndex topLeft = change[0].toModelIndex();
+        const QModelIndex bottomRight = change[1].toModelIndex();
+        QCOMPARE(topLeft.row(), 1);
+        QCOMPARE(bottomRight.row(), 1);
+        seen << topLeft.column() << bottomRight.column();
+    }
+    QCOMPARE(seen, ranges);
 }
 
 void TestAchievementTable::fieldTextAssignment_data()

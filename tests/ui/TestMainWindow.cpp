@@ -53,6 +53,7 @@ private slots:
     void oddFlagShowsIndeterminate();
     void currentFieldLockedForFlagOnly();
     void typedValueSavedByCtrlS();
+    void typedValueSurvivesAchievedClick();
     void emptiedCurrentStoresNull();
     void currentFieldInput_data();
     void currentFieldInput();
@@ -345,6 +346,26 @@ void TestMainWindow::typedValueSavedByCtrlS()
     pressCtrl(current(), Qt::Key_S);
     QVERIFY(watcher.messages.isEmpty());
     builder.counters[1].value = 777;
+    QCOMPARE(profile.read(), savedBytes(builder));
+}
+
+void TestMainWindow::typedValueSurvivesAchievedClick()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    open(profile.path());
+    clickRow(9);
+    typeIntoCurrent(u"777"_s);
+    // Ticking stores the flag at once; the value typed beside it stays pending until taken in.
+    QTest::mouseClick(child<QCheckBox>("lAchieved"), Qt::LeftButton);
+    QCOMPARE(isSet(m_window->table(), 9), 1);
+    QCOMPARE(current()->text(), u"777"_s);
+
+    ModalWatcher watcher;
+    pressCtrl(list(), Qt::Key_S);
+    QVERIFY(watcher.messages.isEmpty());
+    builder.counters[1].value = 777;
+    builder.flags[9] = 1;
     QCOMPARE(profile.read(), savedBytes(builder));
 }
 
