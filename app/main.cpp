@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/EditorArguments.h"
 #include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
 #include "ui/TAboutBoxForm.h"
@@ -15,10 +15,10 @@ int main(int argc, char* argv[])
 
     const QString debugSwitch = u"/DEBUG"_s;
     const QStringList arguments = QCoreApplication::arguments();
-    const bool DebugMode = CommandLine::IsParamPresent(debugSwitch, arguments);
-    const QString title = CommandLine::applicationTitle(DebugMode);
+    const bool DebugMode = EditorArguments::IsParamPresent(debugSwitch, arguments);
+    const QString title = EditorArguments::applicationTitle(DebugMode);
 
-    TOrvaneForm form(title, DebugMode, CommandLine::profileArgument(debugSwitch, arguments));
+    TOrvaneForm form(title, DebugMode, EditorArguments::profileArgument(debugSwitch, arguments));
     auto* about = new TAboutBoxForm(title, &form);
     form.setAboutBox(about);
     form.show();

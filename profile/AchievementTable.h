@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/ProfileErrors.h"
+#include "profile/EditResult.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -74,7 +74,7 @@ std::array<std::pair<QWidget*, AchievementTable::Column>, 6> TOrvaneForm::bindin
         {m_ui->lAchieved, AchievementTable::IsSet},
         {m_ui->DBEdit1, AchievementTable::cName},
         {m_ui->DBMemo1, AchievementTable::cDescription},
-        {m_ui->dbeRequredValue, AchievementTable::RequiredValue},
+        {m_ui->dbeRequiredValue, AchievementTable::RequiredValue},
         {m_ui->DBMemo2, AchievementTable::cTooltip},
     }};
 }
@@ -103,7 +103,7 @@ void TOrvaneForm::setUpControls()
 
     m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
     for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
-                           static_cast<QWidget*>(m_ui->dbeRequredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
+                           static_cast<QWidget*>(m_ui->dbeRequiredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
         setFaceColour(field, true);
     // Installed after the mapper's own filters, so these run first.
     m_ui->dbeValue->installEventFilter(this);
@@ -357,8 +357,10 @@ void TOrvaneForm::scheduleExitCommit()
     QTimer::singleShot(0, this, [this] {
         if (m_editRefused)
             return;
-        if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
-            reportRefusal(edit);
+        ErrorReport::runGuarded(this, [this] {
+            if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
+                reportRefusal(edit);
+        });
     });
 }
 

@@ -21,6 +21,17 @@ namespace Ui {
 class TOrvaneForm;
 }
 
+// The names of the form's controls and of its event handlers are fixed by the window's design:
+// a short type prefix, then the role (handlers add the event: aSaveFileExecute, clbListClickCheck).
+//   a    actions (aOpenFile, aSaveFile)       mi   menu items (miFile, miSave)
+//   l    labels, and the achieved check box    cb   the language chooser (cbLang)
+//   clb  the check list (clbList)             dbe  fields bound to the table (dbeValue)
+//   DBEdit, DBMemo  bound read-only texts     g    the debug grid (gData)
+//   p, Panel  panels (pList, pInfo)           gb   group boxes (gbInfo)
+//   rx   the achievement table and its events (rxDataAfterScroll); ds its binding (dsData)
+//   T    window classes (TOrvaneForm, TAboutBoxForm); OD  the Open dialog
+// The names stay in the form and its entry points; the core has plain C++ names.
+//
 // The main window: the check list of the 46 achievements, the detail panel of the selected one,
 // the menu, the language chooser, and in debug mode the grid over the raw achievement table.
 // It owns the table; the list rows, the detail controls and the grid all show that one model,

@@ -1,6 +1,6 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/ProfileErrors.h"
+#include "profile/EditResult.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

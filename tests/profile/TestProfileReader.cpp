@@ -74,7 +74,9 @@ void TestProfileReader::loadsTypicalProfile()
     }
     QCOMPARE(counters, 21);
     QCOMPARE(table.record(40).isSet, 2); // kept as read
-    QCOMPARE(reader.Achievements()[0].name, QByteArray("PistolKills"));
+    // The first counter record read is the anchor.
+    QCOMPARE(table.record(builder.counters[0].id).cPos, builder.blockPos(0));
+    QCOMPARE(table.record(builder.counters[0].id).name, u"PistolKills"_s);
     // The first load since start leaves the last flag's achievement current.
     QCOMPARE(table.currentRecord().id, 45);
 }

@@ -1,7 +1,7 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
+#include "profile/EditResult.h"
 #include "profile/LockedFile.h"
-#include "profile/ProfileErrors.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
 #include "support/ProfileBuilder.h"

@@ -1,8 +1,8 @@
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
-#include "app/CommandLine.h"
+#include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
-#include "profile/ProfileErrors.h"
+#include "profile/EditResult.h"
 #include "profile/ProfileReader.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -105,7 +105,7 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::open(const QString& startPath, bool debugMode)
 {
-    m_window = std::make_unique<TOrvaneForm>(CommandLine::applicationTitle(debugMode), debugMode, startPath);
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(debugMode), debugMode, startPath);
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -330,7 +330,7 @@ void TestMainWindow::currentFieldLockedForFlagOnly()
     clickRow(8);
     QVERIFY(!current()->isReadOnly());
     QCOMPARE(current()->text(), u"150"_s);
-    QCOMPARE(child<QLineEdit>("dbeRequredValue")->text(), u"150"_s);
+    QCOMPARE(child<QLineEdit>("dbeRequiredValue")->text(), u"150"_s);
     QVERIFY(base() != face);
 }
 

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/EditorArguments.h"
 
 #include <QLocale>
 
@@ -14,7 +14,7 @@ bool sameSwitch(const QString& argument, const QString& param)
 
 } // namespace
 
-QString CommandLine::applicationTitle(bool debugMode)
+QString EditorArguments::applicationTitle(bool debugMode)
 {
     QString title = u"Orvane Profile Editor"_s;
     if (debugMode)
@@ -22,7 +22,7 @@ QString CommandLine::applicationTitle(bool debugMode)
     return title;
 }
 
-bool CommandLine::IsParamPresent(const QString& param, const QStringList& arguments)
+bool EditorArguments::IsParamPresent(const QString& param, const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (sameSwitch(arguments[i], param))
@@ -31,7 +31,7 @@ bool CommandLine::IsParamPresent(const QString& param, const QStringList& argume
     return false;
 }
 
-QString CommandLine::profileArgument(const QString& debugSwitch, const QStringList& arguments)
+QString EditorArguments::profileArgument(const QString& debugSwitch, const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (!sameSwitch(arguments[i], debugSwitch))

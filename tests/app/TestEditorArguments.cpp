@@ -1,10 +1,10 @@
-#include "app/CommandLine.h"
+#include "app/EditorArguments.h"
 
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
 
-class TestCommandLine : public QObject
+class TestEditorArguments : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private slots:
     void title();
 };
 
-void TestCommandLine::debugSwitch_data()
+void TestEditorArguments::debugSwitch_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("present");
@@ -32,14 +32,14 @@ void TestCommandLine::debugSwitch_data()
     QTest::newRow("nothing") << QStringList{program} << false;
 }
 
-void TestCommandLine::debugSwitch()
+void TestEditorArguments::debugSwitch()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, present);
-    QCOMPARE(CommandLine::IsParamPresent(u"/DEBUG"_s, arguments), present);
+    QCOMPARE(EditorArguments::IsParamPresent(u"/DEBUG"_s, arguments), present);
 }
 
-void TestCommandLine::profileArgument_data()
+void TestEditorArguments::profileArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("profile");
@@ -51,18 +51,18 @@ void TestCommandLine::profileArgument_data()
     QTest::newRow("first of two") << QStringList{program, u"a"_s, u"b"_s} << u"a"_s;
 }
 
-void TestCommandLine::profileArgument()
+void TestEditorArguments::profileArgument()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, profile);
-    QCOMPARE(CommandLine::profileArgument(u"/DEBUG"_s, arguments), profile);
+    QCOMPARE(EditorArguments::profileArgument(u"/DEBUG"_s, arguments), profile);
 }
 
-void TestCommandLine::title()
+void TestEditorArguments::title()
 {
-    QCOMPARE(CommandLine::applicationTitle(false), u"Orvane Profile Editor"_s);
-    QCOMPARE(CommandLine::applicationTitle(true), u"Orvane Profile Editor(Debug mode)"_s);
+    QCOMPARE(EditorArguments::applicationTitle(false), u"Orvane Profile Editor"_s);
+    QCOMPARE(EditorArguments::applicationTitle(true), u"Orvane Profile Editor(Debug mode)"_s);
 }
 
-QTEST_GUILESS_MAIN(TestCommandLine)
-#include "TestCommandLine.moc"
+QTEST_GUILESS_MAIN(TestEditorArguments)
+#include "TestEditorArguments.moc"
