@@ -27,12 +27,35 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// The test embeds a second language archive, which holds only the list of languages. Makes the
+// real one, the list-only one, or neither the archive in use. At namespace scope: the macros
+// declare the functions of the resources where they are used.
+void useLanguageArchives(bool real, bool listOnly)
+{
+    Q_CLEANUP_RESOURCE(languages);
+    Q_CLEANUP_RESOURCE(list_only_languages);
+    if (real)
+        Q_INIT_RESOURCE(languages);
+    if (listOnly)
+        Q_INIT_RESOURCE(list_only_languages);
+}
+
 namespace {
 
 int isSet(const AchievementTable& table, int row)
 {
     return table.record(row).isSet.value_or(-1);
 }
+
+// For one test: the list-only archive in place of the real one, or no archive at all.
+class SwappedLanguages
+{
+public:
+    explicit SwappedLanguages(bool listOnly) { useLanguageArchives(false, listOnly); }
+    ~SwappedLanguages() { useLanguageArchives(true, false); }
+    SwappedLanguages(const SwappedLanguages&) = delete;
+    SwappedLanguages& operator=(const SwappedLanguages&) = delete;
+};
 
 } // namespace
 
@@ -41,11 +64,14 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { useLanguageArchives(true, false); }
     void init();
     void cleanup();
 
     void startsWithoutDefaultProfile();
     void startsOnDefaultProfile();
+    void startUpWithoutLanguages_data();
+    void startUpWithoutLanguages();
     void realBinaryTakesTheSwitch_data();
     void realBinaryTakesTheSwitch();
     void tickingRowsIsSaved();
@@ -59,6 +85,7 @@ private slots:
     void currentFieldInput();
     void refusedMoveKeepsOneCurrentRow();
     void languageSwitchRetexts();
+    void languageSwitchRefusedWithTextInCurrent();
     void openedFileReplacesRowsAndFailedLoadKeepsThem();
     void debugGridEditsAreSaved();
     void debugGridRefusesTextThatIsNoInteger();
@@ -204,6 +231,34 @@ void TestMainWindow::startsOnDefaultProfile()
     QVERIFY(watcher.messages.isEmpty());
     QCOMPARE(TempProfile::readFile(path), savedBytes(builder));
     QCOMPARE(TempProfile::readFile(path + u".backup"_s), builder.build());
+}
+
+void TestMainWindow::startUpWithoutLanguages_data()
+{
+    QTest::addColumn<bool>("listOnly");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("no language archive") << false << u"Resource ZippedResource not found"_s;
+    QTest::newRow("English failing too") << true << u"\"English.ini\" not found"_s;
+}
+
+void TestMainWindow::startUpWithoutLanguages()
+{
+    QFETCH(bool, listOnly);
+    QFETCH(QString, reported);
+    m_home->putProfile(ProfileBuilder::typical().build());
+    const SwappedLanguages swapped(listOnly);
+    ModalWatcher watcher;
+    open();
+
+    // The error is reported, and the creation ends there: no profile is loaded.
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(reported), qPrintable(watcher.messages[0]));
+    QCOMPARE(m_window->windowTitle(), u"Orvane Profile Editor"_s);
+    QVERIFY(!m_window->table().isActive());
+    QVERIFY(m_window->profilePath().isEmpty());
+    QCOMPARE(rowCount(), 0);
+    emit child<QMenu>("miFile")->aboutToShow();
+    QVERIFY(!child<QAction>("aSaveFile")->isEnabled());
 }
 
 void TestMainWindow::realBinaryTakesTheSwitch_data()
@@ -433,7 +488,8 @@ void TestMainWindow::currentFieldInput()
         toggleRow(target);
     else
         clickRow(target);
-    QTest::qWait(20);
+    // Runs the commit queued when the focus left the field, which must not report again.
+    QCoreApplication::processEvents();
     QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
     if (refused) {
         // One message for the one move; the list stays with the panel, the text stays pending.
@@ -513,6 +569,26 @@ void TestMainWindow::languageSwitchRetexts()
     QTest::keyClick(chooser, Qt::Key_Up);
     QCOMPARE(rowText(8), u"Pistol Expert"_s);
     QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
+}
+
+void TestMainWindow::languageSwitchRefusedWithTextInCurrent()
+{
+    m_home->putProfile(ProfileBuilder::typical().build());
+    open();
+    auto* chooser = child<QComboBox>("cbLang");
+    clickRow(8);
+    typeIntoCurrent(u"1-2"_s);
+
+    ModalWatcher watcher;
+    QTest::keyClick(chooser, Qt::Key_Down);
+    QTRY_COMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(u"1-2"_s)});
+    // Nothing switched: the chooser, the captions and the rows stay English, the text pending.
+    QCOMPARE(chooser->currentText(), u"English"_s);
+    QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
+    QCOMPARE(rowText(8), u"Pistol Expert"_s);
+    QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Pistol Expert"_s);
+    QCOMPARE(current()->text(), u"1-2"_s);
+    QCOMPARE(m_window->table().record(8).value, 150);
 }
 
 void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
