@@ -60,10 +60,7 @@ QVariant toVariant(const std::optional<qint32>& value)
 
 } // namespace
 
-AchievementTable::AchievementTable(QObject* parent) : QAbstractTableModel(parent)
-{
-    rebuildIdIndex();
-}
+AchievementTable::AchievementTable(QObject* parent) : QAbstractTableModel(parent) {}
 
 int AchievementTable::rowCount(const QModelIndex& parent) const
 {
@@ -192,8 +189,6 @@ void AchievementTable::close()
     if (notify)
         beginResetModel();
     m_records.clear();
-    m_firstRowOfId.fill(-1);
-    m_idIndexValid = true;
     m_current = -1;
     m_eof = false;
     m_nextOrder = 1;
@@ -217,11 +212,7 @@ void AchievementTable::appendRow(AchievementRecord&& record)
         beginInsertRows({}, row, row);
     if (record.name && record.name->size() > MaxTextLength)
         record.name->truncate(MaxTextLength);
-    const std::optional<qint32> id = record.id;
     m_records.push_back(Row{std::move(record), m_nextOrder++});
-    // A row added at the end is the first of its ID only when no earlier row has that ID.
-    if (m_idIndexValid && id && *id >= 0 && *id < IndexedIds && m_firstRowOfId[*id] < 0)
-        m_firstRowOfId[*id] = row;
     if (!notificationsSuspended())
         endInsertRows();
     m_current = row;
@@ -264,26 +255,9 @@ bool AchievementTable::locateId(qint32 id)
 
 int AchievementTable::rowOfId(qint32 id) const
 {
-    if (id >= 0 && id < IndexedIds) {
-        if (!m_idIndexValid)
-            rebuildIdIndex();
-        return m_firstRowOfId[static_cast<size_t>(id)];
-    }
     const auto found =
         std::find_if(m_records.begin(), m_records.end(), [id](const Row& r) { return r.fields.id == id; });
     return found == m_records.end() ? -1 : static_cast<int>(found - m_records.begin());
-}
-
-void AchievementTable::rebuildIdIndex() const
-{
-    m_firstRowOfId.fill(-1);
-    // From the bottom up, so that the top row of each ID is written last.
-    for (int row = recordCount() - 1; row >= 0; --row) {
-        const std::optional<qint32>& id = record(row).id;
-        if (id && *id >= 0 && *id < IndexedIds)
-            m_firstRowOfId[static_cast<size_t>(*id)] = row;
-    }
-    m_idIndexValid = true;
 }
 
 const AchievementRecord& AchievementTable::currentRecord() const
@@ -348,8 +322,6 @@ void AchievementTable::storeField(int row, Column column, std::optional<qint32> 
     if (!member)
         return;
     m_records[static_cast<size_t>(row)].fields.*member = value;
-    if (column == ID)
-        m_idIndexValid = false;
     emitCellChanged(row, column);
 }
 
@@ -409,7 +381,6 @@ void AchievementTable::sortById()
         for (const int from : source)
             sorted.push_back(std::move(m_records[static_cast<size_t>(from)]));
         m_records.swap(sorted);
-        m_idIndexValid = false;
     }
 
     if (notify) {

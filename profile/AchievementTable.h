@@ -5,7 +5,6 @@
 #include <QAbstractTableModel>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -127,19 +126,12 @@ private:
         Bookmark order = 0;
     };
 
-    // IDs below this have their first row looked up in m_firstRowOfId; others are searched.
-    static constexpr int IndexedIds = 64;
-
     void moveTo(int row);
     void appendRow(AchievementRecord&& record);
     void storeField(int row, Column column, std::optional<qint32> value);
     void emitCellChanged(int row, Column column);
-    void rebuildIdIndex() const;
 
     std::vector<Row> m_records;
-    // The first row of each small ID, -1 for none; rebuilt on demand once rows move or IDs change.
-    mutable std::array<int, IndexedIds> m_firstRowOfId;
-    mutable bool m_idIndexValid = false;
     int m_current = -1;
     bool m_eof = false;
     bool m_active = false;
