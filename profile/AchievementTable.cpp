@@ -281,6 +281,14 @@ void AchievementTable::next()
     }
 }
 
+void AchievementTable::gotoRow(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return;
+    m_eof = false;
+    moveTo(row);
+}
+
 qint32 AchievementTable::fieldAsInteger(Column column) const
 {
     if (const auto member = integerField(column))

@@ -80,6 +80,8 @@ public:
     const AchievementRecord& record(int row) const { return m_records.at(static_cast<size_t>(row)).fields; }
     void first();
     void next();
+    // Makes the record at `row` current, as the debug grid's cursor does.
+    void gotoRow(int row);
     bool eof() const { return m_eof; }
 
     // Field access on the current record. Null reads as 0 or as empty text.

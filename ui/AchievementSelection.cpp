@@ -2,6 +2,8 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 AchievementSelection::AchievementSelection(QAbstractItemModel* model, QObject* parent)
     : QItemSelectionModel(model, parent)
 {
@@ -40,6 +42,7 @@ bool AchievementSelection::onlyCurrentRow(const QItemSelection& selection) const
     if (!currentIndex().isValid())
         return true;
     const int row = currentIndex().row();
-    return std::all_of(selection.begin(), selection.end(),
-                       [row](const QItemSelectionRange& range) { return range.top() == row && range.bottom() == row; });
+    return std::all_of(selection.begin(), selection.end(), [row](const QItemSelectionRange& range) {
+        return !range.isValid() || (range.top() == row && range.bottom() == row);
+    });
 }

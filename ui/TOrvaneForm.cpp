@@ -122,6 +122,12 @@ void TOrvaneForm::setUpControls()
         for (const auto column : {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription,
                                   AchievementTable::cTooltip})
             header->setSectionResizeMode(column, QHeaderView::Stretch);
+        // The grid's current row is the table's cursor.
+        connect(m_ui->gData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) {
+                    if (current.isValid() && current.row() != m_table.currentRow())
+                        m_table.gotoRow(current.row());
+                });
     }
 
     // Shown once the grid has closed its editor.
@@ -293,8 +299,14 @@ void TOrvaneForm::lAchievedClick()
 
 void TOrvaneForm::selectCurrentRow()
 {
-    if (m_debugMode || !m_table.hasCurrent())
+    if (!m_table.hasCurrent())
         return;
+    if (m_debugMode) {
+        const QModelIndex shown = m_ui->gData->currentIndex();
+        if (shown.row() != m_table.currentRow())
+            m_ui->gData->setCurrentIndex(m_table.index(m_table.currentRow(), std::max(shown.column(), 0)));
+        return;
+    }
     const qint32 id = m_table.currentRecord().id.value_or(-1);
     if (m_listModel->isEnabledRow(id))
         m_selection->follow(id);

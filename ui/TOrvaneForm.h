@@ -90,7 +90,7 @@ private:
     bool moveToAchievement(int id);
     // Shows the current record in the detail panel, or nothing when there is none.
     void showCurrentRecord();
-    // Moves the list's selection to the current record's row, without synchronizing back.
+    // Moves the list's (or the grid's) current row to the current record, without moving it back.
     void selectCurrentRow();
     int listRow() const;
     void reportRefusal(const EditResult& edit);

@@ -175,6 +175,8 @@ void TestAchievementTable::afterScrollIsRaisedByMovesOnly_data()
     QTest::newRow("edit") << u"edit"_s << 0;
     QTest::newRow("return to bookmark") << u"bookmark"_s << 1;
     QTest::newRow("sort") << u"sort"_s << 1;
+    QTest::newRow("go to a row") << u"row"_s << 1;
+    QTest::newRow("go to no row") << u"row-missing"_s << 0;
     QTest::newRow("while suspended") << u"suspended-first"_s << 1;
 }
 
@@ -207,11 +209,17 @@ void TestAchievementTable::afterScrollIsRaisedByMovesOnly()
         table.gotoBookmark(1);
     else if (operation == u"sort")
         table.sortById();
+    else if (operation == u"row")
+        table.gotoRow(0);
+    else if (operation == u"row-missing")
+        table.gotoRow(2);
     else if (operation == u"suspended-first") {
         NotificationBlocker blocker(table);
         table.first();
     }
     QCOMPARE(spy.count(), raised);
+    if (operation == u"row")
+        QCOMPARE(table.currentRow(), 0);
 }
 
 void TestAchievementTable::suspensionsNestAndRefreshOnce()

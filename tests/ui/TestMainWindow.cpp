@@ -89,6 +89,7 @@ private slots:
     void openedFileReplacesRowsAndFailedLoadKeepsThem();
     void debugGridEditsAreSaved();
     void debugGridRefusesTextThatIsNoInteger();
+    void debugGridRowIsTheTableCursor();
     // Last: exiting ends every event loop of the test program.
     void ctrlXExitsFromCurrentField();
 
@@ -692,6 +693,29 @@ void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(watcher.messages.size(), 2);
     QVERIFY(!m_window->table().record(0).value);
+}
+
+void TestMainWindow::debugGridRowIsTheTableCursor()
+{
+    const TempProfile profile(ProfileBuilder::typical().build());
+    open(profile.path(), true);
+    AchievementTable& table = m_window->table();
+    auto* grid = child<QTableView>("gData");
+    QCOMPARE(table.currentRow(), 0);
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    const QModelIndex cell = grid->model()->index(9, AchievementTable::Value);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QCOMPARE(table.currentRow(), 9);
+    QCOMPARE(grid->currentIndex().row(), 9);
+
+    // The table moving by itself takes the grid along: a reload returns to the same record.
+    m_window->LoadFile(profile.path());
+    QCOMPARE(table.currentRow(), 9);
+    QCOMPARE(grid->currentIndex().row(), 9);
+    table.first();
+    QCOMPARE(grid->currentIndex().row(), 0);
 }
 
 void TestMainWindow::ctrlXExitsFromCurrentField()
