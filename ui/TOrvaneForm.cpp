@@ -84,10 +84,9 @@ void TOrvaneForm::setUpControls()
     setWindowIcon(programIcon());
 
     // dsData: the detail controls show the table's current record.
-    m_delegate = new FieldDelegate(this);
     m_mapper = new QDataWidgetMapper(this);
     m_mapper->setModel(&m_table);
-    m_mapper->setItemDelegate(m_delegate);
+    m_mapper->setItemDelegate(new FieldDelegate(m_mapper));
     m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
     for (const auto& [widget, column] : bindings())
         m_mapper->addMapping(widget, column);
@@ -240,9 +239,9 @@ void TOrvaneForm::LoadList()
         m_selection->follow(0);
 }
 
-void TOrvaneForm::Synchronize()
+bool TOrvaneForm::Synchronize()
 {
-    moveToAchievement(listRow());
+    return moveToAchievement(listRow());
 }
 
 int TOrvaneForm::listRow() const
@@ -279,9 +278,9 @@ void TOrvaneForm::clbListClickCheck(int row)
             m_selection->setCurrentIndex(m_listModel->index(row), QItemSelectionModel::ClearAndSelect);
             if (listRow() != row)
                 return;
-        }
-        if (!moveToAchievement(row))
+        } else if (!Synchronize()) {
             return;
+        }
         // After a load that failed the list still has the rows of an earlier one.
         if (!m_table.hasCurrent() || m_table.currentRecord().id != row)
             return;
@@ -326,9 +325,7 @@ void TOrvaneForm::rxDataAfterScroll()
 
 void TOrvaneForm::rxDataReset()
 {
-    showCurrentRecord();
     rxDataAfterScroll();
-    selectCurrentRow();
     aSaveFileUpdate();
 }
 

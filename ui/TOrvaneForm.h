@@ -12,7 +12,6 @@
 
 class AchievementListModel;
 class AchievementSelection;
-class FieldDelegate;
 class QDataWidgetMapper;
 class QFileDialog;
 class TAboutBoxForm;
@@ -21,16 +20,20 @@ namespace Ui {
 class TOrvaneForm;
 }
 
-// The names of the form's controls and of its event handlers are fixed by the window's design:
-// a short type prefix, then the role (handlers add the event: aSaveFileExecute, clbListClickCheck).
-//   a    actions (aOpenFile, aSaveFile)       mi   menu items (miFile, miSave)
-//   l    labels, and the achieved check box    cb   the language chooser (cbLang)
-//   clb  the check list (clbList)             dbe  fields bound to the table (dbeValue)
-//   DBEdit, DBMemo  bound read-only texts     g    the debug grid (gData)
-//   p, Panel  panels (pList, pInfo)           gb   group boxes (gbInfo)
-//   rx   the achievement table and its events (rxDataAfterScroll); ds its binding (dsData)
-//   T    window classes (TOrvaneForm, TAboutBoxForm); OD  the Open dialog
-// The names stay in the form and its entry points; the core has plain C++ names.
+// The names of the form's controls and of its event handlers come from the window's design: a
+// short prefix for the kind of control, then its role; a handler adds the event it answers
+// (aSaveFileExecute, clbListClickCheck, rxDataAfterScroll).
+//   a       actions (aOpenFile)                  mi      menu items (miFile, miSave)
+//   l       labels, and the achieved check box   cb      the language chooser (cbLang)
+//   clb     the check list (clbList)             dbe     edits bound to the table (dbeValue)
+//   DBEdit  bound one-line texts (DBEdit1)       DBMemo  bound texts of several lines
+//   g       the debug grid (gData)               gb      group boxes (gbInfo)
+//   p       panels (pList, pInfo; Panel1)        OD      the Open dialog
+//   rx      the achievement table, whose events the window answers (rxDataAfterScroll)
+//   ds      the table's binding to the controls (dsData: the mapper)
+//   T       window classes (TOrvaneForm, TAboutBoxForm)
+// These names stay in the form and in the entry points the design fixes; the core has plain
+// C++ names.
 //
 // The main window: the check list of the 46 achievements, the detail panel of the selected one,
 // the menu, the language chooser, and in debug mode the grid over the raw achievement table.
@@ -52,7 +55,8 @@ public:
     void LoadFile(const QString& path);
     void LoadLanguage();
     void LoadList();
-    void Synchronize();
+    // Moves the table to the selected row's achievement; false when it stays where it is.
+    bool Synchronize();
 
     AchievementTable& table() { return m_table; }
     // The profile of the most recent load; Save writes there.
@@ -101,7 +105,6 @@ private:
     AchievementTable m_table;
     MessageBoxMessages m_messages;
     ProfileDocument m_document;
-    FieldDelegate* m_delegate = nullptr;
     QDataWidgetMapper* m_mapper = nullptr;
     AchievementListModel* m_listModel = nullptr;
     AchievementSelection* m_selection = nullptr;
