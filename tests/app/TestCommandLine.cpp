@@ -14,6 +14,8 @@ private slots:
     void profileArgument_data();
     void profileArgument();
     void title();
+    void infoText_data();
+    void infoText();
 };
 
 void TestCommandLine::debugSwitch_data()
@@ -65,4 +67,32 @@ void TestCommandLine::title()
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
+void TestCommandLine::infoText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("none") << QStringList{u"editor"_s} << QString();
+    QTest::newRow("profile") << QStringList{u"editor"_s, u"Profile.MassEffectProfile"_s} << QString();
+    QTest::newRow("help") << QStringList{u"editor"_s, u"--help"_s} << u"Usage: orvane-profile-editor "_s;
+    QTest::newRow("help after debug") << QStringList{u"editor"_s, u"/debug"_s, u"--help"_s}
+                                      << u"Usage: orvane-profile-editor "_s;
+    QTest::newRow("help wins") << QStringList{u"editor"_s, u"--version"_s, u"--help"_s} << u"Usage: "_s;
+    QTest::newRow("version") << QStringList{u"editor"_s, u"--version"_s} << u"orvane-profile-editor 9.8\n"_s;
+    // The program's own path is no request, nor is an option only spelt alike.
+    QTest::newRow("program path") << QStringList{u"--help"_s} << QString();
+    QTest::newRow("other case") << QStringList{u"editor"_s, u"--HELP"_s} << QString();
+}
+
+void TestCommandLine::infoText()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, start);
+    const QString text = CommandLine::infoText(arguments, u"9.8"_s);
+    if (start.isEmpty())
+        QVERIFY(text.isEmpty());
+    else
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+}
+
 #include "TestCommandLine.moc"
