@@ -7,6 +7,8 @@
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
 #   ./build.sh screenshot  build, then picture the main window under Xvfb into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
+#   ./build.sh package Release build into build-package/, the Debian package, lintian, and a try in a
+#                      clean Debian 12 made by debootstrap (tools/package/)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -151,8 +153,16 @@ bench)
     BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
     exec "$bench_dir/orvane-bench" "$@"
     ;;
+package)
+    # shellcheck source=tools/package/debian.sh
+    source "$ROOT/tools/package/debian.sh"
+    install_missing "${PACKAGES[@]}" "${PACKAGE_TOOLS[@]}" "${CLEAN_SYSTEM_PACKAGES[@]}"
+    build_debian_package
+    check_debian_package
+    test_debian_package
+    ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package}" >&2
     exit 2
     ;;
 esac
