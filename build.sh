@@ -9,6 +9,8 @@
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 #   ./build.sh package Release build into build-package/, the Debian package, lintian, and a try in a
 #                      clean Debian 12 made by debootstrap (tools/package/)
+#   ./build.sh bundle  Release build into build-bundle/, a folder with Qt for systems without it
+#                      (Steam Deck), packed as .tar.gz and tried in the same clean Debian 12
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -161,8 +163,15 @@ package)
     check_debian_package
     test_debian_package
     ;;
+bundle)
+    # shellcheck source=tools/package/bundle.sh
+    source "$ROOT/tools/package/bundle.sh"
+    install_missing "${PACKAGES[@]}" "${BUNDLE_TOOLS[@]}" "${CLEAN_SYSTEM_PACKAGES[@]}"
+    build_bundle
+    test_bundle
+    ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package|bundle}" >&2
     exit 2
     ;;
 esac
