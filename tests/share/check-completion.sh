@@ -21,7 +21,7 @@ complete_words() {
 expect() {
     local what="$1" expected="$2" got="$3"
     if [ "$expected" != "$got" ]; then
-        echo "FAIL: $what: expected [$(echo $expected)], got [$(echo $got)]"
+        echo "FAIL: $what: expected [${expected//$'\n'/ }], got [${got//$'\n'/ }]"
         failures=$((failures + 1))
     fi
 }

@@ -3,7 +3,7 @@
 # Debian 12 that has only the X11 client libraries of a desktop.
 
 BUNDLE_DIR="${BUNDLE_DIR:-$ROOT/build-bundle}"
-BUNDLE_TOOLS=(patchelf file binutils python3 desktop-file-utils)
+BUNDLE_TOOLS=(patchelf binutils python3)
 BUNDLE_MAX_BYTES=$((40 * 1024 * 1024))
 
 # shellcheck source=tools/package/clean-system.sh

@@ -2,7 +2,7 @@
 # it with lintian and the desktop validators, and installs and tries it in a clean Debian 12.
 
 PACKAGE_DIR="${PACKAGE_DIR:-$ROOT/build-package}"
-PACKAGE_TOOLS=(dpkg-dev fakeroot file help2man lintian desktop-file-utils appstream debootstrap python3)
+PACKAGE_TOOLS=(dpkg-dev fakeroot help2man lintian desktop-file-utils appstream debootstrap python3)
 
 # shellcheck source=tools/package/clean-system.sh
 source "$ROOT/tools/package/clean-system.sh"
@@ -59,7 +59,8 @@ test_debian_package() {
     "${as_root[@]}" cp "$PACKAGE_DIR/demo/Profile.MassEffectProfile" "$root/tmp/demo/"
     echo "== apt-get install ./$(basename "$deb") in $root"
     # xvfb and xauth for xvfb-run; shared-mime-info to prove the MIME definition compiles.
-    system_install "$root" "/tmp/$(basename "$deb")" xvfb xauth shared-mime-info
+    system_install "$root" "/tmp/$(basename "$deb")" xvfb xauth shared-mime-info >"$PACKAGE_DIR/clean-system-install.log"
+    in_system "$root" dpkg-query -W "$name"
     check_programs "$root" orvane-profile-editor orvane-profile /tmp/demo/Profile.MassEffectProfile \
         "$PACKAGE_DIR/clean-system-window.png"
     in_system "$root" test -f "/usr/share/mime/$mime.xml" || {
@@ -68,10 +69,10 @@ test_debian_package() {
     }
     echo "== apt-get remove $name"
     files="$(in_system "$root" dpkg-query -L "$name")"
-    in_system "$root" apt-get remove -y -qq "$name"
+    in_system "$root" apt-get remove -y -qq "$name" >>"$PACKAGE_DIR/clean-system-install.log"
     # Every file must be gone, and every folder but those still in use.
     while IFS= read -r path; do
-        [ -n "$path" ] && [ "$path" != "/." ] || continue
+        if [ -z "$path" ] || [ "$path" = "/." ]; then continue; fi
         if [ -d "$root$path" ] && [ ! -L "$root$path" ]; then
             [ -z "$(ls -A "$root$path")" ] || continue
             in_system "$root" dpkg-query -S "$path" >/dev/null 2>&1 && continue
