@@ -12,6 +12,12 @@ set(ORVANE_LINUX_OUT ${CMAKE_BINARY_DIR}/share)
 
 install(TARGETS orvane-profile orvane-profile-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The rest is for freedesktop.org desktops. It runs programs of the build (the icon scaler, the
+# programs' own --help), so a cross build leaves it out.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
+    return()
+endif()
+
 configure_file(${ORVANE_LINUX_DIR}/app.desktop.in ${ORVANE_LINUX_OUT}/${ORVANE_APP_ID}.desktop @ONLY)
 configure_file(${ORVANE_LINUX_DIR}/app.metainfo.xml.in ${ORVANE_LINUX_OUT}/${ORVANE_APP_ID}.metainfo.xml @ONLY)
 configure_file(${ORVANE_LINUX_DIR}/mime.xml.in ${ORVANE_LINUX_OUT}/${ORVANE_APP_ID}.xml @ONLY)
