@@ -58,8 +58,10 @@ test_debian_package() {
     "${as_root[@]}" cp "$deb" "$root/tmp/"
     "${as_root[@]}" cp "$PACKAGE_DIR/demo/Profile.MassEffectProfile" "$root/tmp/demo/"
     echo "== apt-get install ./$(basename "$deb") in $root"
-    # xvfb and xauth for xvfb-run; shared-mime-info to prove the MIME definition compiles.
-    system_install "$root" "/tmp/$(basename "$deb")" xvfb xauth shared-mime-info >"$PACKAGE_DIR/clean-system-install.log"
+    # xvfb and xauth for xvfb-run; shared-mime-info to prove the MIME definition compiles; man-db
+    # and bash for the manual pages and the completion as a user meets them.
+    system_install "$root" "/tmp/$(basename "$deb")" xvfb xauth shared-mime-info man-db bash \
+        >"$PACKAGE_DIR/clean-system-install.log"
     in_system "$root" dpkg-query -W "$name"
     check_programs "$root" orvane-profile-editor orvane-profile /tmp/demo/Profile.MassEffectProfile \
         "$PACKAGE_DIR/clean-system-window.png"
@@ -67,6 +69,17 @@ test_debian_package() {
         echo "update-mime-database made no $mime" >&2
         return 1
     }
+    echo "== man and bash completion"
+    in_system "$root" man -w orvane-profile 6 orvane-profile-editor
+    in_system "$root" /bin/sh -c 'man orvane-profile | grep -q -- --dry-run' || {
+        echo "man orvane-profile does not show the tool's options" >&2
+        return 1
+    }
+    local completed
+    completed="$(in_system "$root" bash -c 'source /usr/share/bash-completion/completions/orvane-profile
+        COMP_WORDS=(orvane-profile ""); COMP_CWORD=1; _orvane_profile; echo "${COMPREPLY[*]}"')"
+    echo "orvane-profile <Tab>: $completed"
+    [ "$completed" = "show achieve unachieve set-value locate" ] || return 1
     echo "== apt-get remove $name"
     files="$(in_system "$root" dpkg-query -L "$name")"
     in_system "$root" apt-get remove -y -qq "$name" >>"$PACKAGE_DIR/clean-system-install.log"
