@@ -17,4 +17,8 @@ bool IsParamPresent(const QString& param, const QStringList& arguments);
 // The first argument that is not `debugSwitch`: a profile to open instead of the default one.
 QString profileArgument(const QString& debugSwitch, const QStringList& arguments);
 
+// The text the editor prints when an argument is "--help" or "--version", else an empty string.
+// Both are answered before any window exists, so that they work without a display.
+QString infoText(const QStringList& arguments, const QString& version);
+
 } // namespace EditorArguments

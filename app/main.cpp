@@ -4,13 +4,26 @@
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
+#include "BuildInfo.h"
+
 #include <QApplication>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char* argv[])
 {
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const QString info = EditorArguments::infoText(rawArguments, QStringLiteral(ORVANE_VERSION)); !info.isEmpty()) {
+        std::fputs(info.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
+    // Wayland compositors find the window's icon and menu entry through its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     FirstFrameExit::installIfRequested();
 
     const QString debugSwitch = u"/DEBUG"_s;

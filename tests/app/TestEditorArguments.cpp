@@ -14,6 +14,8 @@ private slots:
     void profileArgument_data();
     void profileArgument();
     void title();
+    void infoText_data();
+    void infoText();
 };
 
 void TestEditorArguments::debugSwitch_data()
@@ -63,6 +65,35 @@ void TestEditorArguments::title()
     QCOMPARE(EditorArguments::applicationTitle(false), u"Orvane Profile Editor"_s);
     QCOMPARE(EditorArguments::applicationTitle(true), u"Orvane Profile Editor(Debug mode)"_s);
 }
+
+void TestEditorArguments::infoText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("none") << QStringList{u"editor"_s} << QString();
+    QTest::newRow("profile") << QStringList{u"editor"_s, u"Profile.MassEffectProfile"_s} << QString();
+    QTest::newRow("help") << QStringList{u"editor"_s, u"--help"_s} << u"Usage: orvane-profile-editor "_s;
+    QTest::newRow("help after debug") << QStringList{u"editor"_s, u"/debug"_s, u"--help"_s}
+                                      << u"Usage: orvane-profile-editor "_s;
+    QTest::newRow("help wins") << QStringList{u"editor"_s, u"--version"_s, u"--help"_s} << u"Usage: "_s;
+    QTest::newRow("version") << QStringList{u"editor"_s, u"--version"_s} << u"orvane-profile-editor 9.8\n"_s;
+    // The program's own path is no request, nor is an option only spelt alike.
+    QTest::newRow("program path") << QStringList{u"--help"_s} << QString();
+    QTest::newRow("other case") << QStringList{u"editor"_s, u"--HELP"_s} << QString();
+}
+
+void TestEditorArguments::infoText()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, start);
+    const QString text = EditorArguments::infoText(arguments, u"9.8"_s);
+    if (start.isEmpty())
+        QVERIFY(text.isEmpty());
+    else
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+}
+
 
 QTEST_GUILESS_MAIN(TestEditorArguments)
 #include "TestEditorArguments.moc"
