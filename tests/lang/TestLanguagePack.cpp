@@ -141,9 +141,9 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 211);
-    QCOMPARE(bytes.count('\r'), 211);
-    QCOMPARE(bytes.count('\n'), 211);
+    QCOMPARE(bytes.count("\r\n"), 214);
+    QCOMPARE(bytes.count('\r'), 214);
+    QCOMPARE(bytes.count('\n'), 214);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
@@ -326,7 +326,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 212);
+    QCOMPARE(LangStrings::instance().lines().size(), 215);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
