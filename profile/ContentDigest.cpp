@@ -79,8 +79,8 @@ quint64 ContentDigest::value() const
 {
     quint64 hash = 0;
     if (m_length >= 32) {
-        hash = std::rotl(m_lanes[0], 1) + std::rotl(m_lanes[1], 7) + std::rotl(m_lanes[2], 12) +
-               std::rotl(m_lanes[3], 18);
+        hash =
+            std::rotl(m_lanes[0], 1) + std::rotl(m_lanes[1], 7) + std::rotl(m_lanes[2], 12) + std::rotl(m_lanes[3], 18);
         for (const quint64 lane : m_lanes)
             hash = mergeLane(hash, lane);
     } else {

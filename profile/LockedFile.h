@@ -55,7 +55,11 @@ public:
     int permissionBits() const;
 
     // From now on every byte that reads bring in is added, in file order, to a digest.
-    void digestReads() { m_digest = ContentDigest(); m_digesting = true; }
+    void digestReads()
+    {
+        m_digest = ContentDigest();
+        m_digesting = true;
+    }
     // Reads what the reads so far left out, up to the end of the file, and gives the digest of
     // the whole file. False when a read fails.
     bool digestToEnd(quint64& digest);

@@ -12,8 +12,8 @@ namespace {
 // Leaves nothing at `path` when it fails after creating it.
 bool writeNew(SideFile& file, const QString& path, const QByteArray& content, int permissionBits)
 {
-    const bool ok = file.write(content.constData(), content.size()) && file.setPermissions(permissionBits) &&
-                    file.sync();
+    const bool ok =
+        file.write(content.constData(), content.size()) && file.setPermissions(permissionBits) && file.sync();
     file.close();
     if (!ok)
         SideFile::remove(path);
@@ -54,8 +54,8 @@ bool removeTemporaries(const QString& profile)
 
 bool anyLeftovers(const QString& profile)
 {
-    for (const QString& name : {SaveJournal::pathOf(profile), temporaryPath(backupPath(profile)),
-                                temporaryPath(originalPath(profile))}) {
+    for (const QString& name :
+         {SaveJournal::pathOf(profile), temporaryPath(backupPath(profile)), temporaryPath(originalPath(profile))}) {
         if (SideFile::kindOf(name) != SideFile::Kind::Missing)
             return true;
     }

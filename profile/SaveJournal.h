@@ -34,10 +34,10 @@ struct SaveJournal
     static bool decode(const QByteArray& bytes, SaveJournal& journal);
 
     enum class Found {
-        None,     // no journal
-        Valid,    // a whole journal, in `journal`
-        Torn,     // a regular file that is no whole journal
-        Foreign,  // something else at the journal's name: a link, a folder, a FIFO, a huge file
+        None,    // no journal
+        Valid,   // a whole journal, in `journal`
+        Torn,    // a regular file that is no whole journal
+        Foreign, // something else at the journal's name: a link, a folder, a FIFO, a huge file
     };
     static Found read(const QString& profile, SaveJournal& journal);
 
