@@ -58,6 +58,8 @@ void ContentDigest::add(QByteArrayView bytes)
     const char* p = bytes.data();
     qint64 left = bytes.size();
     m_length += left;
+    if (left == 0)
+        return;
     if (m_pendingSize > 0) {
         const qint64 take = std::min<qint64>(left, 32 - m_pendingSize);
         std::memcpy(m_pending.data() + m_pendingSize, p, static_cast<size_t>(take));
@@ -71,7 +73,8 @@ void ContentDigest::add(QByteArrayView bytes)
     }
     for (; left >= 32; p += 32, left -= 32)
         addStripe(p);
-    std::memcpy(m_pending.data(), p, static_cast<size_t>(left));
+    if (left > 0)
+        std::memcpy(m_pending.data(), p, static_cast<size_t>(left));
     m_pendingSize = left;
 }
 
