@@ -100,7 +100,8 @@ private slots:
     {
         QFETCH(QString, requested);
         QFETCH(QString, language);
-        const ProfileBuilder builder = ProfileBuilder::typical();
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.flags[40] = 2; // an odd flag, shown as it is
         const TempProfile profile(builder.build());
 
         const Run result = run({u"--profile"_s, profile.path(), u"--language"_s, requested, u"show"_s, u"--json"_s});
@@ -204,8 +205,8 @@ private slots:
         // Achievements 8 and 12 are achieved already and show no change.
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
                                  << QByteArray("1: IsSet 0 -> 1\n");
-        QTest::newRow("unachieve") << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
-                                   << QByteArray("40: IsSet 2 -> 0\n5: IsSet 1 -> 0\n");
+        QTest::newRow("unachieve") << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
+                                   << QByteArray("40: IsSet 2 -> 0\n2: IsSet 1 -> 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
                                    << QByteArray("8: Value 150 -> -99\n");
     }
@@ -214,7 +215,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, expected);
-        const QByteArray bytes = ProfileBuilder::typical().build();
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.flags[40] = 2; // an odd flag, shown as it is
+        const QByteArray bytes = builder.build();
         const TempProfile profile(bytes);
 
         const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
