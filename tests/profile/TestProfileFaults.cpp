@@ -7,11 +7,11 @@
 #include "support/TempProfile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <limits>
@@ -345,8 +345,8 @@ void TestProfileFaults::readOnlyFolder()
     } else {
         QCOMPARE(result, SaveResult::NoJournal);
         QCOMPARE(session.messages.questions.size(), 1);
-        QCOMPARE(session.messages.messages, QStringList{u"Can't open file '"_s + session.profile.path() +
-                                                        u".journal' for writing."_s});
+        QCOMPARE(session.messages.messages,
+                 QStringList{u"Can't open file '"_s + session.profile.path() + u".journal' for writing."_s});
         QCOMPARE(session.profile.read(), profileBefore);
     }
 }
