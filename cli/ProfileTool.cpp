@@ -4,6 +4,7 @@
 #include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
+#include "profile/AchievementLimits.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
 
@@ -16,10 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr qint32 LastId = 45;
-// The game has no achievement 24; the window disables its row.
-constexpr qint32 UnusedId = 24;
 
 // The JSON key of every column: its title in the debug grid, starting in lower case.
 const std::pair<AchievementTable::Column, QString> JsonKeys[] = {
@@ -195,8 +192,8 @@ std::vector<ProfileTool::Change> ProfileTool::plannedChanges(const CommandLine& 
 {
     QList<qint32> ids = commandLine.ids;
     if (commandLine.all) {
-        for (qint32 id = 0; id <= LastId; ++id) {
-            if (id != UnusedId && table.locateId(id))
+        for (qint32 id = 0; id <= AchievementLimits::LastId; ++id) {
+            if (id != AchievementLimits::UnusedId && table.locateId(id))
                 ids.append(id);
         }
     }

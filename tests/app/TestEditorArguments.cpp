@@ -1,0 +1,99 @@
+#include "app/EditorArguments.h"
+
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestEditorArguments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void debugSwitch_data();
+    void debugSwitch();
+    void profileArgument_data();
+    void profileArgument();
+    void title();
+    void infoText_data();
+    void infoText();
+};
+
+void TestEditorArguments::debugSwitch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("present");
+
+    const QString program = u"/usr/bin/orvane-profile-editor"_s;
+    QTest::newRow("upper case") << QStringList{program, u"/DEBUG"_s} << true;
+    QTest::newRow("lower case") << QStringList{program, u"/debug"_s} << true;
+    QTest::newRow("mixed case, after a path") << QStringList{program, u"a.MassEffectProfile"_s, u"/DeBuG"_s} << true;
+    QTest::newRow("other prefix") << QStringList{program, u"-debug"_s} << false;
+    QTest::newRow("longer") << QStringList{program, u"/debugx"_s} << false;
+    QTest::newRow("trailing blank") << QStringList{program, u"/DEBUG "_s} << false;
+    QTest::newRow("only the program's own path") << QStringList{u"/DEBUG"_s} << false;
+    QTest::newRow("nothing") << QStringList{program} << false;
+}
+
+void TestEditorArguments::debugSwitch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, present);
+    QCOMPARE(EditorArguments::IsParamPresent(u"/DEBUG"_s, arguments), present);
+}
+
+void TestEditorArguments::profileArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("profile");
+
+    const QString program = u"orvane-profile-editor"_s;
+    QTest::newRow("none") << QStringList{program, u"/debug"_s} << QString();
+    QTest::newRow("after the switch") << QStringList{program, u"/debug"_s, u"/home/p/x.MassEffectProfile"_s}
+                                      << u"/home/p/x.MassEffectProfile"_s;
+    QTest::newRow("first of two") << QStringList{program, u"a"_s, u"b"_s} << u"a"_s;
+}
+
+void TestEditorArguments::profileArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, profile);
+    QCOMPARE(EditorArguments::profileArgument(u"/DEBUG"_s, arguments), profile);
+}
+
+void TestEditorArguments::title()
+{
+    QCOMPARE(EditorArguments::applicationTitle(false), u"Orvane Profile Editor"_s);
+    QCOMPARE(EditorArguments::applicationTitle(true), u"Orvane Profile Editor(Debug mode)"_s);
+}
+
+void TestEditorArguments::infoText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("none") << QStringList{u"editor"_s} << QString();
+    QTest::newRow("profile") << QStringList{u"editor"_s, u"Profile.MassEffectProfile"_s} << QString();
+    QTest::newRow("help") << QStringList{u"editor"_s, u"--help"_s} << u"Usage: orvane-profile-editor "_s;
+    QTest::newRow("help after debug") << QStringList{u"editor"_s, u"/debug"_s, u"--help"_s}
+                                      << u"Usage: orvane-profile-editor "_s;
+    QTest::newRow("help wins") << QStringList{u"editor"_s, u"--version"_s, u"--help"_s} << u"Usage: "_s;
+    QTest::newRow("version") << QStringList{u"editor"_s, u"--version"_s} << u"orvane-profile-editor 9.8\n"_s;
+    // The program's own path is no request, nor is an option only spelt alike.
+    QTest::newRow("program path") << QStringList{u"--help"_s} << QString();
+    QTest::newRow("other case") << QStringList{u"editor"_s, u"--HELP"_s} << QString();
+}
+
+void TestEditorArguments::infoText()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, start);
+    const QString text = EditorArguments::infoText(arguments, u"9.8"_s);
+    if (start.isEmpty())
+        QVERIFY(text.isEmpty());
+    else
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+}
+
+
+QTEST_GUILESS_MAIN(TestEditorArguments)
+#include "TestEditorArguments.moc"
