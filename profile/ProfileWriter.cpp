@@ -247,7 +247,8 @@ SaveResult ProfileWriter::saveLocked(const QString& path, ProfileFingerprint* lo
     if (!journaled)
         DiskSync::syncFolderOf(path);
     SaveResult result = writeRecords(m_table, file);
-    quint64 digestNow = journal.digestAfter;
+    // A failed write was undone.
+    const quint64 digestNow = result == SaveResult::Saved ? journal.digestAfter : journal.digestBefore;
     if (result == SaveResult::Saved && !file.sync()) {
         // The journal stays: the next open makes the same writes again.
         result = SaveResult::NotFlushed;
@@ -256,7 +257,6 @@ SaveResult ProfileWriter::saveLocked(const QString& path, ProfileFingerprint* lo
         QByteArray now;
         if (result == SaveResult::Saved || (file.sync() && ProfileRecovery::readWhole(file, now) && now == content))
             SaveJournal::remove(path);
-        digestNow = result == SaveResult::Saved ? journal.digestAfter : journal.digestBefore;
     }
     if (loaded) {
         // Our own writes, also undone ones, move the modification time.
