@@ -8,6 +8,8 @@
 #include <climits>
 
 #ifdef Q_OS_WIN
+#include "profile/WidePath.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -22,15 +24,10 @@
 namespace {
 
 #ifdef Q_OS_WIN
-const wchar_t* wide(const QString& path)
-{
-    return reinterpret_cast<const wchar_t*>(path.utf16());
-}
-
 // Opens `path` itself, never the target of a link there, and hands the handle to the C runtime.
 int openHandle(const QString& path, DWORD access, DWORD disposition)
 {
-    const HANDLE handle = ::CreateFileW(wide(path), access, 0, nullptr, disposition,
+    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), access, 0, nullptr, disposition,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return -1;
@@ -173,7 +170,7 @@ void SideFile::close()
 SideFile::Kind SideFile::kindOf(const QString& path)
 {
 #ifdef Q_OS_WIN
-    const DWORD attributes = ::GetFileAttributesW(wide(path));
+    const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return ::GetLastError() == ERROR_FILE_NOT_FOUND ? Kind::Missing : Kind::Other;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
@@ -194,7 +191,7 @@ SideFile::Kind SideFile::kindOf(const QString& path)
 bool SideFile::remove(const QString& path)
 {
 #ifdef Q_OS_WIN
-    return ::DeleteFileW(wide(path)) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    return ::DeleteFileW(widePath(path).c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
 #else
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 #endif
@@ -203,7 +200,8 @@ bool SideFile::remove(const QString& path)
 bool SideFile::replace(const QString& from, const QString& to)
 {
 #ifdef Q_OS_WIN
-    return ::MoveFileExW(wide(from), wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 #else
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 #endif
@@ -213,7 +211,7 @@ bool SideFile::addName(const QString& from, const QString& to)
 {
 #ifdef Q_OS_WIN
     // Without MOVEFILE_REPLACE_EXISTING the move fails where `to` exists; `from` goes away.
-    return ::MoveFileExW(wide(from), wide(to), MOVEFILE_WRITE_THROUGH);
+    return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_WRITE_THROUGH);
 #else
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);

@@ -336,9 +336,14 @@ void TestProfileFaults::readOnlyFolder_data()
 void TestProfileFaults::readOnlyFolder()
 {
     QFETCH(bool, backupThere);
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps new files out of a folder only through its access rules, which Wine does not enforce; "
+          "a folder's read-only attribute does not");
+#else
     // Permission bits do not stop root.
     if (::geteuid() == 0)
         QSKIP("root writes into read-only folders");
+#endif
     Session session;
     QByteArray profileBefore = session.builder.build();
     if (backupThere)

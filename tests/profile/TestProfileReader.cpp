@@ -4,6 +4,7 @@
 #include "profile/ProfileReader.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
+#include "support/SpecialFiles.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -323,13 +323,13 @@ void TestProfileReader::cannotOpen()
         QFile::remove(profile.path());
         QVERIFY(QDir().mkdir(profile.path()));
     } else if (how == u"fifo") {
-#ifdef Q_OS_WIN
-        QSKIP("Windows has no FIFOs in the file system; its named pipes live apart from folders");
-#else
         // Opening a FIFO for reading would wait for a writer.
         QFile::remove(profile.path());
-        QCOMPARE(::mkfifo(QFile::encodeName(profile.path()).constData(), 0600), 0);
-#endif
+        QString unsupported;
+        const bool made = SpecialFiles::makeFifo(profile.path(), unsupported);
+        if (!made && !unsupported.isEmpty())
+            QSKIP(qPrintable(unsupported));
+        QVERIFY(made);
     } else {
         QVERIFY(
             holder.open(profile.path(), how == u"locked" ? LockedFile::Mode::ReadWrite : LockedFile::Mode::ReadShared));

@@ -13,7 +13,9 @@
 #include <QTest>
 
 #include <limits>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -200,9 +202,11 @@ void TestProfileWriter::failedBackupAsks()
 
 void TestProfileWriter::readOnlyProfileIsLeftUnchanged()
 {
+#ifndef Q_OS_WIN
     // Permission bits do not stop root.
     if (::geteuid() == 0)
         QSKIP("root writes into read-only files");
+#endif
     const ProfileBuilder builder = ProfileBuilder::typical();
     Session session(builder);
     QVERIFY(session.table.locateId(3));
@@ -210,6 +214,15 @@ void TestProfileWriter::readOnlyProfileIsLeftUnchanged()
 
     // The backup can still be made, the profile not opened for writing.
     QVERIFY(QFile::setPermissions(session.profile.path(), QFile::ReadOwner));
+#ifdef Q_OS_WIN
+    // Qt sets the read-only attribute, which Wine keeps as permission bits: run by root, it lets
+    // writes through.
+    if (QFile probe(session.profile.path()); probe.open(QIODevice::ReadWrite)) {
+        probe.close();
+        QFile::setPermissions(session.profile.path(), QFile::ReadOwner | QFile::WriteOwner);
+        QSKIP("This system lets writes through the read-only attribute (Wine run by root does)");
+    }
+#endif
     QCOMPARE(session.save(), SaveResult::CannotOpen);
     QCOMPARE(session.messages.messages,
              QStringList{u"Can't open file '"_s + session.profile.path() + u"' for writing."_s});

@@ -6,17 +6,25 @@
 #include "profile/SaveJournal.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
+#include "support/SpecialFiles.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
-#include <fcntl.h>
 #include <functional>
+#ifdef Q_OS_WIN
+#include "profile/WidePath.h"
+
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,9 +66,33 @@ QByteArray withFlag(const ProfileBuilder& builder, QByteArray bytes, qint32 id, 
     return bytes;
 }
 
+#ifdef Q_OS_WIN
+// The last-write time of `path` in full (FILETIME, 100 ns steps), read or set through a handle
+// that lets others go on using the file.
+bool fileTime(const QString& path, FILETIME& written, bool set)
+{
+    const HANDLE handle =
+        ::CreateFileW(widePath(path).c_str(), set ? FILE_WRITE_ATTRIBUTES : FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok =
+        set ? ::SetFileTime(handle, nullptr, nullptr, &written) : ::GetFileTime(handle, nullptr, nullptr, &written);
+    ::CloseHandle(handle);
+    return ok;
+}
+#endif
+
 // Keeps a file's modification time across a change, as `touch -r` does.
 bool keepTimeOf(const QString& path, const std::function<void()>& change)
 {
+#ifdef Q_OS_WIN
+    FILETIME written{};
+    if (!fileTime(path, written, false))
+        return false;
+    change();
+    return fileTime(path, written, true);
+#else
     struct stat before
     {
     };
@@ -69,6 +101,17 @@ bool keepTimeOf(const QString& path, const std::function<void()>& change)
     change();
     const timespec times[2] = {before.st_atim, before.st_mtim};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+#endif
+}
+
+// Renames `from` over `to`, as another program that saves through a temporary file does.
+bool renameOver(const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_REPLACE_EXISTING);
+#else
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
 }
 
 } // namespace
@@ -190,7 +233,7 @@ void TestSafeSave::changeUnderTheSameStamp()
             file.write(theirs);
         } else {
             TempProfile other(theirs);
-            QVERIFY(::rename(QFile::encodeName(other.path()).constData(), QFile::encodeName(path).constData()) == 0);
+            QVERIFY(renameOver(other.path(), path));
         }
     }));
     QCOMPARE(session.tick(9), SaveResult::ChangedOnDisk);
@@ -216,22 +259,25 @@ void TestSafeSave::backupNeverFollowsTheName()
     QFETCH(QString, thing);
     QFETCH(bool, asks);
     Session session;
+    const auto removeThing = qScopeGuard([&] { SpecialFiles::remove(session.backup()); });
     const QByteArray before = session.profile.read();
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath(u".bashrc"_s);
     const QByteArray targetBytes = "export PATH=/usr/bin\n";
-    const QByteArray backup = QFile::encodeName(session.backup());
+    // Where this system cannot make the thing, the row says so and why.
+    QString unsupported;
+    bool made = true;
     if (thing == u"link") {
         QFile file(target);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(targetBytes) == targetBytes.size());
         file.close();
-        QCOMPARE(::symlink(QFile::encodeName(target).constData(), backup.constData()), 0);
+        made = SpecialFiles::makeSymbolicLink(target, session.backup(), unsupported);
     } else if (thing == u"dangling") {
-        QCOMPARE(::symlink(QFile::encodeName(target).constData(), backup.constData()), 0);
+        made = SpecialFiles::makeSymbolicLink(target, session.backup(), unsupported);
     } else if (thing == u"self") {
-        QCOMPARE(::symlink(QFile::encodeName(session.profile.path()).constData(), backup.constData()), 0);
+        made = SpecialFiles::makeSymbolicLink(session.profile.path(), session.backup(), unsupported);
     } else if (thing == u"fifo") {
-        QCOMPARE(::mkfifo(backup.constData(), 0600), 0);
+        made = SpecialFiles::makeFifo(session.backup(), unsupported);
     } else if (thing == u"folder") {
         QVERIFY(QDir().mkdir(session.backup()));
     } else {
@@ -239,6 +285,13 @@ void TestSafeSave::backupNeverFollowsTheName()
         QFile stale(ProfileCopies::temporaryPath(session.backup()));
         QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("half a cop") == 10);
     }
+    if (!made && !unsupported.isEmpty())
+        QSKIP(qPrintable(unsupported));
+    QVERIFY(made);
+    // Wine renames over a link only where it could delete the file the link leads to, and the
+    // save holds the profile without delete sharing: the backup cannot be made there.
+    if (thing == u"self" && SpecialFiles::underWine())
+        asks = true;
 
     session.messages.answerOk = false;
     QCOMPARE(session.tick(9), asks ? SaveResult::BackupDeclined : SaveResult::Saved);
@@ -246,8 +299,10 @@ void TestSafeSave::backupNeverFollowsTheName()
     if (asks) {
         // Not touched, and nothing written.
         QCOMPARE(session.profile.read(), before);
-        QVERIFY(thing == u"fifo" ? QFileInfo(session.backup()).isSymLink() || !QFileInfo(session.backup()).isFile()
-                                 : QFileInfo(session.backup()).isDir());
+        if (thing == u"folder")
+            QVERIFY(QFileInfo(session.backup()).isDir());
+        else if (thing == u"fifo")
+            QVERIFY(QFileInfo(session.backup()).isSymLink() || !QFileInfo(session.backup()).isFile());
         return;
     }
     // The backup is a regular file of its own holding the profile as it was.
@@ -264,6 +319,9 @@ void TestSafeSave::backupNeverFollowsTheName()
 
 void TestSafeSave::backupTakesProfilePermissions()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows files have no permission bits: a new copy takes the access rules of the profile's folder");
+#endif
     Session session;
     QVERIFY(QFile::setPermissions(session.profile.path(), QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(session.tick(9), SaveResult::Saved);

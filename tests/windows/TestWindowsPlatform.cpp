@@ -151,17 +151,16 @@ void TestWindowsPlatform::documentsFolderFromTheRegistry()
 void TestWindowsPlatform::otherProgramHoldsTheProfile_data()
 {
     QTest::addColumn<QString>("sharing");
-    QTest::addColumn<bool>("backedUp");
-    QTest::newRow("held without sharing") << u"none"_s << false;
-    QTest::newRow("read, shared for reading") << u"read"_s << true;
+    QTest::newRow("held without sharing") << u"none"_s;
+    QTest::newRow("read, shared for reading") << u"read"_s;
 }
 
-// Another program opens the profile after the editor loaded it. Loads and the save fail with the
-// messages of any file that cannot be opened, and the profile stays as it was.
+// Another program opens the profile after the editor loaded it. Its share mode is the lock: a
+// load and a save wait for it, then name the profile as in use, and nothing is backed up or
+// written.
 void TestWindowsPlatform::otherProgramHoldsTheProfile()
 {
     QFETCH(QString, sharing);
-    QFETCH(bool, backedUp);
     const ProfileBuilder builder = ProfileBuilder::typical();
     const TempProfile profile(builder.build());
     AchievementTable table;
@@ -170,6 +169,7 @@ void TestWindowsPlatform::otherProgramHoldsTheProfile()
     QCOMPARE(document.load(profile.path()), LoadResult::Loaded);
     QVERIFY(table.locateId(1));
     table.setField(AchievementTable::IsSet, 1);
+    const QString inUse = u"'%1' is in use by another program."_s;
     {
         const Holder holder(profile.path(), sharing);
         QVERIFY(holder.held());
@@ -178,20 +178,21 @@ void TestWindowsPlatform::otherProgramHoldsTheProfile()
         const QString path = QDir::toNativeSeparators(profile.path());
         const Run shown = tool({u"--profile"_s, path, u"show"_s});
         QCOMPARE(shown.exitCode, 1);
-        QVERIFY2(shown.err.contains(u"Can't open file '%1' for reading."_s.arg(path).toUtf8()), shown.err.constData());
+        QVERIFY2(shown.err.contains(inUse.arg(path).toUtf8()), shown.err.constData());
 
-        // Unshared, the backup cannot be read; when the user goes on, the write is refused.
         messages.answerOk = true;
-        QCOMPARE(document.save(), SaveResult::CannotOpen);
-        QCOMPARE(messages.questions,
-                 backedUp ? QStringList() : QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
-        QCOMPARE(messages.messages, QStringList{u"Can't open file '"_s + profile.path() + u"' for writing."_s});
+        QCOMPARE(document.save(), SaveResult::InUse);
+        QVERIFY(messages.questions.isEmpty());
+        QCOMPARE(messages.messages, QStringList{inUse.arg(profile.path())});
     }
     QCOMPARE(profile.read(), builder.build());
-    const QString backup = ProfileWriter::backupPath(profile.path());
-    QCOMPARE(QFile::exists(backup), backedUp);
-    if (backedUp)
-        QCOMPARE(TempProfile::readFile(backup), builder.build());
+    QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+
+    // Once the other program let go, the same save goes through.
+    messages = RecordingMessages();
+    QCOMPARE(document.save(), SaveResult::Saved);
+    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), builder.build());
+    QCOMPARE(ProfileBuilder::int32At(profile.read(), builder.flagPos(1)), 1);
 }
 
 // A profile with the read-only attribute, as on a drive or share that refuses writes: the save
