@@ -10,8 +10,11 @@
 #ifdef Q_OS_WIN
 #include "profile/WidePath.h"
 
+#include <QFileInfo>
+
 #include <fcntl.h>
 #include <io.h>
+#include <string>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -24,6 +27,37 @@
 namespace {
 
 #ifdef Q_OS_WIN
+// The name of what `handle` has open, with every link on the way to it resolved.
+QString finalPathOf(HANDLE handle)
+{
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(handle, name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED);
+    if (length >= name.size()) {
+        name.resize(length);
+        length = ::GetFinalPathNameByHandleW(handle, name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED);
+    }
+    return length > 0 && length < name.size() ? QString::fromWCharArray(name.data(), length) : QString();
+}
+
+// True when `handle` has the file named `path` open, not one that a link at that name leads to.
+// Wine shows a Windows program a Unix link as the file it points to, and opens through it even
+// with FILE_FLAG_OPEN_REPARSE_POINT; only the handle's resolved name tells. The folder's name is
+// resolved the same way, so links on the way to the folder do not count.
+bool opensItsOwnName(HANDLE handle, const QString& path)
+{
+    const QFileInfo info(path);
+    const HANDLE folder = ::CreateFileW(widePath(info.absolutePath()).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    const QString folderName = finalPathOf(folder);
+    ::CloseHandle(folder);
+    const QString name = finalPathOf(handle);
+    return !folderName.isEmpty() && !name.isEmpty() &&
+           name.compare(folderName + u'\\' + info.fileName(), Qt::CaseInsensitive) == 0;
+}
+
 // Opens `path` itself, never the target of a link there, and hands the handle to the C runtime.
 int openHandle(const QString& path, DWORD access, DWORD disposition)
 {
@@ -31,6 +65,10 @@ int openHandle(const QString& path, DWORD access, DWORD disposition)
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return -1;
+    if (disposition == OPEN_EXISTING && !opensItsOwnName(handle, path)) {
+        ::CloseHandle(handle);
+        return -1;
+    }
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
     if (fd < 0)
         ::CloseHandle(handle);

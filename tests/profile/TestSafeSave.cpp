@@ -4,6 +4,7 @@
 #include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/SaveJournal.h"
+#include "profile/SideFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/SpecialFiles.h"
@@ -136,6 +137,7 @@ private slots:
     void changeUnderTheSameStamp();
     void backupNeverFollowsTheName_data();
     void backupNeverFollowsTheName();
+    void sideFileOpensOnlyItsOwnName();
     void backupTakesProfilePermissions();
     void originalIsKeptOnce();
     void journalOnOpen_data();
@@ -315,6 +317,44 @@ void TestSafeSave::backupNeverFollowsTheName()
     if (thing == u"dangling")
         QVERIFY(!QFileInfo::exists(target));
     QVERIFY(!QFileInfo::exists(ProfileCopies::temporaryPath(session.backup())));
+}
+
+// Where the folder takes no new file, an existing backup is rewritten in place, and a journal is
+// read where it lies: neither may reach through a link to the file it points to.
+void TestSafeSave::sideFileOpensOnlyItsOwnName()
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u".bashrc"_s);
+    const QByteArray targetBytes = "export PATH=/usr/bin\n";
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(targetBytes) == targetBytes.size());
+    file.close();
+    const QString link = folder.filePath(u"Profile.MassEffectProfile.backup"_s);
+    QString unsupported;
+    const bool made = SpecialFiles::makeSymbolicLink(target, link, unsupported);
+    const auto removeLink = qScopeGuard([&] { SpecialFiles::remove(link); });
+    if (!made && !unsupported.isEmpty())
+        QSKIP(qPrintable(unsupported));
+    QVERIFY(made);
+
+    SideFile side;
+    QVERIFY(!side.openExisting(link));
+    QByteArray bytes;
+    QVERIFY(!SideFile::readRegular(link, 1024, bytes));
+    QCOMPARE(TempProfile::readFile(target), targetBytes);
+
+    // The file itself, under its own name, opens.
+    const QString plain = folder.filePath(u"Profile.MassEffectProfile.journal"_s);
+    QFile plainFile(plain);
+    QVERIFY(plainFile.open(QIODevice::WriteOnly) && plainFile.write("journal") == 7);
+    plainFile.close();
+    QVERIFY(SideFile::readRegular(plain, 1024, bytes));
+    QCOMPARE(bytes, QByteArray("journal"));
+    QVERIFY(side.openExisting(plain));
+    QVERIFY(side.write("J", 1));
+    side.close();
+    QCOMPARE(TempProfile::readFile(plain), QByteArray("Journal"));
 }
 
 void TestSafeSave::backupTakesProfilePermissions()
