@@ -22,7 +22,7 @@ const char* const Commands = "Commands:\n"
                              "  achieve ID... | --all     mark achievements as achieved\n"
                              "  unachieve ID... | --all   mark achievements as not achieved\n"
                              "  set-value ID VALUE        set the current counter of a counter achievement\n"
-                             "  locate                    list the profiles found, the default first\n"
+                             "  locate                    list the profiles found, the default first, and where each was found\n"
                              "\n"
                              "Edits copy the profile to <profile>.backup before writing.";
 
@@ -42,7 +42,7 @@ struct Parser
             {JsonOption, u"show: print one JSON object instead of a table."_s},
             {AllOption, u"achieve, unachieve: every achievement the game lists."_s},
             {DryRunOption, u"Edits: print each change and write nothing."_s},
-            {ForceOption, u"Edits: save even when the backup cannot be made."_s},
+            {ForceOption, u"Edits: save even while the game runs or when the backup cannot be made."_s},
         });
         parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value or locate."_s,
                                      u"COMMAND [ARGS]"_s);

@@ -4,6 +4,8 @@
 #include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
+#include "profile/AchievementHint.h"
+#include "profile/GameProcess.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
 
@@ -47,6 +49,28 @@ QJsonValue jsonValue(const QVariant& value)
 QString text(const std::optional<qint32>& value)
 {
     return value ? QString::number(*value) : u"null"_s;
+}
+
+// What a hint says, ending with the command that takes its fix.
+QString hintText(const AchievementHint& hint)
+{
+    QString problem;
+    switch (hint.kind) {
+    case AchievementHint::Kind::TickedBelowRequired:
+        problem = u"achieved, but its counter %1 is below the required %2"_s.arg(hint.value).arg(hint.requiredValue);
+        break;
+    case AchievementHint::Kind::ReachedNotTicked:
+        problem = u"its counter %1 has reached the required %2, but it is not achieved"_s.arg(hint.value)
+                      .arg(hint.requiredValue);
+        break;
+    case AchievementHint::Kind::NegativeCounter:
+        problem = u"its counter %1 is below zero"_s.arg(hint.value);
+        break;
+    }
+    const QString fix = hint.fixColumn == AchievementTable::IsSet
+                            ? u"achieve %1"_s.arg(hint.id)
+                            : u"set-value %1 %2"_s.arg(hint.id).arg(hint.fixValue);
+    return u"%1; to fix: %2"_s.arg(problem, fix);
 }
 
 } // namespace
@@ -115,14 +139,15 @@ int ProfileTool::usage(const QString& text)
 
 int ProfileTool::locate()
 {
-    const QStringList found = ProfileLocations::profiles(ProfileLocations::Environment::current());
+    const QList<ProfileLocations::FoundProfile> found =
+        ProfileLocations::foundProfiles(ProfileLocations::Environment::current());
     if (found.isEmpty()) {
         ConsoleMessages::print(m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(),
                                                                      ProfileLocations::saveFolders().join(u"\n  "_s)));
         return Failed;
     }
-    for (const QString& path : found)
-        print(path + u'\n');
+    for (const ProfileLocations::FoundProfile& profile : found)
+        print(profile.path + u'\t' + profile.label() + u'\n');
     return Done;
 }
 
@@ -171,6 +196,17 @@ void ProfileTool::show(const AchievementTable& table)
         const QString name = AchievementTable::calculatedText(AchievementTable::cName, record);
         print(u"%1 %2 %3 %4\n"_s.arg(id, 2).arg(achieved).arg(counters.at(row), -static_cast<int>(width)).arg(name));
     }
+
+    QStringList hints;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const AchievementRecord& record = table.record(row);
+        if (const std::optional<AchievementHint> hint = AchievementHint::of(record)) {
+            const QString name = AchievementTable::calculatedText(AchievementTable::cName, record);
+            hints.append(u"%1 %2: %3\n"_s.arg(hint->id, 2).arg(name, hintText(*hint)));
+        }
+    }
+    if (!hints.isEmpty())
+        print(u"\nHints:\n"_s + hints.join(QString()));
 }
 
 void ProfileTool::showJson(const AchievementTable& table, const QString& path, const QString& language)
@@ -242,7 +278,21 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document)
         }
         return Done;
     }
+    if (gameRunning(commandLine.force))
+        return Failed;
     return document.save() == SaveResult::Saved ? Done : Failed;
+}
+
+bool ProfileTool::gameRunning(bool force)
+{
+    const QList<GameProcess::Found> game = GameProcess::running();
+    if (game.isEmpty() || force)
+        return false;
+    ConsoleMessages::print(
+        m_err, u"the game is running (process %1: %2). It writes the profile back when it quits, "
+               u"over whatever is saved now. Quit the game first, or save anyway with --force."_s.arg(game.first().pid)
+                   .arg(game.first().command));
+    return true;
 }
 
 void ProfileTool::print(const QString& text)

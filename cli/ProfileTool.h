@@ -42,6 +42,8 @@ private:
     // The changes the command asks for; throws UsageError for an ID the table cannot take.
     std::vector<Change> plannedChanges(const CommandLine& commandLine, AchievementTable& table) const;
     int edit(const CommandLine& commandLine, ProfileDocument& document);
+    // True, after saying so, when the game runs and `force` does not override it.
+    bool gameRunning(bool force);
     void print(const QString& text);
 
     QIODevice& m_out;

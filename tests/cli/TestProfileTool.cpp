@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,11 +152,18 @@ private slots:
         const TempProfile profile(ProfileBuilder::typical().build());
         const Run result = run({u"--language"_s, u"English"_s, u"show"_s, u"--profile"_s, profile.path()});
         QCOMPARE(result.exitCode, 0);
-        const QList<QByteArray> lines = result.out.trimmed().split('\n');
-        QCOMPARE(lines.size(), 46);
+        const QList<QByteArray> lines = result.out.split('\n');
+        // The table, a blank line, the heading, seven hints and the end of the last line.
+        QCOMPARE(lines.size(), 46 + 2 + 7 + 1);
         QCOMPARE(lines.at(8).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(9).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(1).simplified(), QByteArray("1 [ ] Medal of Heroism"));
+        QCOMPARE(lines.mid(46, 4),
+                 (QList<QByteArray>{"", "Hints:",
+                                    "12 Lift Mastery: achieved, but its counter 43 is below the required 150; "
+                                    "to fix: set-value 12 150",
+                                    "23 Neural Shock Specialist: its counter 153 has reached the required 150, but "
+                                    "it is not achieved; to fix: achieve 23"}));
     }
 
     void edits_data()
@@ -321,6 +329,35 @@ private slots:
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
     }
 
+    void refusesToSaveWhileGameRuns()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+        const QString standIn = m_home->filePath(u"MassEffect.exe"_s);
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(u"sleep"_s), standIn));
+        QProcess game;
+        game.start(standIn, {u"30"_s});
+        QVERIFY(game.waitForStarted());
+        const QStringList arguments{u"--profile"_s, profile.path(), u"achieve"_s, u"1"_s};
+
+        Run result = run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("the game is running (process " + QByteArray::number(game.processId())),
+                 result.err.constData());
+        QCOMPARE(profile.read(), builder.build());
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+
+        result = run(arguments + QStringList{u"--dry-run"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("1: IsSet 0 -> 1\n"));
+
+        result = run(arguments + QStringList{u"--force"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
+        game.kill();
+        game.waitForFinished();
+    }
+
     void defaultProfileAndLocate()
     {
         const auto place = [this](const QString& folder) {
@@ -340,7 +377,11 @@ private slots:
         const QString documents = place(u"Documents"_s);
         const Run located = run({u"locate"_s});
         QCOMPARE(located.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(located.out), QStringList({documents, proton, wine}).join(u'\n') + u'\n');
+        const QString steam = QFileInfo(m_home->filePath(u".local/share/Steam"_s)).canonicalFilePath();
+        const QString prefix = QFileInfo(m_home->filePath(u".wine"_s)).canonicalFilePath();
+        QCOMPARE(QString::fromUtf8(located.out),
+                 u"%1\tDocuments\n%2\tSteam library %3, Proton prefix 17460\n%4\tWine prefix %5\n"_s.arg(
+                     documents, proton, steam, wine, prefix));
 
         QVERIFY(QFile::remove(documents));
         const Run shown = run({u"show"_s, u"--json"_s});
