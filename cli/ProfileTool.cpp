@@ -5,6 +5,7 @@
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
+#include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
@@ -139,14 +140,13 @@ int ProfileTool::usage(const QString& text)
 
 int ProfileTool::locate()
 {
-    const QList<ProfileLocations::FoundProfile> found =
-        ProfileLocations::foundProfiles(ProfileLocations::Environment::current());
+    const QList<FoundProfile> found = FoundProfile::search(ProfileLocations::Environment::current());
     if (found.isEmpty()) {
         ConsoleMessages::print(m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(),
                                                                      ProfileLocations::saveFolders().join(u"\n  "_s)));
         return Failed;
     }
-    for (const ProfileLocations::FoundProfile& profile : found)
+    for (const FoundProfile& profile : found)
         print(profile.path + u'\t' + profile.label() + u'\n');
     return Done;
 }

@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <algorithm>
-
 #ifdef Q_OS_WIN
 #include <QSettings>
 #endif
@@ -145,28 +143,11 @@ void appendUnique(QStringList& list, const QString& item)
         list.append(item);
 }
 
-// A candidate save folder and the place it belongs to.
-struct Folder
-{
-    QString path;
-    FoundProfile::Place place;
-    QString where;
-};
-
-void appendUnique(QList<Folder>& folders, const Folder& folder)
-{
-    const bool known = std::any_of(folders.begin(), folders.end(),
-                                   [&folder](const Folder& other) { return other.path == folder.path; });
-    if (!known)
-        folders.append(folder);
-}
-
 // The save folders inside a Windows user folder of a Proton or Wine prefix.
-void appendUserFolders(QList<Folder>& folders, const QString& userFolder, FoundProfile::Place place,
-                       const QString& where)
+void appendUserFolders(QStringList& folders, const QString& userFolder)
 {
     for (const QString& documents : DocumentsNames)
-        appendUnique(folders, {userFolder + u'/' + documents + u'/' + SaveSubfolder, place, where});
+        appendUnique(folders, userFolder + u'/' + documents + u'/' + SaveSubfolder);
 }
 
 // Every Steam library: each Steam root that exists, then the libraries it lists.
@@ -189,29 +170,27 @@ QStringList steamLibraries(const QString& home)
     return libraries;
 }
 
-QList<Folder> folders(const Environment& environment)
+QStringList folders(const Environment& environment)
 {
-    QList<Folder> result;
+    QStringList result;
     if (!environment.documents.isEmpty()) {
         QString documents = environment.documents;
         if (environment.platform == Environment::Platform::Windows)
             documents.replace(u'\\', u'/');
-        appendUnique(result, {QDir::cleanPath(documents + u'/' + SaveSubfolder), FoundProfile::Place::Documents, {}});
+        appendUnique(result, QDir::cleanPath(documents + u'/' + SaveSubfolder));
     }
     if (environment.platform != Environment::Platform::Linux || environment.home.isEmpty())
         return result;
 
     for (const QString& library : steamLibraries(environment.home)) {
         appendUserFolders(result,
-                          library + u"/steamapps/compatdata/"_s + SteamAppId + u"/pfx/drive_c/users/steamuser"_s,
-                          FoundProfile::Place::SteamPrefix, library);
+                          library + u"/steamapps/compatdata/"_s + SteamAppId + u"/pfx/drive_c/users/steamuser"_s);
     }
 
     const QString prefix =
         existingFolder(environment.winePrefix.isEmpty() ? environment.home + u"/.wine"_s : environment.winePrefix);
     if (!prefix.isEmpty() && !environment.userName.isEmpty())
-        appendUserFolders(result, prefix + u"/drive_c/users/"_s + environment.userName, FoundProfile::Place::WinePrefix,
-                          prefix);
+        appendUserFolders(result, prefix + u"/drive_c/users/"_s + environment.userName);
     return result;
 }
 
@@ -264,57 +243,39 @@ Environment Environment::current()
     return environment;
 }
 
-QString FoundProfile::label() const
-{
-    switch (place) {
-    case Place::Documents:
-        return u"Documents"_s;
-    case Place::SteamPrefix:
-        return u"Steam library %1, Proton prefix %2"_s.arg(where, SteamAppId);
-    case Place::WinePrefix:
-        return u"Wine prefix %1"_s.arg(where);
-    }
-    return {};
-}
-
 QStringList saveFolders(const Environment& environment)
 {
-    QStringList result;
-    for (const Folder& folder : folders(environment))
-        result.append(QDir::toNativeSeparators(folder.path));
+    QStringList result = folders(environment);
+    for (QString& folder : result)
+        folder = QDir::toNativeSeparators(folder);
     return result;
 }
 
 QString defaultProfile(const Environment& environment)
 {
-    const QList<FoundProfile> found = foundProfiles(environment);
-    return found.isEmpty() ? QString() : found.first().path;
-}
-
-QString openDialogFolder(const Environment& environment)
-{
-    for (const Folder& folder : folders(environment)) {
-        if (QFileInfo(folder.path).isDir())
-            return QDir::toNativeSeparators(folder.path);
+    for (const QString& folder : folders(environment)) {
+        if (const QString path = profileIn(folder); !path.isEmpty())
+            return QDir::toNativeSeparators(path);
     }
     return {};
 }
 
-QList<FoundProfile> foundProfiles(const Environment& environment)
+QString openDialogFolder(const Environment& environment)
 {
-    QList<FoundProfile> result;
-    for (const Folder& folder : folders(environment)) {
-        if (const QString path = profileIn(folder.path); !path.isEmpty())
-            result.append({QDir::toNativeSeparators(path), folder.place, QDir::toNativeSeparators(folder.where)});
+    for (const QString& folder : folders(environment)) {
+        if (QFileInfo(folder).isDir())
+            return QDir::toNativeSeparators(folder);
     }
-    return result;
+    return {};
 }
 
 QStringList profiles(const Environment& environment)
 {
     QStringList result;
-    for (const FoundProfile& profile : foundProfiles(environment))
-        result.append(profile.path);
+    for (const QString& folder : folders(environment)) {
+        if (const QString path = profileIn(folder); !path.isEmpty())
+            result.append(QDir::toNativeSeparators(path));
+    }
     return result;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,23 +31,6 @@ struct Environment
     static Environment current();
 };
 
-// A profile the lookup found, with the place it was found in.
-struct FoundProfile
-{
-    enum class Place { Documents, SteamPrefix, WinePrefix };
-
-    QString path;
-    Place place = Place::Documents;
-    // The Steam library that holds the game's Proton prefix, or the Wine prefix; empty for the
-    // documents folder.
-    QString where;
-
-    // "Documents", "Steam library <library>, Proton prefix 17460" or "Wine prefix <prefix>".
-    QString label() const;
-
-    bool operator==(const FoundProfile&) const = default;
-};
-
 // The candidate save folders, in order of preference.
 QStringList saveFolders();
 QStringList saveFolders(const Environment& environment);
@@ -62,7 +44,6 @@ QString openDialogFolder();
 QString openDialogFolder(const Environment& environment);
 
 // Every profile in the candidate folders, the default first.
-QList<FoundProfile> foundProfiles(const Environment& environment);
 QStringList profiles(const Environment& environment);
 
 // The library folders named by the "path" entries of a Steam libraryfolders.vdf text, in file

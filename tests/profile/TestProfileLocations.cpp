@@ -174,30 +174,6 @@ private slots:
         QCOMPARE(ProfileLocations::defaultProfile(environment), expectedPaths.value(0));
     }
 
-    // Each profile says where it was found: the Steam library that holds the prefix, or the prefix.
-    void foundProfilesSayWhere()
-    {
-        FakeHome fake;
-        const QString wine = u"games/me1/drive_c/users/deck/Documents/"_s + Save;
-        for (const QString& profile : {u"~/Documents/"_s + Save, proton(NativeSteam), proton(SdCard), wine})
-            fake.write(profile);
-        fake.write(NativeSteam + u"/steamapps/libraryfolders.vdf"_s, TwoLibraries);
-        const QList<ProfileLocations::FoundProfile> found =
-            ProfileLocations::foundProfiles(fake.environment(u"games/me1"_s));
-
-        using Place = ProfileLocations::FoundProfile::Place;
-        const QList<ProfileLocations::FoundProfile> expected{
-            {fake.path(u"~/Documents/"_s + Save), Place::Documents, QString()},
-            {fake.path(proton(NativeSteam)), Place::SteamPrefix, fake.path(NativeSteam)},
-            {fake.path(proton(SdCard)), Place::SteamPrefix, fake.path(SdCard)},
-            {fake.path(wine), Place::WinePrefix, fake.path(u"games/me1"_s)},
-        };
-        QCOMPARE(found, expected);
-        QCOMPARE(found.at(0).label(), u"Documents"_s);
-        QCOMPARE(found.at(2).label(), u"Steam library %1, Proton prefix 17460"_s.arg(fake.path(SdCard)));
-        QCOMPARE(found.at(3).label(), u"Wine prefix %1"_s.arg(fake.path(u"games/me1"_s)));
-    }
-
     void openDialogStartsInFirstExistingFolder()
     {
         FakeHome fake;
