@@ -17,15 +17,14 @@ const QString AllOption = u"all"_s;
 const QString DryRunOption = u"dry-run"_s;
 const QString ForceOption = u"force"_s;
 
-const char* const Commands =
-    "Commands:\n"
-    "  show [--json]             list every achievement of the profile\n"
-    "  achieve ID... | --all     mark achievements as achieved\n"
-    "  unachieve ID... | --all   mark achievements as not achieved\n"
-    "  set-value ID VALUE        set the current counter of a counter achievement\n"
-    "  locate                    list the profiles found, the default first, and where each was found\n"
-    "\n"
-    "Edits copy the profile to <profile>.backup before writing.";
+const char* const Commands = "Commands:\n"
+                             "  show [--json]             list every achievement of the profile\n"
+                             "  achieve ID... | --all     mark achievements as achieved\n"
+                             "  unachieve ID... | --all   mark achievements as not achieved\n"
+                             "  set-value ID VALUE        set the current counter of a counter achievement\n"
+                             "  locate                    list the profiles found and where, default first\n"
+                             "\n"
+                             "Edits copy the profile to <profile>.backup before writing.";
 
 struct Parser
 {
