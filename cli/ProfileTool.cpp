@@ -5,6 +5,7 @@
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
+#include "profile/AchievementSnapshot.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
 #include "profile/ProfileDocument.h"
@@ -128,6 +129,8 @@ int ProfileTool::run(const QStringList& arguments)
             show(table);
         return Done;
     }
+    if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply)
+        return transfer(commandLine, document);
     return edit(commandLine, document);
 }
 
@@ -269,18 +272,64 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document)
         table.setField(change.column, change.after);
     }
     if (commandLine.dryRun) {
-        for (const Change& change : changes) {
-            if (change.before != change.after) {
-                print(u"%1: %2 %3 -> %4\n"_s.arg(change.id)
-                          .arg(AchievementTable::displayTitle(change.column), text(change.before))
-                          .arg(change.after));
-            }
-        }
+        printChanges(changes);
         return Done;
     }
     if (gameRunning(commandLine.force))
         return Failed;
     return document.save() == SaveResult::Saved ? Done : Failed;
+}
+
+int ProfileTool::transfer(const CommandLine& commandLine, ProfileDocument& document)
+{
+    AchievementTable& table = document.table();
+    SnapshotRead read;
+    if (commandLine.command == CommandLine::Command::Restore) {
+        const QString copy = commandLine.from == CommandLine::Copy::Original
+                                 ? document.path() + u".original"_s
+                                 : ProfileWriter::backupPath(document.path());
+        read = AchievementSnapshot::fromCopy(copy, table);
+    } else {
+        read = AchievementSnapshot::fromFile(commandLine.source);
+    }
+    QString error = read.error;
+    std::vector<AchievementSnapshot::Change> taken;
+    if (read.snapshot)
+        taken = read.snapshot->changesTo(table, &error);
+    if (!error.isEmpty()) {
+        ConsoleMessages::print(m_err, error + u"; nothing written."_s);
+        return Failed;
+    }
+
+    std::vector<Change> changes;
+    for (const AchievementSnapshot::Change& change : taken)
+        changes.push_back({change.id, change.column, change.before, change.after});
+    if (commandLine.dryRun) {
+        printChanges(changes);
+        return Done;
+    }
+    if (changes.empty()) {
+        ConsoleMessages::print(m_err, u"the profile holds these values already; nothing written."_s);
+        return Done;
+    }
+    for (const Change& change : changes) {
+        table.locateId(change.id);
+        table.setField(change.column, change.after);
+    }
+    if (gameRunning(commandLine.force))
+        return Failed;
+    return document.save() == SaveResult::Saved ? Done : Failed;
+}
+
+void ProfileTool::printChanges(const std::vector<Change>& changes)
+{
+    for (const Change& change : changes) {
+        if (change.before != change.after) {
+            print(u"%1: %2 %3 -> %4\n"_s.arg(change.id)
+                      .arg(AchievementTable::displayTitle(change.column), text(change.before))
+                      .arg(change.after));
+        }
+    }
 }
 
 bool ProfileTool::gameRunning(bool force)

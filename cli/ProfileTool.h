@@ -42,6 +42,9 @@ private:
     // The changes the command asks for; throws UsageError for an ID the table cannot take.
     std::vector<Change> plannedChanges(const CommandLine& commandLine, AchievementTable& table) const;
     int edit(const CommandLine& commandLine, ProfileDocument& document);
+    // restore and apply: takes the flags and counters of another file into the profile.
+    int transfer(const CommandLine& commandLine, ProfileDocument& document);
+    void printChanges(const std::vector<Change>& changes);
     // True, after saying so, when the game runs and `force` does not override it.
     bool gameRunning(bool force);
     void print(const QString& text);

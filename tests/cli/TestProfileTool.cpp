@@ -57,6 +57,26 @@ Pairs everyRow(int flag)
     return flags;
 }
 
+// Another state of the typical profile: 3 achieved, 8 not, Shotgun's counter at its target. With
+// `anotherPlayer` its preamble differs in length, which moves every counter and flag.
+ProfileBuilder otherState(bool anotherPlayer)
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[3] = 1;
+    builder.flags[8] = 0;
+    builder.counters[1].value = 150;
+    if (anotherPlayer)
+        builder.preamble =
+            ProfileBuilder::strings({"ProfileHeader", "Version", "", "AnotherPlayerWithALongerName", "Options=17"});
+    return builder;
+}
+
+// The typical profile once it has taken the values of otherState().
+QByteArray otherStateSaved()
+{
+    return savedBytes(ProfileBuilder::typical(), {{3, 1}, {8, 0}}, {{9, 150}});
+}
+
 } // namespace
 
 class TestProfileTool : public QObject
@@ -259,6 +279,12 @@ private slots:
         row("--json on an edit", {u"achieve"_s, u"1"_s, u"--json"_s});
         row("--dry-run on show", {u"show"_s, u"--dry-run"_s});
         row("show with an argument", {u"show"_s, u"8"_s});
+        row("restore with an argument", {u"restore"_s, u"original"_s});
+        row("--from neither backup nor original", {u"restore"_s, u"--from"_s, u"journal"_s});
+        row("--from empty", {u"restore"_s, u"--from"_s, QString()});
+        row("--from on apply", {u"apply"_s, u"x.json"_s, u"--from"_s, u"backup"_s});
+        row("apply without SOURCE", {u"apply"_s});
+        row("apply with two SOURCEs", {u"apply"_s, u"a"_s, u"b"_s});
     }
 
     void usageErrors()
@@ -400,6 +426,144 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
         QVERIFY(help.out.contains("set-value ID VALUE"));
+    }
+
+    // restore and apply take the flags and counters of another file through the same save.
+    void transfers_data()
+    {
+        QTest::addColumn<QString>("file"); // where `bytes` go: "backup", "original" or "source"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("dump"); // the source is what show --json printed for `bytes`
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("out");
+        const QByteArray same = otherState(false).build();
+        const QByteArray another = otherState(true).build();
+        const QByteArray changes("3: IsSet 0 -> 1\n8: IsSet 1 -> 0\n9: Value 13 -> 150\n");
+
+        QTest::newRow("restore") << u"backup"_s << same << false << QStringList{u"restore"_s} << QByteArray();
+        QTest::newRow("restore --from backup")
+            << u"backup"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"backup"_s} << QByteArray();
+        QTest::newRow("restore --from original")
+            << u"original"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"original"_s} << QByteArray();
+        QTest::newRow("restore --dry-run")
+            << u"original"_s << same << false << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s}
+            << changes;
+        QTest::newRow("apply another player's profile")
+            << u"source"_s << another << false << QStringList{u"apply"_s, u"SOURCE"_s} << QByteArray();
+        QTest::newRow("apply a dump") << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s}
+                                      << QByteArray();
+        QTest::newRow("apply a dump --dry-run")
+            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s} << changes;
+    }
+
+    void transfers()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, dump);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, out);
+        const QByteArray before = ProfileBuilder::typical().build();
+        const TempProfile profile(before);
+        QString path = profile.path() + u'.' + file;
+        if (file == u"source"_s)
+            path = m_home->filePath(dump ? u"dump.json"_s : u"Other.MassEffectProfile"_s);
+        QByteArray written = bytes;
+        if (dump) {
+            const TempProfile source(bytes);
+            written = run({u"--profile"_s, source.path(), u"show"_s, u"--json"_s}).out;
+        }
+        TempProfile::writeFile(path, written);
+        arguments.replaceInStrings(u"SOURCE"_s, path);
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, out);
+        if (file != u"backup"_s || !out.isEmpty())
+            QCOMPARE(TempProfile::readFile(path), written);
+        if (!out.isEmpty()) {
+            QCOMPARE(profile.read(), before);
+            return;
+        }
+        QCOMPARE(profile.read(), otherStateSaved());
+        // The save kept the state it replaced, also in place of the backup it restored.
+        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), before);
+    }
+
+    void transferRefused_data()
+    {
+        QTest::addColumn<QString>("file"); // "backup", "original", "source" or "none"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QStringList restore{u"restore"_s};
+        QByteArray damaged = otherState(false).build();
+        damaged.truncate(ProfileBuilder::typical().flagPos(30) + 2);
+        const auto dump = [](const char* achievements) {
+            return QByteArray(R"({"profile": "x", "language": "English", "achievements": )") + achievements + '}';
+        };
+
+        QTest::newRow("restore without a backup") << u"none"_s << QByteArray() << u"there is no"_s;
+        QTest::newRow("damaged backup") << u"backup"_s << damaged << u"is damaged"_s;
+        QTest::newRow("backup of another profile")
+            << u"backup"_s << otherState(true).build() << u"belongs to another profile"_s;
+        QTest::newRow("original not a profile")
+            << u"original"_s << QByteArray("hello\0world", 11) << u"is not a Mass Effect profile"_s;
+        QTest::newRow("source not a profile")
+            << u"source"_s << QByteArray("[1, 2]") << u"is not a Mass Effect profile"_s;
+        QTest::newRow("damaged source") << u"source"_s << damaged << u"is damaged"_s;
+        QTest::newRow("broken JSON") << u"source"_s << QByteArray(R"({"achievements": [)") << u"not a dump"_s;
+        QTest::newRow("unknown key") << u"source"_s << QByteArray(R"({"achievements": [], "player": 1})")
+                                     << u"unknown key \"player\""_s;
+        QTest::newRow("no achievements") << u"source"_s << QByteArray(R"({"profile": "x"})")
+                                         << u"no \"achievements\" list"_s;
+        QTest::newRow("unknown entry key")
+            << u"source"_s << dump(R"([{"id": 3, "isSet": 1, "achieved": true}])") << u"unknown key \"achieved\""_s;
+        QTest::newRow("entry not an object") << u"source"_s << dump("[3]") << u"entry 1 of"_s;
+        QTest::newRow("ID 46") << u"source"_s << dump(R"([{"id": 46, "isSet": 1}])") << u"\"id\" is 46"_s;
+        QTest::newRow("ID -1") << u"source"_s << dump(R"([{"id": -1, "isSet": 1}])") << u"\"id\" is -1"_s;
+        QTest::newRow("ID as text") << u"source"_s << dump(R"([{"id": "8", "isSet": 1}])") << u"\"id\" is \"8\""_s;
+        QTest::newRow("no ID") << u"source"_s << dump(R"([{"isSet": 1}])") << u"\"id\" is null"_s;
+        QTest::newRow("ID twice") << u"source"_s << dump(R"([{"id": 8, "isSet": 1}, {"id": 8, "isSet": 0}])")
+                                  << u"achievement 8 is listed twice"_s;
+        QTest::newRow("isSet beyond 32 bits")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 2147483648}])") << u"\"isSet\" is 2147483648"_s;
+        QTest::newRow("no isSet") << u"source"_s << dump(R"([{"id": 8}])") << u"\"isSet\" is null"_s;
+        QTest::newRow("value with a fraction")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": 1.5}])") << u"\"value\" is 1.5"_s;
+        QTest::newRow("value below 32 bits")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": -2147483649}])") << u"\"value\" is -2147483649"_s;
+        QTest::newRow("value as text") << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": "150"}])")
+                                       << u"\"value\" is \"150\""_s;
+        QTest::newRow("counter for a flag-only achievement")
+            << u"source"_s << dump(R"([{"id": 3, "isSet": 1, "value": 5}])") << u"has no counter"_s;
+    }
+
+    void transferRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QByteArray before = ProfileBuilder::typical().build();
+        const TempProfile profile(before);
+        const QString path = file == u"source"_s ? m_home->filePath(u"source"_s)
+                                                 : profile.path() + u'.' + (file == u"none"_s ? u"backup"_s : file);
+        if (file != u"none"_s)
+            TempProfile::writeFile(path, bytes);
+        QStringList arguments{u"restore"_s, u"--from"_s, file == u"original"_s ? u"original"_s : u"backup"_s};
+        if (file == u"source"_s)
+            arguments = QStringList{u"apply"_s, path};
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 1);
+        const QString err = QString::fromUtf8(result.err);
+        QVERIFY2(err.contains(u"'%1'"_s.arg(path)) && err.contains(message) && err.contains(u"nothing written"_s),
+                 result.err.constData());
+        QCOMPARE(profile.read(), before);
+        if (file != u"backup"_s)
+            QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        if (file != u"none"_s)
+            QCOMPARE(TempProfile::readFile(path), bytes);
     }
 };
 
