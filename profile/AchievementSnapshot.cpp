@@ -29,10 +29,20 @@ public:
 };
 
 // Loads a profile into `table`; the message that says why it cannot be had, or empty.
+// Why `path` names no file to read from; empty when it does. A FIFO or a device would hang a read
+// or never end it.
+QString notAFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return u"there is no '%1'"_s.arg(path);
+    return info.isFile() ? QString() : u"'%1' is not a file"_s.arg(path);
+}
+
 QString loadProfile(const QString& path, AchievementTable& table)
 {
-    if (!QFileInfo::exists(path))
-        return u"there is no '%1'"_s.arg(path);
+    if (QString error = notAFile(path); !error.isEmpty())
+        return error;
     QuietMessages messages;
     switch (ProfileReader(table, messages).LoadFile(path)) {
     case LoadResult::Loaded:
@@ -81,6 +91,8 @@ const QSet<QString> EntryKeys{u"id"_s,         u"internalName"_s, u"value"_s, u"
 
 SnapshotRead AchievementSnapshot::fromFile(const QString& path)
 {
+    if (QString error = notAFile(path); !error.isEmpty())
+        return {std::nullopt, error};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, u"cannot open '%1' for reading"_s.arg(path)};
@@ -131,6 +143,8 @@ SnapshotRead AchievementSnapshot::fromCopy(const QString& path, const Achievemen
 
 SnapshotRead AchievementSnapshot::fromDump(const QString& path)
 {
+    if (QString error = notAFile(path); !error.isEmpty())
+        return {std::nullopt, error};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, u"cannot open '%1' for reading"_s.arg(path)};
@@ -208,7 +222,8 @@ std::vector<AchievementSnapshot::Change> AchievementSnapshot::changesTo(const Ac
             continue;
         if (!record.cPos) {
             *error =
-                u"'%1' gives a counter value to achievement %2, which has no counter in the profile"_s.arg(m_path).arg(entry.id);
+                u"'%1' gives a counter value to achievement %2, which has no counter in the profile"_s.arg(m_path).arg(
+                    entry.id);
             return {};
         }
         if (record.value != entry.value)

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -493,10 +495,9 @@ private slots:
 
     void transferRefused_data()
     {
-        QTest::addColumn<QString>("file"); // "backup", "original", "source" or "none"
+        QTest::addColumn<QString>("file"); // "backup", "original", "source", "fifo" or "none"
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        const QStringList restore{u"restore"_s};
         QByteArray damaged = otherState(false).build();
         damaged.truncate(ProfileBuilder::typical().flagPos(30) + 2);
         const auto dump = [](const char* achievements) {
@@ -512,6 +513,7 @@ private slots:
         QTest::newRow("source not a profile")
             << u"source"_s << QByteArray("[1, 2]") << u"is not a Mass Effect profile"_s;
         QTest::newRow("damaged source") << u"source"_s << damaged << u"is damaged"_s;
+        QTest::newRow("source is a FIFO") << u"fifo"_s << QByteArray() << u"is not a file"_s;
         QTest::newRow("broken JSON") << u"source"_s << QByteArray(R"({"achievements": [)") << u"not a dump"_s;
         QTest::newRow("unknown key") << u"source"_s << QByteArray(R"({"achievements": [], "player": 1})")
                                      << u"unknown key \"player\""_s;
@@ -546,13 +548,16 @@ private slots:
         QFETCH(QString, message);
         const QByteArray before = ProfileBuilder::typical().build();
         const TempProfile profile(before);
-        const QString path = file == u"source"_s ? m_home->filePath(u"source"_s)
-                                                 : profile.path() + u'.' + (file == u"none"_s ? u"backup"_s : file);
-        if (file != u"none"_s)
+        const bool apply = file == u"source"_s || file == u"fifo"_s;
+        const QString path =
+            apply ? m_home->filePath(u"source"_s) : profile.path() + u'.' + (file == u"none"_s ? u"backup"_s : file);
+        if (file == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (file != u"none"_s)
             TempProfile::writeFile(path, bytes);
-        QStringList arguments{u"restore"_s, u"--from"_s, file == u"original"_s ? u"original"_s : u"backup"_s};
-        if (file == u"source"_s)
-            arguments = QStringList{u"apply"_s, path};
+        const QStringList arguments =
+            apply ? QStringList{u"apply"_s, path}
+                  : QStringList{u"restore"_s, u"--from"_s, file == u"original"_s ? u"original"_s : u"backup"_s};
 
         const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 1);
@@ -562,7 +567,7 @@ private slots:
         QCOMPARE(profile.read(), before);
         if (file != u"backup"_s)
             QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
-        if (file != u"none"_s)
+        if (file != u"none"_s && file != u"fifo"_s)
             QCOMPARE(TempProfile::readFile(path), bytes);
     }
 };
