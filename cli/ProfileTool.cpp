@@ -81,12 +81,16 @@ int ProfileTool::run(const QStringList& arguments)
         return Failed;
     }
 
-    const QString path = commandLine.profile.isEmpty() ? ProfileLocations::defaultProfile() : commandLine.profile;
+    QString path = commandLine.profile;
     if (path.isEmpty()) {
-        ConsoleMessages::print(
-            m_err, u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
-                       ProfileLocations::profileFileName(), ProfileLocations::saveFolders().join(u"\n  "_s)));
-        return Failed;
+        const ProfileLocations::Search search = searchProfiles();
+        path = search.defaultProfile();
+        if (path.isEmpty()) {
+            ConsoleMessages::print(m_err,
+                                   u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
+                                       ProfileLocations::profileFileName(), search.saveFolders().join(u"\n  "_s)));
+            return Failed;
+        }
     }
 
     AchievementTable table;
@@ -115,15 +119,24 @@ int ProfileTool::usage(const QString& text)
 
 int ProfileTool::locate()
 {
-    const QStringList found = ProfileLocations::profiles(ProfileLocations::Environment::current());
+    const ProfileLocations::Search search = searchProfiles();
+    const QStringList found = search.profiles();
     if (found.isEmpty()) {
         ConsoleMessages::print(m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(),
-                                                                     ProfileLocations::saveFolders().join(u"\n  "_s)));
+                                                                     search.saveFolders().join(u"\n  "_s)));
         return Failed;
     }
     for (const QString& path : found)
         print(path + u'\n');
     return Done;
+}
+
+ProfileLocations::Search ProfileTool::searchProfiles()
+{
+    ProfileLocations::Search search(ProfileLocations::Environment::current());
+    for (const QString& note : search.notes())
+        ConsoleMessages::print(m_err, note);
+    return search;
 }
 
 QString ProfileTool::chooseLanguage(const QString& requested)

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "profile/AchievementTable.h"
+#include "profile/ProfileLocations.h"
 
 #include <QIODevice>
 #include <QString>
@@ -35,6 +36,8 @@ private:
 
     int usage(const QString& text);
     int locate();
+    // Looks through the save folders and passes on what the search had to leave out.
+    ProfileLocations::Search searchProfiles();
     // Loads the texts; returns the name of the language chosen, empty when the pack lists none.
     QString chooseLanguage(const QString& requested);
     void show(const AchievementTable& table);

@@ -350,6 +350,20 @@ private slots:
         QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
     }
 
+    // The search passes over a library list too large to be one, and the tool says so.
+    void oversizedLibraryListIsNoted()
+    {
+        const QString vdf = m_home->filePath(u".local/share/Steam/steamapps/libraryfolders.vdf"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
+        QVERIFY(QFile(vdf).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::resize(vdf, 2 * 1024 * 1024));
+
+        const Run located = run({u"locate"_s});
+        QCOMPARE(located.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(located.err).contains(QFileInfo(vdf).canonicalFilePath() + u" is larger than"_s),
+                 located.err.constData());
+    }
+
     void versionAndHelp()
     {
         const Run version = run({u"--version"_s});
