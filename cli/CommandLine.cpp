@@ -55,6 +55,11 @@ bool isNegativeNumber(const QString& argument)
     return negative.match(argument).hasMatch();
 }
 
+bool isOption(const QString& argument)
+{
+    return argument.size() > 1 && argument.startsWith(u'-') && argument != u"--"_s && !isNegativeNumber(argument);
+}
+
 // Options go first and every other argument behind a "--", so that a negative VALUE is not
 // taken for a cluster of short options, while options may still follow the command.
 QStringList optionsFirst(const QStringList& arguments)
@@ -67,11 +72,16 @@ QStringList optionsFirst(const QStringList& arguments)
             positional += arguments.mid(i + 1);
             break;
         }
-        if (argument.size() > 1 && argument.startsWith(u'-') && !isNegativeNumber(argument)) {
+        if (isOption(argument)) {
             options.append(argument);
             const bool takesValue = argument == u"--profile"_s || argument == u"--language"_s;
-            if (takesValue && i + 1 < arguments.size())
-                options.append(arguments.at(++i));
+            if (!takesValue)
+                continue;
+            // The word after the option is its value only when it is no option itself: a
+            // trailing "--profile" must not take the "--" that ends the options as a file name.
+            if (i + 1 == arguments.size() || isOption(arguments.at(i + 1)) || arguments.at(i + 1) == u"--"_s)
+                throw UsageError(u"%1 needs a value"_s.arg(argument));
+            options.append(arguments.at(++i));
         } else {
             positional.append(argument);
         }
@@ -128,6 +138,13 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (!parser.parse(optionsFirst(arguments)))
         throw UsageError(parser.errorText());
 
+    // The parser keeps the last of two values; which one the user meant cannot be told.
+    const QStringList given = parser.optionNames();
+    for (const QString& option : given) {
+        if (given.count(option) > 1)
+            throw UsageError(u"--%1 is given more than once"_s.arg(option));
+    }
+
     CommandLine result;
     if (parser.isSet(p.help) || parser.isSet(u"help-all"_s))
         return result;
@@ -149,6 +166,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.force = parser.isSet(ForceOption);
     if (parser.isSet(ProfileOption) && result.profile.isEmpty())
         throw UsageError(u"--profile needs a path"_s);
+    if (parser.isSet(LanguageOption) && result.language.isEmpty())
+        throw UsageError(u"--language needs a name"_s);
 
     refuseOption(result.json && result.command != Command::Show, JsonOption, name);
     const bool toggles = result.command == Command::Achieve || result.command == Command::Unachieve;

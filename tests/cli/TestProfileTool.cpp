@@ -72,6 +72,7 @@ class TestProfileTool : public QObject
         environment.remove(u"WINEPREFIX"_s);
         QProcess process;
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_work->path());
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
         if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
@@ -83,9 +84,15 @@ class TestProfileTool : public QObject
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
+    // The tool's working folder, where a path taken from a mistaken option would land.
+    std::unique_ptr<QTemporaryDir> m_work;
 
 private slots:
-    void init() { m_home = std::make_unique<QTemporaryDir>(); }
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_work = std::make_unique<QTemporaryDir>();
+    }
 
     void showJsonMatchesTable_data()
     {
@@ -265,6 +272,44 @@ private slots:
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    // An option's value is the word after it, unless that word is an option or missing; an
+    // option given twice has no one value. "@P" stands for the profile.
+    void optionValues_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const auto row = [](const char* name, const QStringList& arguments) { QTest::newRow(name) << arguments; };
+        row("trailing --profile", {u"achieve"_s, u"1"_s, u"--profile"_s});
+        row("--profile before --", {u"achieve"_s, u"--profile"_s, u"--"_s, u"1"_s});
+        row("--profile takes an option", {u"--profile"_s, u"--dry-run"_s, u"achieve"_s, u"1"_s});
+        row("trailing --language", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--language"_s});
+        row("--language takes an option",
+            {u"--profile"_s, u"@P"_s, u"--language"_s, u"--force"_s, u"achieve"_s, u"1"_s});
+        row("empty --language", {u"--profile"_s, u"@P"_s, u"--language="_s, u"achieve"_s, u"1"_s});
+        row("--profile twice", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--profile"_s, u"@P"_s});
+        row("--profile twice, once with =", {u"--profile=@P"_s, u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s});
+        row("--language twice", {u"--profile"_s, u"@P"_s, u"--language"_s, u"English"_s, u"--language"_s, u"Russian"_s,
+                                 u"achieve"_s, u"1"_s});
+        row("--force twice", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--force"_s, u"--force"_s});
+    }
+
+    void optionValues()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+        for (QString& argument : arguments)
+            argument.replace(u"@P"_s, profile.path());
+
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.contains("--"));
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(profile.read(), bytes);
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        // No option was taken for a file name.
+        QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
     }
 
     void loadFailures_data()
