@@ -8,7 +8,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint32 LastId = 45;
+constexpr qint32 LastId = CommandLine::LastId;
+constexpr qint32 UnusedId = CommandLine::UnusedId;
 
 const QString ProfileOption = u"profile"_s;
 const QString LanguageOption = u"language"_s;
@@ -16,6 +17,7 @@ const QString JsonOption = u"json"_s;
 const QString AllOption = u"all"_s;
 const QString DryRunOption = u"dry-run"_s;
 const QString ForceOption = u"force"_s;
+const QString QuietOption = u"quiet"_s;
 
 const char* const Commands = "Commands:\n"
                              "  show [--json]             list every achievement of the profile\n"
@@ -24,7 +26,8 @@ const char* const Commands = "Commands:\n"
                              "  set-value ID VALUE        set the current counter of a counter achievement\n"
                              "  locate                    list the profiles found, the default first\n"
                              "\n"
-                             "Edits copy the profile to <profile>.backup before writing.";
+                             "Edits copy the profile to <profile>.backup before writing, then print each\n"
+                             "change and the backup's path.";
 
 struct Parser
 {
@@ -43,6 +46,7 @@ struct Parser
             {AllOption, u"achieve, unachieve: every achievement the game lists."_s},
             {DryRunOption, u"Edits: print each change and write nothing."_s},
             {ForceOption, u"Edits: save even when the backup cannot be made."_s},
+            {QuietOption, u"Edits: print nothing but errors."_s},
         });
         parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value or locate."_s,
                                      u"COMMAND [ARGS]"_s);
@@ -96,6 +100,8 @@ qint32 parseId(const QString& text)
     const qint32 id = text.toInt(&ok);
     if (!digits.match(text).hasMatch() || !ok || id > LastId)
         throw UsageError(u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(LastId));
+    if (id == UnusedId)
+        throw UsageError(u"achievement %1 is not used by the game"_s.arg(id));
     return id;
 }
 
@@ -164,6 +170,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.all = parser.isSet(AllOption);
     result.dryRun = parser.isSet(DryRunOption);
     result.force = parser.isSet(ForceOption);
+    result.quiet = parser.isSet(QuietOption);
     if (parser.isSet(ProfileOption) && result.profile.isEmpty())
         throw UsageError(u"--profile needs a path"_s);
     if (parser.isSet(LanguageOption) && result.language.isEmpty())
@@ -174,6 +181,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     refuseOption(result.all && !toggles, AllOption, name);
     refuseOption(result.dryRun && !result.isEdit(), DryRunOption, name);
     refuseOption(result.force && !result.isEdit(), ForceOption, name);
+    refuseOption(result.quiet && !result.isEdit(), QuietOption, name);
 
     switch (result.command) {
     case Command::Show:

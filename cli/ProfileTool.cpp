@@ -17,10 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint32 LastId = 45;
-// The game has no achievement 24; the window disables its row.
-constexpr qint32 UnusedId = 24;
-
 // The JSON key of every column: its title in the debug grid, starting in lower case.
 const std::pair<AchievementTable::Column, QString> JsonKeys[] = {
     {AchievementTable::ID, u"id"_s},
@@ -94,7 +90,7 @@ int ProfileTool::run(const QStringList& arguments)
     }
 
     AchievementTable table;
-    ConsoleMessages messages(m_err, commandLine.force);
+    ConsoleMessages messages(m_err, commandLine.force, m_terminal);
     ProfileDocument document(table, messages);
     // A load that stops early has told the user why; the tool does not work on half a table.
     if (document.load(path) != LoadResult::Loaded)
@@ -107,7 +103,7 @@ int ProfileTool::run(const QStringList& arguments)
             show(table);
         return Done;
     }
-    return edit(commandLine, document);
+    return edit(commandLine, document, messages);
 }
 
 int ProfileTool::usage(const QString& text)
@@ -203,59 +199,72 @@ void ProfileTool::showJson(const AchievementTable& table, const QString& path, c
     m_out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
-std::vector<ProfileTool::Change> ProfileTool::plannedChanges(const CommandLine& commandLine,
-                                                             AchievementTable& table) const
+void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& table)
 {
     QList<qint32> ids = commandLine.ids;
     if (commandLine.all) {
-        for (qint32 id = 0; id <= LastId; ++id) {
-            if (id != UnusedId && table.locateId(id))
+        for (qint32 id = 0; id <= CommandLine::LastId; ++id) {
+            if (id != CommandLine::UnusedId && table.locateId(id))
                 ids.append(id);
         }
     }
-
-    std::vector<Change> changes;
+    const bool setValue = commandLine.command == CommandLine::Command::SetValue;
     for (const qint32 id : ids) {
         if (!table.locateId(id))
             throw UsageError(u"the profile holds no achievement %1"_s.arg(id));
-        const AchievementRecord& record = table.currentRecord();
-        if (commandLine.command == CommandLine::Command::SetValue) {
-            if (!record.cPos)
-                throw UsageError(u"achievement %1 has no counter"_s.arg(id));
-            changes.push_back({id, AchievementTable::Value, record.value, commandLine.value});
-        } else {
-            const qint32 isSet = commandLine.command == CommandLine::Command::Achieve ? 1 : 0;
-            changes.push_back({id, AchievementTable::IsSet, record.isSet, isSet});
-        }
+        if (setValue && !table.currentRecord().cPos)
+            throw UsageError(u"achievement %1 has no counter"_s.arg(id));
     }
-    return changes;
+    for (const qint32 id : ids) {
+        table.locateId(id);
+        if (setValue)
+            table.setField(AchievementTable::Value, commandLine.value);
+        else
+            table.setField(AchievementTable::IsSet, commandLine.command == CommandLine::Command::Achieve ? 1 : 0);
+    }
 }
 
-int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document)
+int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages)
 {
     AchievementTable& table = document.table();
-    std::vector<Change> changes;
+    const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
     try {
-        changes = plannedChanges(commandLine, table);
+        applyEdits(commandLine, table);
     } catch (const UsageError& error) {
         return usage(error.text());
     }
 
-    for (const Change& change : changes) {
-        table.locateId(change.id);
-        table.setField(change.column, change.after);
-    }
-    if (commandLine.dryRun) {
-        for (const Change& change : changes) {
-            if (change.before != change.after) {
-                print(u"%1: %2 %3 -> %4\n"_s.arg(change.id)
-                          .arg(AchievementTable::displayTitle(change.column), text(change.before))
-                          .arg(change.after));
-            }
+    const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
+    if (commandLine.dryRun || changes.empty()) {
+        if (!commandLine.quiet) {
+            for (const PendingChanges::Change& change : changes)
+                printChange(change);
+            // Writing back what the profile holds would only replace the backup of the last real change.
+            if (changes.empty())
+                print(u"nothing to change; %1 was not written.\n"_s.arg(document.path()));
         }
         return Done;
     }
-    return document.save() == SaveResult::Saved ? Done : Failed;
+    if (document.save() != SaveResult::Saved)
+        return Failed;
+    if (!commandLine.quiet) {
+        for (const PendingChanges::Change& change : changes)
+            printChange(change);
+        if (!messages.wentOnWithoutBackup())
+            print(u"backup: %1\n"_s.arg(ProfileWriter::backupPath(document.path())));
+    }
+    return Done;
+}
+
+void ProfileTool::printChange(const PendingChanges::Change& change)
+{
+    AchievementRecord record;
+    record.id = change.id;
+    const QString id = change.id ? QString::number(*change.id) : u"?"_s;
+    const auto key = std::find_if(std::begin(JsonKeys), std::end(JsonKeys),
+                                  [&change](const auto& entry) { return entry.first == change.column; });
+    print(u"%1 %2: %3 %4 -> %5\n"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
+                                        key->second, text(change.before), text(change.after)));
 }
 
 void ProfileTool::print(const QString& text)

@@ -6,6 +6,7 @@
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -210,11 +211,12 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         // Achievements 8 and 12 are achieved already and show no change.
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
-                                 << QByteArray("1: IsSet 0 -> 1\n");
-        QTest::newRow("unachieve") << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
-                                   << QByteArray("40: IsSet 2 -> 0\n5: IsSet 1 -> 0\n");
+                                 << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
+        QTest::newRow("unachieve, in table order")
+            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
+            << QByteArray("5 Long Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
-                                   << QByteArray("8: Value 150 -> -99\n");
+                                   << QByteArray("8 Pistol Expert: value 150 -> -99\n");
     }
 
     void dryRun()
@@ -224,7 +226,7 @@ private slots:
         const QByteArray bytes = ProfileBuilder::typical().build();
         const TempProfile profile(bytes);
 
-        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, expected);
         QCOMPARE(profile.read(), bytes);
@@ -245,6 +247,9 @@ private slots:
         row("ID with a sign", {u"achieve"_s, u"+8"_s});
         row("ID far too large", {u"achieve"_s, u"4294967304"_s});
         row("bad ID after good ones", {u"achieve"_s, u"1"_s, u"2"_s, u"x"_s});
+        row("achieve the unused 24", {u"achieve"_s, u"23"_s, u"24"_s});
+        row("unachieve the unused 24", {u"unachieve"_s, u"24"_s});
+        row("--quiet on show", {u"show"_s, u"--quiet"_s});
         row("achieve without IDs", {u"achieve"_s});
         row("IDs and --all", {u"achieve"_s, u"--all"_s, u"3"_s});
         row("set-value without counter", {u"set-value"_s, u"0"_s, u"5"_s});
@@ -258,6 +263,60 @@ private slots:
         row("--json on an edit", {u"achieve"_s, u"1"_s, u"--json"_s});
         row("--dry-run on show", {u"show"_s, u"--dry-run"_s});
         row("show with an argument", {u"show"_s, u"8"_s});
+    }
+
+    void editReport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected"); // "@B" stands for the backup's path
+        QTest::newRow("set-value") << QStringList{u"set-value"_s, u"9"_s, u"150"_s}
+                                   << u"9 Shotgun Expert: value 13 -> 150\nbackup: @B\n"_s;
+        QTest::newRow("achieve, one of them achieved already")
+            << QStringList{u"achieve"_s, u"8"_s, u"1"_s} << u"1 Medal of Heroism: isSet 0 -> 1\nbackup: @B\n"_s;
+        QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"set-value"_s, u"9"_s, u"150"_s} << QString();
+    }
+
+    void editReport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const TempProfile profile(ProfileBuilder::typical().build());
+
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, ProfileWriter::backupPath(profile.path())));
+        QVERIFY(profile.read() != ProfileBuilder::typical().build());
+    }
+
+    // An edit that changes nothing writes nothing, so the backup of the last real change stays.
+    void noChangeWritesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("achieve what is achieved") << QStringList{u"achieve"_s, u"8"_s, u"12"_s};
+        QTest::newRow("unachieve what is not") << QStringList{u"unachieve"_s, u"1"_s};
+        QTest::newRow("set-value to the value") << QStringList{u"set-value"_s, u"9"_s, u"13"_s};
+    }
+
+    void noChangeWritesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+        const QString backup = ProfileWriter::backupPath(profile.path());
+        {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the backup of an earlier save");
+        }
+        const QDateTime modified = QFileInfo(profile.path()).lastModified();
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.startsWith("nothing to change"), result.out.constData());
+        QCOMPARE(profile.read(), bytes);
+        QCOMPARE(QFileInfo(profile.path()).lastModified(), modified);
+        QCOMPARE(TempProfile::readFile(backup), QByteArray("the backup of an earlier save"));
     }
 
     void usageErrors()
@@ -356,13 +415,17 @@ private slots:
         const QStringList arguments{u"--language"_s, u"English"_s, u"--profile"_s,
                                     profile.path(),  u"achieve"_s, u"1"_s};
 
+        // No terminal to answer the question: the tool says why it stops and how to go on, and asks nothing.
         Run result = run(arguments);
         QCOMPARE(result.exitCode, 1);
-        QVERIFY(result.err.contains("Can't backup selected profile."));
+        QVERIFY2(result.err.contains("backup of the profile could not be made"), result.err.constData());
+        QVERIFY(result.err.contains("--force"));
+        QVERIFY(!result.err.contains("Continue?"));
         QCOMPARE(profile.read(), builder.build());
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
     }
 
