@@ -23,6 +23,10 @@ struct CommandLine
     // Which copy of the profile `restore` takes its values from.
     enum class Copy { Backup, Original };
 
+    static constexpr qint32 LastId = 45;
+    // The game has no achievement 24; the window disables its row.
+    static constexpr qint32 UnusedId = 24;
+
     Command command = Command::Help;
     QString profile;
     QString language;
@@ -30,6 +34,7 @@ struct CommandLine
     bool all = false;
     bool dryRun = false;
     bool force = false;
+    bool quiet = false;
     // Achievement numbers, each from 0 to 45, in the order given.
     QList<qint32> ids;
     qint32 value = 0;

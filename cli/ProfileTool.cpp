@@ -5,7 +5,7 @@
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
-#include "profile/AchievementSnapshot.h"
+#include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
 #include "profile/ProfileDocument.h"
@@ -20,10 +20,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr qint32 LastId = 45;
-// The game has no achievement 24; the window disables its row.
-constexpr qint32 UnusedId = 24;
 
 // The JSON key of every column: its title in the debug grid, starting in lower case.
 const std::pair<AchievementTable::Column, QString> JsonKeys[] = {
@@ -107,16 +103,20 @@ int ProfileTool::run(const QStringList& arguments)
         return Failed;
     }
 
-    const QString path = commandLine.profile.isEmpty() ? ProfileLocations::defaultProfile() : commandLine.profile;
+    QString path = commandLine.profile;
     if (path.isEmpty()) {
-        ConsoleMessages::print(
-            m_err, u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
-                       ProfileLocations::profileFileName(), ProfileLocations::saveFolders().join(u"\n  "_s)));
-        return Failed;
+        const ProfileLocations::Search search = searchProfiles();
+        path = search.defaultProfile();
+        if (path.isEmpty()) {
+            ConsoleMessages::print(m_err,
+                                   u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
+                                       ProfileLocations::profileFileName(), search.saveFolders().join(u"\n  "_s)));
+            return Failed;
+        }
     }
 
     AchievementTable table;
-    ConsoleMessages messages(m_err, commandLine.force);
+    ConsoleMessages messages(m_err, commandLine.force, m_terminal);
     ProfileDocument document(table, messages);
     // A load that stops early has told the user why; the tool does not work on half a table.
     if (document.load(path) != LoadResult::Loaded)
@@ -129,9 +129,7 @@ int ProfileTool::run(const QStringList& arguments)
             show(table);
         return Done;
     }
-    if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply)
-        return transfer(commandLine, document);
-    return edit(commandLine, document);
+    return edit(commandLine, document, messages);
 }
 
 int ProfileTool::usage(const QString& text)
@@ -143,15 +141,26 @@ int ProfileTool::usage(const QString& text)
 
 int ProfileTool::locate()
 {
-    const QList<FoundProfile> found = FoundProfile::search(ProfileLocations::Environment::current());
+    const ProfileLocations::Search search = searchProfiles();
+    const QStringList found = search.profiles();
     if (found.isEmpty()) {
         ConsoleMessages::print(m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(),
-                                                                     ProfileLocations::saveFolders().join(u"\n  "_s)));
+                                                                     search.saveFolders().join(u"\n  "_s)));
         return Failed;
     }
-    for (const FoundProfile& profile : found)
+    for (const QString& path : found) {
+        const FoundProfile profile = FoundProfile::at(path);
         print(profile.path + u'\t' + profile.label() + u'\n');
+    }
     return Done;
+}
+
+ProfileLocations::Search ProfileTool::searchProfiles()
+{
+    ProfileLocations::Search search(ProfileLocations::Environment::current());
+    for (const QString& note : search.notes())
+        ConsoleMessages::print(m_err, note);
+    return search;
 }
 
 QString ProfileTool::chooseLanguage(const QString& requested)
@@ -229,107 +238,93 @@ void ProfileTool::showJson(const AchievementTable& table, const QString& path, c
     m_out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
-std::vector<ProfileTool::Change> ProfileTool::plannedChanges(const CommandLine& commandLine,
-                                                             AchievementTable& table) const
+void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& table)
 {
     QList<qint32> ids = commandLine.ids;
     if (commandLine.all) {
-        for (qint32 id = 0; id <= LastId; ++id) {
-            if (id != UnusedId && table.locateId(id))
+        for (qint32 id = 0; id <= CommandLine::LastId; ++id) {
+            if (id != CommandLine::UnusedId && table.locateId(id))
                 ids.append(id);
         }
     }
-
-    std::vector<Change> changes;
+    const bool setValue = commandLine.command == CommandLine::Command::SetValue;
     for (const qint32 id : ids) {
         if (!table.locateId(id))
             throw UsageError(u"the profile holds no achievement %1"_s.arg(id));
-        const AchievementRecord& record = table.currentRecord();
-        if (commandLine.command == CommandLine::Command::SetValue) {
-            if (!record.cPos)
-                throw UsageError(u"achievement %1 has no counter"_s.arg(id));
-            changes.push_back({id, AchievementTable::Value, record.value, commandLine.value});
-        } else {
-            const qint32 isSet = commandLine.command == CommandLine::Command::Achieve ? 1 : 0;
-            changes.push_back({id, AchievementTable::IsSet, record.isSet, isSet});
+        if (setValue && !table.currentRecord().cPos)
+            throw UsageError(u"achievement %1 has no counter"_s.arg(id));
+    }
+    for (const qint32 id : ids) {
+        table.locateId(id);
+        if (setValue)
+            table.setField(AchievementTable::Value, commandLine.value);
+        else
+            table.setField(AchievementTable::IsSet, commandLine.command == CommandLine::Command::Achieve ? 1 : 0);
+    }
+}
+
+int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages)
+{
+    AchievementTable& table = document.table();
+    const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
+    if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
+        if (const QString error = takeValues(commandLine, document); !error.isEmpty()) {
+            ConsoleMessages::print(m_err, error + u"; nothing written."_s);
+            return Failed;
+        }
+    } else {
+        try {
+            applyEdits(commandLine, table);
+        } catch (const UsageError& error) {
+            return usage(error.text());
         }
     }
-    return changes;
-}
 
-int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document)
-{
-    AchievementTable& table = document.table();
-    std::vector<Change> changes;
-    try {
-        changes = plannedChanges(commandLine, table);
-    } catch (const UsageError& error) {
-        return usage(error.text());
-    }
-
-    for (const Change& change : changes) {
-        table.locateId(change.id);
-        table.setField(change.column, change.after);
-    }
-    if (commandLine.dryRun) {
-        printChanges(changes);
+    const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
+    if (commandLine.dryRun || changes.empty()) {
+        if (!commandLine.quiet) {
+            for (const PendingChanges::Change& change : changes)
+                printChange(change);
+            // Writing back what the profile holds would only replace the backup of the last real change.
+            if (changes.empty())
+                print(u"nothing to change; %1 was not written.\n"_s.arg(document.path()));
+        }
         return Done;
     }
-    if (gameRunning(commandLine.force))
+    if (gameRunning(commandLine.force) || document.save() != SaveResult::Saved)
         return Failed;
-    return document.save() == SaveResult::Saved ? Done : Failed;
+    if (!commandLine.quiet) {
+        for (const PendingChanges::Change& change : changes)
+            printChange(change);
+        if (!messages.wentOnWithoutBackup())
+            print(u"backup: %1\n"_s.arg(ProfileWriter::backupPath(document.path())));
+    }
+    return Done;
 }
 
-int ProfileTool::transfer(const CommandLine& commandLine, ProfileDocument& document)
+void ProfileTool::printChange(const PendingChanges::Change& change)
 {
-    AchievementTable& table = document.table();
-    SnapshotRead read;
+    AchievementRecord record;
+    record.id = change.id;
+    const QString id = change.id ? QString::number(*change.id) : u"?"_s;
+    const auto key = std::find_if(std::begin(JsonKeys), std::end(JsonKeys),
+                                  [&change](const auto& entry) { return entry.first == change.column; });
+    print(u"%1 %2: %3 %4 -> %5\n"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
+                                        key->second, text(change.before), text(change.after)));
+}
+
+QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
+{
+    SourceRead read;
     if (commandLine.command == CommandLine::Command::Restore) {
         const QString copy = commandLine.from == CommandLine::Copy::Original
                                  ? document.path() + u".original"_s
                                  : ProfileWriter::backupPath(document.path());
-        read = AchievementSnapshot::fromCopy(copy, table);
+        read = AchievementSource::fromCopy(copy, document.table());
     } else {
-        read = AchievementSnapshot::fromFile(commandLine.source);
+        read = AchievementSource::fromFile(commandLine.source);
     }
-    QString error = read.error;
-    std::vector<AchievementSnapshot::Change> taken;
-    if (read.snapshot)
-        taken = read.snapshot->changesTo(table, &error);
-    if (!error.isEmpty()) {
-        ConsoleMessages::print(m_err, error + u"; nothing written."_s);
-        return Failed;
-    }
-
-    std::vector<Change> changes;
-    for (const AchievementSnapshot::Change& change : taken)
-        changes.push_back({change.id, change.column, change.before, change.after});
-    if (commandLine.dryRun) {
-        printChanges(changes);
-        return Done;
-    }
-    if (changes.empty()) {
-        ConsoleMessages::print(m_err, u"the profile holds these values already; nothing written."_s);
-        return Done;
-    }
-    for (const Change& change : changes) {
-        table.locateId(change.id);
-        table.setField(change.column, change.after);
-    }
-    if (gameRunning(commandLine.force))
-        return Failed;
-    return document.save() == SaveResult::Saved ? Done : Failed;
-}
-
-void ProfileTool::printChanges(const std::vector<Change>& changes)
-{
-    for (const Change& change : changes) {
-        if (change.before != change.after) {
-            print(u"%1: %2 %3 -> %4\n"_s.arg(change.id)
-                      .arg(AchievementTable::displayTitle(change.column), text(change.before))
-                      .arg(change.after));
-        }
-    }
+    return read.source ? read.source->applyTo(document.table()) : read.error;
 }
 
 bool ProfileTool::gameRunning(bool force)

@@ -41,11 +41,3 @@ FoundProfile FoundProfile::at(const QString& path)
     }
     return found;
 }
-
-QList<FoundProfile> FoundProfile::search(const ProfileLocations::Environment& environment)
-{
-    QList<FoundProfile> found;
-    for (const QString& path : ProfileLocations::profiles(environment))
-        found.append(at(path));
-    return found;
-}

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "profile/ProfileLocations.h"
-
-#include <QList>
 #include <QString>
 
 // A profile the lookup found, with the place it was found in: the documents folder, the game's
@@ -22,9 +19,6 @@ struct FoundProfile
     // The place of a profile path as the lookup builds them: a prefix's save folder lies below
     // "drive_c/users", the Proton prefix of the game below "steamapps/compatdata/17460/pfx".
     static FoundProfile at(const QString& path);
-
-    // Every profile the lookup finds, the default first.
-    static QList<FoundProfile> search(const ProfileLocations::Environment& environment);
 
     bool operator==(const FoundProfile&) const = default;
 };

@@ -6,6 +6,7 @@
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -95,6 +96,7 @@ class TestProfileTool : public QObject
         environment.remove(u"WINEPREFIX"_s);
         QProcess process;
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_work->path());
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
         if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
@@ -106,9 +108,15 @@ class TestProfileTool : public QObject
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
+    // The tool's working folder, where a path taken from a mistaken option would land.
+    std::unique_ptr<QTemporaryDir> m_work;
 
 private slots:
-    void init() { m_home = std::make_unique<QTemporaryDir>(); }
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_work = std::make_unique<QTemporaryDir>();
+    }
 
     void showJsonMatchesTable_data()
     {
@@ -233,11 +241,12 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         // Achievements 8 and 12 are achieved already and show no change.
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
-                                 << QByteArray("1: IsSet 0 -> 1\n");
-        QTest::newRow("unachieve") << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
-                                   << QByteArray("40: IsSet 2 -> 0\n5: IsSet 1 -> 0\n");
+                                 << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
+        QTest::newRow("unachieve, in table order")
+            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
+            << QByteArray("5 Long Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
-                                   << QByteArray("8: Value 150 -> -99\n");
+                                   << QByteArray("8 Pistol Expert: value 150 -> -99\n");
     }
 
     void dryRun()
@@ -247,7 +256,7 @@ private slots:
         const QByteArray bytes = ProfileBuilder::typical().build();
         const TempProfile profile(bytes);
 
-        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, expected);
         QCOMPARE(profile.read(), bytes);
@@ -268,6 +277,9 @@ private slots:
         row("ID with a sign", {u"achieve"_s, u"+8"_s});
         row("ID far too large", {u"achieve"_s, u"4294967304"_s});
         row("bad ID after good ones", {u"achieve"_s, u"1"_s, u"2"_s, u"x"_s});
+        row("achieve the unused 24", {u"achieve"_s, u"23"_s, u"24"_s});
+        row("unachieve the unused 24", {u"unachieve"_s, u"24"_s});
+        row("--quiet on show", {u"show"_s, u"--quiet"_s});
         row("achieve without IDs", {u"achieve"_s});
         row("IDs and --all", {u"achieve"_s, u"--all"_s, u"3"_s});
         row("set-value without counter", {u"set-value"_s, u"0"_s, u"5"_s});
@@ -289,6 +301,60 @@ private slots:
         row("apply with two SOURCEs", {u"apply"_s, u"a"_s, u"b"_s});
     }
 
+    void editReport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected"); // "@B" stands for the backup's path
+        QTest::newRow("set-value") << QStringList{u"set-value"_s, u"9"_s, u"150"_s}
+                                   << u"9 Shotgun Expert: value 13 -> 150\nbackup: @B\n"_s;
+        QTest::newRow("achieve, one of them achieved already")
+            << QStringList{u"achieve"_s, u"8"_s, u"1"_s} << u"1 Medal of Heroism: isSet 0 -> 1\nbackup: @B\n"_s;
+        QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"set-value"_s, u"9"_s, u"150"_s} << QString();
+    }
+
+    void editReport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const TempProfile profile(ProfileBuilder::typical().build());
+
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, ProfileWriter::backupPath(profile.path())));
+        QVERIFY(profile.read() != ProfileBuilder::typical().build());
+    }
+
+    // An edit that changes nothing writes nothing, so the backup of the last real change stays.
+    void noChangeWritesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("achieve what is achieved") << QStringList{u"achieve"_s, u"8"_s, u"12"_s};
+        QTest::newRow("unachieve what is not") << QStringList{u"unachieve"_s, u"1"_s};
+        QTest::newRow("set-value to the value") << QStringList{u"set-value"_s, u"9"_s, u"13"_s};
+    }
+
+    void noChangeWritesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+        const QString backup = ProfileWriter::backupPath(profile.path());
+        {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the backup of an earlier save");
+        }
+        const QDateTime modified = QFileInfo(profile.path()).lastModified();
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.startsWith("nothing to change"), result.out.constData());
+        QCOMPARE(profile.read(), bytes);
+        QCOMPARE(QFileInfo(profile.path()).lastModified(), modified);
+        QCOMPARE(TempProfile::readFile(backup), QByteArray("the backup of an earlier save"));
+    }
+
     void usageErrors()
     {
         QFETCH(QStringList, arguments);
@@ -301,6 +367,44 @@ private slots:
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    // An option's value is the word after it, unless that word is an option or missing; an
+    // option given twice has no one value. "@P" stands for the profile.
+    void optionValues_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const auto row = [](const char* name, const QStringList& arguments) { QTest::newRow(name) << arguments; };
+        row("trailing --profile", {u"achieve"_s, u"1"_s, u"--profile"_s});
+        row("--profile before --", {u"achieve"_s, u"--profile"_s, u"--"_s, u"1"_s});
+        row("--profile takes an option", {u"--profile"_s, u"--dry-run"_s, u"achieve"_s, u"1"_s});
+        row("trailing --language", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--language"_s});
+        row("--language takes an option",
+            {u"--profile"_s, u"@P"_s, u"--language"_s, u"--force"_s, u"achieve"_s, u"1"_s});
+        row("empty --language", {u"--profile"_s, u"@P"_s, u"--language="_s, u"achieve"_s, u"1"_s});
+        row("--profile twice", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--profile"_s, u"@P"_s});
+        row("--profile twice, once with =", {u"--profile=@P"_s, u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s});
+        row("--language twice", {u"--profile"_s, u"@P"_s, u"--language"_s, u"English"_s, u"--language"_s, u"Russian"_s,
+                                 u"achieve"_s, u"1"_s});
+        row("--force twice", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--force"_s, u"--force"_s});
+    }
+
+    void optionValues()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+        for (QString& argument : arguments)
+            argument.replace(u"@P"_s, profile.path());
+
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.contains("--"));
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(profile.read(), bytes);
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        // No option was taken for a file name.
+        QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
     }
 
     void loadFailures_data()
@@ -347,13 +451,17 @@ private slots:
         const QStringList arguments{u"--language"_s, u"English"_s, u"--profile"_s,
                                     profile.path(),  u"achieve"_s, u"1"_s};
 
+        // No terminal to answer the question: the tool says why it stops and how to go on, and asks nothing.
         Run result = run(arguments);
         QCOMPARE(result.exitCode, 1);
-        QVERIFY(result.err.contains("Can't backup selected profile."));
+        QVERIFY2(result.err.contains("backup of the profile could not be made"), result.err.constData());
+        QVERIFY(result.err.contains("--force"));
+        QVERIFY(!result.err.contains("Continue?"));
         QCOMPARE(profile.read(), builder.build());
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
     }
 
@@ -377,7 +485,7 @@ private slots:
 
         result = run(arguments + QStringList{u"--dry-run"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("1: IsSet 0 -> 1\n"));
+        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
@@ -419,6 +527,20 @@ private slots:
         QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
     }
 
+    // The search passes over a library list too large to be one, and the tool says so.
+    void oversizedLibraryListIsNoted()
+    {
+        const QString vdf = m_home->filePath(u".local/share/Steam/steamapps/libraryfolders.vdf"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
+        QVERIFY(QFile(vdf).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::resize(vdf, 2 * 1024 * 1024));
+
+        const Run located = run({u"locate"_s});
+        QCOMPARE(located.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(located.err).contains(QFileInfo(vdf).canonicalFilePath() + u" is larger than"_s),
+                 located.err.constData());
+    }
+
     void versionAndHelp()
     {
         const Run version = run({u"--version"_s});
@@ -437,25 +559,21 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("dump"); // the source is what show --json printed for `bytes`
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QByteArray>("out");
         const QByteArray same = otherState(false).build();
         const QByteArray another = otherState(true).build();
-        const QByteArray changes("3: IsSet 0 -> 1\n8: IsSet 1 -> 0\n9: Value 13 -> 150\n");
 
-        QTest::newRow("restore") << u"backup"_s << same << false << QStringList{u"restore"_s} << QByteArray();
+        QTest::newRow("restore") << u"backup"_s << same << false << QStringList{u"restore"_s};
         QTest::newRow("restore --from backup")
-            << u"backup"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"backup"_s} << QByteArray();
+            << u"backup"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"backup"_s};
         QTest::newRow("restore --from original")
-            << u"original"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"original"_s} << QByteArray();
+            << u"original"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"original"_s};
         QTest::newRow("restore --dry-run")
-            << u"original"_s << same << false << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s}
-            << changes;
+            << u"original"_s << same << false << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s};
         QTest::newRow("apply another player's profile")
-            << u"source"_s << another << false << QStringList{u"apply"_s, u"SOURCE"_s} << QByteArray();
-        QTest::newRow("apply a dump") << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s}
-                                      << QByteArray();
+            << u"source"_s << another << false << QStringList{u"apply"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump") << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s};
         QTest::newRow("apply a dump --dry-run")
-            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s} << changes;
+            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s};
     }
 
     void transfers()
@@ -464,7 +582,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, dump);
         QFETCH(QStringList, arguments);
-        QFETCH(QByteArray, out);
+        const bool dryRun = arguments.contains(u"--dry-run"_s);
         const QByteArray before = ProfileBuilder::typical().build();
         const TempProfile profile(before);
         QString path = profile.path() + u'.' + file;
@@ -481,10 +599,14 @@ private slots:
         const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
+        QByteArray out("3 Council Legion of Merit: isSet 0 -> 1\n8 Pistol Expert: isSet 1 -> 0\n"
+                       "9 Shotgun Expert: value 13 -> 150\n");
+        if (!dryRun)
+            out += "backup: " + ProfileWriter::backupPath(profile.path()).toUtf8() + '\n';
         QCOMPARE(result.out, out);
-        if (file != u"backup"_s || !out.isEmpty())
+        if (file != u"backup"_s || dryRun)
             QCOMPARE(TempProfile::readFile(path), written);
-        if (!out.isEmpty()) {
+        if (dryRun) {
             QCOMPARE(profile.read(), before);
             return;
         }

@@ -1,4 +1,4 @@
-#include "profile/AchievementSnapshot.h"
+#include "profile/AchievementSource.h"
 
 #include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr qint32 LastId = 45;
 
-// The reader's messages are not shown: the snapshot reports the failure in its own words.
+// The reader's messages are not shown: the source reports the failure in its own words.
 class QuietMessages : public ProfileMessages
 {
 public:
@@ -89,7 +89,7 @@ const QSet<QString> EntryKeys{u"id"_s,         u"internalName"_s, u"value"_s, u"
 
 } // namespace
 
-SnapshotRead AchievementSnapshot::fromFile(const QString& path)
+SourceRead AchievementSource::fromFile(const QString& path)
 {
     if (QString error = notAFile(path); !error.isEmpty())
         return {std::nullopt, error};
@@ -104,7 +104,7 @@ SnapshotRead AchievementSnapshot::fromFile(const QString& path)
     return first == '{' ? fromDump(path) : fromProfile(path);
 }
 
-SnapshotRead AchievementSnapshot::fromProfile(const QString& path)
+SourceRead AchievementSource::fromProfile(const QString& path)
 {
     AchievementTable table;
     if (QString error = loadProfile(path, table); !error.isEmpty())
@@ -122,10 +122,10 @@ SnapshotRead AchievementSnapshot::fromProfile(const QString& path)
         seen.insert(id);
         entries.push_back({id, record.isSet.value_or(0), record.cPos ? record.value : std::nullopt});
     }
-    return {AchievementSnapshot(path, std::move(entries)), {}};
+    return {AchievementSource(path, std::move(entries)), {}};
 }
 
-SnapshotRead AchievementSnapshot::fromCopy(const QString& path, const AchievementTable& table)
+SourceRead AchievementSource::fromCopy(const QString& path, const AchievementTable& table)
 {
     {
         AchievementTable copy;
@@ -141,7 +141,7 @@ SnapshotRead AchievementSnapshot::fromCopy(const QString& path, const Achievemen
     return fromProfile(path);
 }
 
-SnapshotRead AchievementSnapshot::fromDump(const QString& path)
+SourceRead AchievementSource::fromDump(const QString& path)
 {
     if (QString error = notAFile(path); !error.isEmpty())
         return {std::nullopt, error};
@@ -149,7 +149,7 @@ SnapshotRead AchievementSnapshot::fromDump(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, u"cannot open '%1' for reading"_s.arg(path)};
     const auto notADump = [&path](const QString& why) {
-        return SnapshotRead{std::nullopt, u"'%1' is not a dump of 'show --json': %2"_s.arg(path, why)};
+        return SourceRead{std::nullopt, u"'%1' is not a dump of 'show --json': %2"_s.arg(path, why)};
     };
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
@@ -200,34 +200,23 @@ SnapshotRead AchievementSnapshot::fromDump(const QString& path)
         }
         entries.push_back(entry);
     }
-    return {AchievementSnapshot(path, std::move(entries)), {}};
+    return {AchievementSource(path, std::move(entries)), {}};
 }
 
-std::vector<AchievementSnapshot::Change> AchievementSnapshot::changesTo(const AchievementTable& table,
-                                                                        QString* error) const
+QString AchievementSource::applyTo(AchievementTable& table) const
 {
-    std::vector<Change> changes;
     for (const Entry& entry : m_entries) {
-        int row = 0;
-        while (row < table.recordCount() && table.record(row).id != entry.id)
-            ++row;
-        if (row == table.recordCount()) {
-            *error = u"the profile holds no achievement %1, which '%2' lists"_s.arg(entry.id).arg(m_path);
-            return {};
-        }
-        const AchievementRecord& record = table.record(row);
-        if (record.isSet != entry.isSet)
-            changes.push_back({entry.id, AchievementTable::IsSet, record.isSet, entry.isSet});
-        if (!entry.value)
-            continue;
-        if (!record.cPos) {
-            *error =
-                u"'%1' gives a counter value to achievement %2, which has no counter in the profile"_s.arg(m_path).arg(
-                    entry.id);
-            return {};
-        }
-        if (record.value != entry.value)
-            changes.push_back({entry.id, AchievementTable::Value, record.value, *entry.value});
+        if (!table.locateId(entry.id))
+            return u"the profile holds no achievement %1, which '%2' lists"_s.arg(entry.id).arg(m_path);
+        if (entry.value && !table.currentRecord().cPos)
+            return u"'%1' gives a counter value to achievement %2, which has no counter in the profile"_s.arg(m_path)
+                .arg(entry.id);
     }
-    return changes;
+    for (const Entry& entry : m_entries) {
+        table.locateId(entry.id);
+        table.setField(AchievementTable::IsSet, entry.isSet);
+        if (entry.value)
+            table.setField(AchievementTable::Value, *entry.value);
+    }
+    return {};
 }
