@@ -39,6 +39,14 @@ QString notAFile(const QString& path)
     return info.isFile() ? QString() : u"'%1' is not a file"_s.arg(path);
 }
 
+// Opens a file for reading; the reason, when it cannot be.
+QString openFile(QFile& file)
+{
+    if (QString error = notAFile(file.fileName()); !error.isEmpty())
+        return error;
+    return file.open(QIODevice::ReadOnly) ? QString() : u"cannot open '%1' for reading"_s.arg(file.fileName());
+}
+
 QString loadProfile(const QString& path, AchievementTable& table)
 {
     if (QString error = notAFile(path); !error.isEmpty())
@@ -91,11 +99,9 @@ const QSet<QString> EntryKeys{u"id"_s,         u"internalName"_s, u"value"_s, u"
 
 SourceRead AchievementSource::fromFile(const QString& path)
 {
-    if (QString error = notAFile(path); !error.isEmpty())
-        return {std::nullopt, error};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, u"cannot open '%1' for reading"_s.arg(path)};
+    if (QString error = openFile(file); !error.isEmpty())
+        return {std::nullopt, error};
     char first = 0;
     // Blanks may come before a dump's opening brace; a profile starts with its preamble strings.
     while (file.getChar(&first) && QByteArrayView(" \t\r\n").contains(first)) {
@@ -109,6 +115,11 @@ SourceRead AchievementSource::fromProfile(const QString& path)
     AchievementTable table;
     if (QString error = loadProfile(path, table); !error.isEmpty())
         return {std::nullopt, error};
+    return fromTable(path, table);
+}
+
+SourceRead AchievementSource::fromTable(const QString& path, const AchievementTable& table)
+{
     std::vector<Entry> entries;
     QSet<qint32> seen;
     for (int row = 0; row < table.recordCount(); ++row) {
@@ -127,27 +138,23 @@ SourceRead AchievementSource::fromProfile(const QString& path)
 
 SourceRead AchievementSource::fromCopy(const QString& path, const AchievementTable& table)
 {
-    {
-        AchievementTable copy;
-        if (QString error = loadProfile(path, copy); !error.isEmpty())
-            return {std::nullopt, error};
-        bool same = copy.recordCount() == table.recordCount();
-        for (int row = 0; same && row < table.recordCount(); ++row)
-            same = sameLayout(copy.record(row), table.record(row));
-        if (!same)
-            return {std::nullopt, u"'%1' belongs to another profile: its counters, targets or positions differ "
-                                  u"from this one's"_s.arg(path)};
-    }
-    return fromProfile(path);
+    AchievementTable copy;
+    if (QString error = loadProfile(path, copy); !error.isEmpty())
+        return {std::nullopt, error};
+    bool same = copy.recordCount() == table.recordCount();
+    for (int row = 0; same && row < table.recordCount(); ++row)
+        same = sameLayout(copy.record(row), table.record(row));
+    if (!same)
+        return {std::nullopt, u"'%1' belongs to another profile: its counters, targets or positions differ "
+                              u"from this one's"_s.arg(path)};
+    return fromTable(path, copy);
 }
 
 SourceRead AchievementSource::fromDump(const QString& path)
 {
-    if (QString error = notAFile(path); !error.isEmpty())
-        return {std::nullopt, error};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, u"cannot open '%1' for reading"_s.arg(path)};
+    if (QString error = openFile(file); !error.isEmpty())
+        return {std::nullopt, error};
     const auto notADump = [&path](const QString& why) {
         return SourceRead{std::nullopt, u"'%1' is not a dump of 'show --json': %2"_s.arg(path, why)};
     };

@@ -40,6 +40,9 @@ public:
     const std::vector<Entry>& entries() const { return m_entries; }
 
 private:
+    // The entries of a profile loaded into `table`.
+    static SourceRead fromTable(const QString& path, const AchievementTable& table);
+
     AchievementSource(QString path, std::vector<Entry> entries) : m_path(std::move(path)), m_entries(std::move(entries))
     {
     }
