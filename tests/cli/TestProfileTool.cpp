@@ -478,7 +478,8 @@ private slots:
 
         Run result = run(arguments);
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains("the game is running (process " + QByteArray::number(game.processId())),
+        // Another stand-in on the machine may be the one named.
+        QVERIFY2(result.err.contains("the game is running (process ") && result.err.contains("--force"),
                  result.err.constData());
         QCOMPARE(profile.read(), builder.build());
         QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
