@@ -17,8 +17,9 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and the tests need.
 # libzip's CMake package refers to its command-line programs, so they must be there too.
+# strace kills the tool at each system call of a save in the kill sweep.
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
-    clang-14 libclang-rt-14-dev libbenchmark-dev)
+    clang-14 libclang-rt-14-dev libbenchmark-dev strace)
 
 install_missing() {
     local missing=()

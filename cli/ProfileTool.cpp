@@ -8,6 +8,7 @@
 #include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
+#include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
 
@@ -114,6 +115,11 @@ int ProfileTool::run(const QStringList& arguments)
             return Failed;
         }
     }
+
+    // Before the load, so that the look through the process list does not widen the time between
+    // reading the profile and writing it.
+    if (commandLine.isEdit() && !commandLine.dryRun && gameRunning(commandLine.force))
+        return Failed;
 
     AchievementTable table;
     ConsoleMessages messages(m_err, commandLine.force, m_terminal);
@@ -291,7 +297,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         }
         return Done;
     }
-    if (gameRunning(commandLine.force) || document.save() != SaveResult::Saved)
+    if (document.save() != SaveResult::Saved)
         return Failed;
     if (!commandLine.quiet) {
         for (const PendingChanges::Change& change : changes)
@@ -318,7 +324,7 @@ QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument&
     SourceRead read;
     if (commandLine.command == CommandLine::Command::Restore) {
         const QString copy = commandLine.from == CommandLine::Copy::Original
-                                 ? document.path() + u".original"_s
+                                 ? ProfileCopies::originalPath(document.path())
                                  : ProfileWriter::backupPath(document.path());
         read = AchievementSource::fromCopy(copy, document.table());
     } else {

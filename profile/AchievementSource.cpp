@@ -57,6 +57,8 @@ QString loadProfile(const QString& path, AchievementTable& table)
         return {};
     case LoadResult::CannotOpen:
         return u"cannot open '%1' for reading"_s.arg(path);
+    case LoadResult::InUse:
+        return u"'%1' is in use by another program"_s.arg(path);
     case LoadResult::NotAProfile:
         return u"'%1' is not a Mass Effect profile"_s.arg(path);
     case LoadResult::Damaged:

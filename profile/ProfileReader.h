@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/FileStamp.h"
+#include "profile/ProfileFingerprint.h"
 #include "profile/ProfileMessages.h"
 
 #include <QByteArray>
@@ -14,6 +14,7 @@
 enum class LoadResult {
     Loaded,      // 21 counter records and 46 flags read, the table sorted
     CannotOpen,  // the file could not be opened for reading; the table is empty
+    InUse,       // another program held the file for all of the wait; the table is empty
     NotAProfile, // the file ended before the anchor or inside a counter name
     Damaged,     // a counter block or a flag was cut short
 };
@@ -52,7 +53,9 @@ public:
     // The counter records of the last load.
     const std::array<TAchievement, CounterCount>& Achievements() const { return m_achievements; }
     // Size and modification time of the file the last load read; invalid when it could not be opened.
-    const FileStamp& loadedStamp() const { return m_stamp; }
+    const FileStamp& loadedStamp() const { return m_fingerprint.stamp; }
+    // The same, with the file's identity and the digest of every byte of it.
+    const ProfileFingerprint& loadedFingerprint() const { return m_fingerprint; }
 
 private:
     LoadResult readRecords(QIODevice& device, qint64 size);
@@ -60,5 +63,5 @@ private:
     AchievementTable& m_table;
     ProfileMessages& m_messages;
     std::array<TAchievement, CounterCount> m_achievements;
-    FileStamp m_stamp;
+    ProfileFingerprint m_fingerprint;
 };
