@@ -616,6 +616,24 @@ private slots:
         QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), before);
     }
 
+    // The profile as it was before the first save comes back after any number of saves.
+    void restoreOriginalAfterSaves()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+        const QStringList tool{u"--profile"_s, profile.path()};
+        for (const QStringList& edit : {QStringList{u"achieve"_s, u"1"_s}, QStringList{u"set-value"_s, u"9"_s, u"7"_s},
+                                        QStringList{u"unachieve"_s, u"--all"_s}})
+            QCOMPARE(run(tool + edit).exitCode, 0);
+
+        const Run result = run(tool + QStringList{u"restore"_s, u"--from"_s, u"original"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(profile.read(), savedBytes(builder, {}, {}));
+        QCOMPARE(TempProfile::readFile(profile.path() + u".original"_s), builder.build());
+        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())),
+                 savedBytes(builder, everyRow(0), {{9, 7}}));
+    }
+
     void transferRefused_data()
     {
         QTest::addColumn<QString>("file"); // "backup", "original", "source", "fifo" or "none"
