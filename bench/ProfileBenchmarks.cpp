@@ -116,7 +116,13 @@ void saveProfile(benchmark::State& state, const QString& path)
         return;
     }
     ProfileWriter writer(table, messages);
+    // Each save changes one flag, as a save after an edit does, so that its journal is timed too.
+    table.locateId(3);
+    qint32 flag = table.currentRecord().isSet.value_or(0);
     for (auto _ : state) {
+        flag = flag == 0 ? 1 : 0;
+        table.locateId(3);
+        table.setField(AchievementTable::IsSet, flag);
         if (writer.Save(path) != SaveResult::Saved) {
             state.SkipWithError("the profile was not saved");
             break;
@@ -183,7 +189,7 @@ void registerProfileBenchmarks(BenchFiles& files, const std::string& self)
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly();
-    goals.addRatio("Load of a 10 KB profile", "load/LoadFile", "load/QFile::readAll", 1.5);
+    goals.addRatio("Load of a 20 KB profile", "load/LoadFile", "load/QFile::readAll", 1.5);
 
     const std::pair<BenchFiles::Preamble, std::string> variants[] = {
         {BenchFiles::Preamble::ShortStrings, "strings"},
@@ -245,6 +251,6 @@ void registerProfileBenchmarks(BenchFiles& files, const std::string& self)
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly();
-    goals.addRatio("Save of a 10 KB profile", "save/Save", "save/QFile::copy", 2.0);
+    goals.addRatio("Save of a 20 KB profile", "save/Save", "save/QFile::copy", 2.0);
     goals.addRatio("  the same against a flushed copy", "save/Save", "save/QFile::copy+fsync", 0);
 }

@@ -1,6 +1,7 @@
 #include "profile/ProfileWriter.h"
 
 #include "lang/LangStrings.h"
+#include "profile/DiskSync.h"
 #include "profile/LittleEndian.h"
 #include "profile/LockedFile.h"
 #include "profile/ProfileErrors.h"
@@ -233,6 +234,9 @@ SaveResult ProfileWriter::saveLocked(const QString& path, ProfileFingerprint* lo
     const bool journaled = !journal.changes.empty();
     if (journaled && !journal.create(path))
         return SaveResult::NoJournal;
+    // The backup's new name goes to the disk with the journal's, before the first write.
+    if (!journaled)
+        DiskSync::syncFolderOf(path);
     SaveResult result = writeRecords(m_table, file);
     quint64 digestNow = journal.digestAfter;
     if (result == SaveResult::Saved && !file.sync()) {

@@ -131,7 +131,8 @@ private slots:
     {
         QFETCH(QString, requested);
         QFETCH(QString, language);
-        const ProfileBuilder builder = ProfileBuilder::typical();
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.flags[40] = 2; // an odd flag, shown as it is
         const TempProfile profile(builder.build());
 
         const Run result = run({u"--profile"_s, profile.path(), u"--language"_s, requested, u"show"_s, u"--json"_s});
@@ -183,17 +184,14 @@ private slots:
         const Run result = run({u"--language"_s, u"English"_s, u"show"_s, u"--profile"_s, profile.path()});
         QCOMPARE(result.exitCode, 0);
         const QList<QByteArray> lines = result.out.split('\n');
-        // The table, a blank line, the heading, seven hints and the end of the last line.
-        QCOMPARE(lines.size(), 46 + 2 + 7 + 1);
+        // The table, a blank line, the heading, one hint and the end of its line.
+        QCOMPARE(lines.size(), 46 + 2 + 1 + 1);
         QCOMPARE(lines.at(8).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(9).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(1).simplified(), QByteArray("1 [ ] Medal of Heroism"));
-        QCOMPARE(lines.mid(46, 4),
-                 (QList<QByteArray>{"", "Hints:",
-                                    "12 Lift Mastery: achieved, but its counter 43 is below the required 150; "
-                                    "to fix: set-value 12 150",
-                                    "23 Neural Shock Specialist: its counter 153 has reached the required 150, but "
-                                    "it is not achieved; to fix: achieve 23"}));
+        QCOMPARE(lines.mid(46, 3), (QList<QByteArray>{"", "Hints:",
+                                                      "13 Throw Mastery: its counter 75 has reached the required 75, "
+                                                      "but it is not achieved; to fix: achieve 13"}));
     }
 
     void edits_data()
@@ -243,8 +241,8 @@ private slots:
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
                                  << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
         QTest::newRow("unachieve, in table order")
-            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
-            << QByteArray("5 Long Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
+            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
+            << QByteArray("2 Distinguished Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
                                    << QByteArray("8 Pistol Expert: value 150 -> -99\n");
     }
@@ -253,7 +251,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, expected);
-        const QByteArray bytes = ProfileBuilder::typical().build();
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.flags[40] = 2; // an odd flag, shown as it is
+        const QByteArray bytes = builder.build();
         const TempProfile profile(bytes);
 
         const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
