@@ -5,6 +5,7 @@
 #include "ui/TOrvaneForm.h"
 
 #include <QApplication>
+#include <QDebug>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,7 +19,12 @@ int main(int argc, char* argv[])
     const bool DebugMode = CommandLine::IsParamPresent(debugSwitch, arguments);
     const QString title = CommandLine::applicationTitle(DebugMode);
 
-    TOrvaneForm form(title, DebugMode, CommandLine::profileArgument(debugSwitch, arguments));
+    QStringList ignored;
+    const QString profile = CommandLine::profileArgument(debugSwitch, arguments, &ignored);
+    for (const QString& argument : ignored)
+        qWarning().noquote() << u"Ignoring '%1': no such file, and the only switch is %2."_s.arg(argument, debugSwitch);
+
+    TOrvaneForm form(title, DebugMode, profile);
     auto* about = new TAboutBoxForm(title, &form);
     form.setAboutBox(about);
     form.show();
