@@ -9,9 +9,13 @@
 #ifdef Q_OS_WIN
 #include <QSettings>
 #endif
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -116,7 +120,7 @@ QByteArray readLibraryFolders(const QString& path, QStringList& notes)
 // thousands of libraries, and each costs one of these.
 bool isFolder(const QString& path)
 {
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 #else
@@ -239,27 +243,50 @@ QString registryDocumentsFolder()
 }
 #endif
 
+#ifndef Q_OS_WIN
+// The home folder of the user's password entry; empty when there is none.
+QString passwordHome()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return QFile::decodeName(found->pw_dir);
+}
+#endif
+
 } // namespace
 
 Environment Environment::current()
 {
     Environment environment;
+#if defined(Q_OS_WIN)
+    environment.platform = Platform::Windows;
     environment.home = QDir::homePath();
+    environment.documents = registryDocumentsFolder();
+#else
+#if defined(Q_OS_LINUX)
+    environment.platform = Platform::Linux;
+#endif
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        // Qt then names "/" as the home and looks for the documents folder below it; the search
+        // would go through the root folder instead of the user's.
+        environment.home = passwordHome();
+        if (!environment.home.isEmpty())
+            environment.documents = environment.home + u"/Documents"_s;
+    } else {
+        environment.home = QDir::homePath();
+        environment.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+#endif
     environment.winePrefix = qEnvironmentVariable("WINEPREFIX");
     environment.userName = qEnvironmentVariable("USER");
     if (environment.userName.isEmpty())
         environment.userName = qEnvironmentVariable("LOGNAME");
     if (environment.userName.isEmpty())
         environment.userName = QFileInfo(environment.home).fileName();
-#if defined(Q_OS_WIN)
-    environment.platform = Platform::Windows;
-    environment.documents = registryDocumentsFolder();
-#else
-#if defined(Q_OS_LINUX)
-    environment.platform = Platform::Linux;
-#endif
-    environment.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-#endif
     return environment;
 }
 
