@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
+#include "profile/NativePath.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char* argv[])
     FirstFrameExit::installIfRequested();
 
     const QString debugSwitch = u"/DEBUG"_s;
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = NativePath::arguments(argc, argv);
     const bool DebugMode = CommandLine::IsParamPresent(debugSwitch, arguments);
     const QString title = CommandLine::applicationTitle(DebugMode);
 

@@ -1,5 +1,7 @@
 #include "profile/ProfileLocations.h"
 
+#include "profile/NativePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,13 +10,13 @@
 
 #ifdef Q_OS_WIN
 #include <QSettings>
-#endif
-#ifndef Q_OS_WIN
+#else
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -132,7 +134,19 @@ bool isFolder(const QString& path)
 // counts once; empty when there is no such folder.
 QString existingFolder(const QString& path)
 {
-    return isFolder(path) ? QFileInfo(path).canonicalFilePath() : QString();
+    if (!isFolder(path))
+        return {};
+#ifndef Q_OS_WIN
+    // Qt's canonical path loses the bytes of a folder name that is no UTF-8.
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString result = NativePath::fromBytes(QByteArray(real));
+    std::free(real);
+    return result;
+#else
+    return QFileInfo(path).canonicalFilePath();
+#endif
 }
 
 // A list that keeps each item once, in the order first given, and tells a repeat in constant time.
@@ -253,7 +267,7 @@ QString passwordHome()
     struct passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
         return {};
-    return QFile::decodeName(found->pw_dir);
+    return NativePath::fromBytes(QByteArray(found->pw_dir));
 }
 #endif
 
@@ -277,11 +291,16 @@ Environment Environment::current()
         if (!environment.home.isEmpty())
             environment.documents = environment.home + u"/Documents"_s;
     } else {
-        environment.home = QDir::homePath();
+        const QByteArray home = qgetenv("HOME");
+        environment.home = NativePath::fromBytes(home);
         environment.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // Qt builds the documents folder on a home whose name lost its bytes that are no UTF-8.
+        const QString lossyHome = QFile::decodeName(home);
+        if (environment.home != lossyHome && environment.documents.startsWith(lossyHome))
+            environment.documents.replace(0, lossyHome.size(), environment.home);
     }
 #endif
-    environment.winePrefix = qEnvironmentVariable("WINEPREFIX");
+    environment.winePrefix = NativePath::fromBytes(qgetenv("WINEPREFIX"));
     environment.userName = qEnvironmentVariable("USER");
     if (environment.userName.isEmpty())
         environment.userName = qEnvironmentVariable("LOGNAME");
