@@ -3,9 +3,9 @@
 #   ./build.sh build   install what is missing, configure and build into build/
 #   ./build.sh test    build, then run every test through CTest, again under AddressSanitizer and
 #                      UndefinedBehaviorSanitizer (build-asan/), then the fuzzers briefly (build-fuzz/)
-#   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60)
+#   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60); fails if one fails
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
-#   ./build.sh screenshot  build, then picture the main window under Xvfb into docs/screenshot.png
+#   ./build.sh screenshot  build, then picture the main window on the demo profile into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 set -euo pipefail
 
@@ -15,10 +15,12 @@ ASAN_DIR="${ASAN_DIR:-$ROOT/build-asan}"
 FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Debian packages the build and the tests need.
-# libzip's CMake package refers to its command-line programs, so they must be there too.
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
-    clang-14 libclang-rt-14-dev libbenchmark-dev)
+# Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
+# package refers to its command-line programs, so they must be there too, and a test checks the
+# language archive with unzip. The fuzzers need clang, the benchmarks Google Benchmark.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip)
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev)
 
 install_missing() {
     local missing=()
@@ -42,6 +44,11 @@ configure_and_build() {
     cmake --build "$dir" --parallel "$JOBS"
 }
 
+# build/: the editor, the tool and the tests; the benchmarks have a folder of their own.
+build_main() {
+    configure_and_build "$BUILD_DIR" -DORVANE_BUILD_BENCH=OFF
+}
+
 # True when the arguments name a profile, that is anything besides the switch "/DEBUG".
 names_profile() {
     local arg
@@ -52,16 +59,15 @@ names_profile() {
 }
 
 take_screenshot() {
-    local scratch
+    local scratch status=0
     scratch="$(mktemp -d)"
-    # A home of its own, so that the picture shows the demo profile and nothing of the user's.
-    HOME="$scratch" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x480x24" bash -c \
-        '"$1" "$2" & pid=$!; sleep 3; import -window root "$3"; kill "$pid"' \
-        _ "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" "$scratch/screen.png"
     mkdir -p "$ROOT/docs"
-    # Without a window manager the window is all there is on the black screen.
-    convert "$scratch/screen.png" -trim +repage "$ROOT/docs/screenshot.png"
+    # A home of its own, so that the picture shows the demo profile and nothing of the user's.
+    # ORVANE_SCREENSHOT makes the editor save its window once drawn, then quit.
+    HOME="$scratch" QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
+        "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" || status=$?
     rm -rf "$scratch"
+    [ "$status" -eq 0 ] || { echo "The editor could not save the screenshot." >&2; return 1; }
     echo "Wrote $ROOT/docs/screenshot.png"
 }
 
@@ -89,29 +95,16 @@ build_fuzz() {
     cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target orvane-fuzz
 }
 
-run_fuzzers() {
-    local seconds="$1" program corpus seeds flags
-    while IFS='|' read -r program corpus seeds flags; do
-        [ -n "$program" ] || continue
-        echo "== $(basename "$program"): $seconds s"
-        # shellcheck disable=SC2086 # flags are separate words
-        "$program" -max_total_time="$seconds" -print_final_stats=1 $flags "$corpus" "$seeds" 2>&1 |
-            grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|==|SUMMARY|invariant)' || true
-        [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$(basename "$program") failed" >&2; return 1; }
-        echo "corpus: $(find "$corpus" -type f | wc -l) inputs, seeds: $(find "$seeds" -type f | wc -l)"
-    done <"$FUZZ_DIR/fuzz/fuzzers.txt"
-}
-
 cmd="${1:-build}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
 build)
-    install_missing "${PACKAGES[@]}"
-    configure_and_build "$BUILD_DIR"
+    install_missing "${BUILD_PACKAGES[@]}"
+    build_main
     ;;
 test)
-    install_missing "${PACKAGES[@]}"
-    configure_and_build "$BUILD_DIR"
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    build_main
     run_tests "$BUILD_DIR"
     sanitizer_env
     build_asan
@@ -120,33 +113,34 @@ test)
     run_tests "$FUZZ_DIR"
     ;;
 fuzz)
-    install_missing "${PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     sanitizer_env
     build_fuzz
-    run_fuzzers "${1:-60}"
+    "$ROOT/tools/run-fuzzers.sh" "$FUZZ_DIR/fuzz/fuzzers.txt" "${1:-60}"
     ;;
 run)
-    install_missing "${PACKAGES[@]}"
-    configure_and_build "$BUILD_DIR"
+    install_missing "${BUILD_PACKAGES[@]}"
+    build_main
     if [ ! -x "$BUILD_DIR/orvane-profile-editor" ]; then
         echo "The editor is not built yet." >&2
         exit 1
     fi
-    # Where the player has no profile, the demo profile that the build wrote under build/demo.
-    if ! names_profile "$@" && [ -z "$("$BUILD_DIR/tools/MakeDemoProfile" --default-profile)" ]; then
+    # Where the player has no profile, the demo profile that the build wrote under build/demo. The
+    # tool's locate looks in the same save folders as the editor and fails when none holds one.
+    if ! names_profile "$@" && ! "$BUILD_DIR/orvane-profile" locate >/dev/null 2>&1; then
         echo "No profile in the player's save folders; opening the demo profile $BUILD_DIR/demo/Profile.MassEffectProfile" >&2
         set -- "$BUILD_DIR/demo/Profile.MassEffectProfile" "$@"
     fi
     exec "$BUILD_DIR/orvane-profile-editor" "$@"
     ;;
 screenshot)
-    install_missing "${PACKAGES[@]}" xvfb xauth imagemagick
-    configure_and_build "$BUILD_DIR"
+    install_missing "${BUILD_PACKAGES[@]}"
+    build_main
     take_screenshot
     ;;
 bench)
     # Timings need an optimised build of their own; arguments go to Google Benchmark.
-    install_missing "${PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     bench_dir="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
     BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
     exec "$bench_dir/orvane-bench" "$@"

@@ -10,20 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray typicalBytes()
-{
-    ProfileBuilder builder = ProfileBuilder::typical();
-    const qint64 body = builder.build().size() - builder.preamble.size();
-    QList<QByteArray> items;
-    qsizetype preamble = builder.preamble.size();
-    for (int i = 0; preamble + body < BenchFiles::TypicalSize; ++i) {
-        items.append("Option" + QByteArray::number(i) + '=' + QByteArray::number(i * 7919 % 1000));
-        preamble += items.last().size() + 1;
-    }
-    builder.preamble += ProfileBuilder::strings(items);
-    return builder.build();
-}
-
 // One repeating unit of a large preamble.
 QByteArray preambleUnit(BenchFiles::Preamble preamble)
 {
@@ -63,7 +49,7 @@ BenchFiles::BenchFiles()
 QString BenchFiles::typicalProfile()
 {
     const QString file = path(u"Typical.MassEffectProfile"_s);
-    if (!QFile::exists(file) && !writeFile(file, typicalBytes()))
+    if (!QFile::exists(file) && !writeFile(file, ProfileBuilder::typical().build()))
         qFatal("Cannot write %s", qPrintable(file));
     return file;
 }
@@ -71,7 +57,7 @@ QString BenchFiles::typicalProfile()
 QString BenchFiles::typicalCopy(const QString& name)
 {
     const QString file = path(name);
-    if (!writeFile(file, typicalBytes()))
+    if (!writeFile(file, ProfileBuilder::typical().build()))
         qFatal("Cannot write %s", qPrintable(file));
     return file;
 }
@@ -111,7 +97,7 @@ QString BenchFiles::homeWithDefaultProfile()
 {
     const QString home = path(u"home"_s);
     const QString save = home + u"/Documents/BioWare/Mass Effect/Save"_s;
-    if (!QDir().mkpath(save) || !writeFile(save + u"/Profile.MassEffectProfile"_s, typicalBytes()))
+    if (!QDir().mkpath(save) || !writeFile(save + u"/Profile.MassEffectProfile"_s, ProfileBuilder::typical().build()))
         qFatal("Cannot make %s", qPrintable(save));
     return home;
 }

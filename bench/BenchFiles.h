@@ -14,12 +14,11 @@ public:
         LongRuns,     // runs of 256 non-zero bytes, each handed over as a full piece
     };
 
-    static constexpr qint64 TypicalSize = 10 * 1024;
     static constexpr qint64 LargeSize = qint64(256) * 1024 * 1024;
 
     BenchFiles();
 
-    // A profile laid out as the game writes one, padded to about TypicalSize bytes.
+    // The fixture builder's profile laid out as the game writes one, about 20 KB.
     QString typicalProfile();
     // A fresh copy of the typical profile under `name`, for benchmarks that change files.
     QString typicalCopy(const QString& name);

@@ -91,7 +91,7 @@ int GoalTable::print() const
             char goalText[16] = "";
             const char* result = "";
             if (goal.limit > 0) {
-                std::snprintf(goalText, sizeof goalText, "<= %.1fx", goal.limit);
+                std::snprintf(goalText, sizeof goalText, "<= %gx", goal.limit);
                 result = ratio <= goal.limit ? "PASS" : "MISS";
                 (ratio <= goal.limit ? met : missed)++;
             }

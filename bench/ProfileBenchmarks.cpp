@@ -183,7 +183,7 @@ void registerProfileBenchmarks(BenchFiles& files, const std::string& self)
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly();
-    goals.addRatio("Load of a 10 KB profile", "load/LoadFile", "load/QFile::readAll", 1.5);
+    goals.addRatio("Load of a 20 KB profile", "load/LoadFile", "load/QFile::readAll", 1.5);
 
     const std::pair<BenchFiles::Preamble, std::string> variants[] = {
         {BenchFiles::Preamble::ShortStrings, "strings"},
@@ -245,6 +245,6 @@ void registerProfileBenchmarks(BenchFiles& files, const std::string& self)
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly();
-    goals.addRatio("Save of a 10 KB profile", "save/Save", "save/QFile::copy", 2.0);
+    goals.addRatio("Save of a 20 KB profile", "save/Save", "save/QFile::copy", 2.0);
     goals.addRatio("  the same against a flushed copy", "save/Save", "save/QFile::copy+fsync", 0);
 }

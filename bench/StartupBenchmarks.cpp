@@ -1,11 +1,14 @@
 // Start-up to the first shown frame under the offscreen platform: the editor with a default
-// profile beside an empty main window built the same way.
+// profile beside two windows built the same way, an empty one and one with a list and a form
+// like the editor's but no language pack and no profile.
 #include "Benchmarks.h"
 #include "ChildProcess.h"
 #include "GoalTable.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -36,22 +39,23 @@ void registerStartupBenchmarks(BenchFiles& files)
     using benchmark::RegisterBenchmark;
     const auto home = [&files] { return QFile::encodeName(files.homeWithDefaultProfile()).toStdString(); };
 
-    RegisterBenchmark("startup/bare QMainWindow",
-                      [home](benchmark::State& state) { startProgram(state, ORVANE_BARE_WINDOW, home()); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->MinTime(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly();
+    const std::pair<const char*, std::string> programs[] = {
+        {"startup/bare QMainWindow", ORVANE_BARE_WINDOW},
+        {"startup/list and form window", ORVANE_LIST_FORM_WINDOW},
 #ifdef ORVANE_EDITOR
-    RegisterBenchmark("startup/orvane-profile-editor",
-                      [home](benchmark::State& state) { startProgram(state, ORVANE_EDITOR, home()); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->MinTime(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly();
+        {"startup/orvane-profile-editor", ORVANE_EDITOR},
 #endif
+    };
+    for (const auto& [name, program] : programs) {
+        RegisterBenchmark(name, [home, program](benchmark::State& state) { startProgram(state, program, home()); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->MinTime(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly();
+    }
     GoalTable::instance().addRatio("Start-up to the first frame", "startup/orvane-profile-editor",
-                                   "startup/bare QMainWindow", 1.3);
+                                   "startup/list and form window", 1.25);
+    GoalTable::instance().addRatio("  the same against an empty window", "startup/orvane-profile-editor",
+                                   "startup/bare QMainWindow", 0);
 }

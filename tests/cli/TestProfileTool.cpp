@@ -112,7 +112,8 @@ private slots:
     {
         QFETCH(QString, requested);
         QFETCH(QString, language);
-        const ProfileBuilder builder = ProfileBuilder::typical();
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.flags[40] = 2; // an odd flag, shown as it is
         const TempProfile profile(builder.build());
 
         const Run result = run({u"--profile"_s, profile.path(), u"--language"_s, requested, u"show"_s, u"--json"_s});
@@ -217,8 +218,8 @@ private slots:
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
                                  << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
         QTest::newRow("unachieve, in table order")
-            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
-            << QByteArray("5 Long Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
+            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
+            << QByteArray("2 Distinguished Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
                                    << QByteArray("8 Pistol Expert: value 150 -> -99\n");
     }
@@ -227,7 +228,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, expected);
-        const QByteArray bytes = ProfileBuilder::typical().build();
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.flags[40] = 2; // an odd flag, shown as it is
+        const QByteArray bytes = builder.build();
         const TempProfile profile(bytes);
 
         const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);

@@ -7,6 +7,7 @@
 #include "support/TempProfile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
@@ -114,6 +115,8 @@ private slots:
     void interfaceTexts();
     void englishAchievementTexts();
     void russianIsDecodedToCyrillic();
+    void counterDescriptionsNameRequiredValues_data();
+    void counterDescriptionsNameRequiredValues();
     void initialChoice_data();
     void initialChoice();
     void loadFallsBackToEnglish_data();
@@ -272,6 +275,31 @@ void TestLanguagePack::russianIsDecodedToCyrillic()
             const bool space = id == 24 || (key == tooltipKey(id) && SpaceTooltipIds.contains(id));
             QVERIFY2(space ? text == u" "_s : hasCyrillic(text), qPrintable(key));
         }
+    }
+}
+
+void TestLanguagePack::counterDescriptionsNameRequiredValues_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << u"English"_s;
+    QTest::newRow("Russian") << u"Russian"_s;
+}
+
+// The typical fixture carries the game's own required values; each counter achievement's
+// description must name that number, written with the language's digit grouping.
+void TestLanguagePack::counterDescriptionsNameRequiredValues()
+{
+    QFETCH(QString, language);
+    LanguagePack::loadLanguage(language);
+    static const QRegularExpression number(u"\\d(?:[\\d, \\x{00A0}]*\\d)?"_s);
+    static const QRegularExpression grouping(u"[, \\x{00A0}]"_s);
+    for (const ProfileBuilder::Counter& counter : ProfileBuilder::typical().counters) {
+        const QString key = QString::number(counter.id) + u".Description"_s;
+        const QString text = GetString(key);
+        QStringList numbers;
+        for (const QRegularExpressionMatch& match : number.globalMatch(text))
+            numbers.append(match.captured().remove(grouping));
+        QVERIFY2(numbers == QStringList{QString::number(counter.requiredValue)}, qPrintable(key + u": "_s + text));
     }
 }
 

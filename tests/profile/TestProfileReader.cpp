@@ -39,7 +39,10 @@ private slots:
 
 void TestProfileReader::loadsTypicalProfile()
 {
-    const ProfileBuilder builder = ProfileBuilder::typical();
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[40] = 2;
+    // A block whose own flag disagrees with the flag array.
+    builder.counters[1].blockIsSet = 1;
     TempProfile profile(builder.build());
     AchievementTable table;
     RecordingMessages messages;

@@ -91,7 +91,12 @@ private slots:
 
 void TestProfileWriter::saveWithoutEditsOnlyAlignsBlockFlags()
 {
-    const ProfileBuilder builder = ProfileBuilder::typical();
+    ProfileBuilder builder = ProfileBuilder::typical();
+    // Block flags that disagree with the flag array: shotgun's set, lift's clear.
+    builder.counters[1].blockIsSet = 1;
+    builder.counters[4].blockIsSet = 0;
+    QCOMPARE(builder.flags[9], 0);
+    QCOMPARE(builder.flags[12], 1);
     Session session(builder);
     QVERIFY(session.loaded);
     QVERIFY(session.table.locateId(17));
@@ -109,10 +114,11 @@ void TestProfileWriter::saveWithoutEditsOnlyAlignsBlockFlags()
 
 void TestProfileWriter::savesEdits()
 {
-    const ProfileBuilder builder = ProfileBuilder::typical();
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[40] = 2;
     Session session(builder);
     auto& table = session.table;
-    QVERIFY(table.locateId(5)); // flag-only, ticked off
+    QVERIFY(table.locateId(2)); // flag-only, ticked off
     table.setField(AchievementTable::IsSet, 0);
     QVERIFY(table.locateId(12)); // counter, ticked off
     table.setField(AchievementTable::IsSet, 0);
@@ -126,7 +132,7 @@ void TestProfileWriter::savesEdits()
     QCOMPARE(session.save(), SaveResult::Saved);
     const QByteArray saved = session.profile.read();
     QCOMPARE(saved, expectedAfterSave(builder, table));
-    QCOMPARE(ProfileBuilder::int32At(saved, builder.flagPos(5)), 0);
+    QCOMPARE(ProfileBuilder::int32At(saved, builder.flagPos(2)), 0);
     QCOMPARE(ProfileBuilder::int32At(saved, builder.blockPos(1) + 24), 149);
     QCOMPARE(ProfileBuilder::int32At(saved, builder.blockPos(2) + 24), 0);
     QCOMPARE(ProfileBuilder::int32At(saved, builder.flagPos(40)), 2);

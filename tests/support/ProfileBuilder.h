@@ -24,8 +24,11 @@ struct ProfileBuilder
     std::array<qint32, 46> flags{};
     QByteArray trailer;
 
-    // A profile laid out as the game writes one: a few preamble strings, the counters of
-    // IDs 8 to 23, 29 to 31, 38 and 39, some achievements set, and an opaque trailer.
+    // A profile of about 20 KB laid out as the game writes one, partway through a playthrough: the
+    // package header and name table, the game's 21 counter records with their real names, IDs
+    // and required values, the flags, and an opaque trailer. A few achievements are done, the
+    // assault rifle counter is past its target, the throw counter at its target but not ticked;
+    // each block's own flag agrees with the flag array.
     static ProfileBuilder typical();
 
     // Zero-terminated strings for the preamble.

@@ -224,9 +224,9 @@ void TestMainWindow::tickingRowsIsSaved()
     open(profile.path());
     AchievementTable& table = m_window->table();
 
-    toggleRow(5);
-    QCOMPARE(isSet(table, 5), 0);
-    QCOMPARE(list()->item(5)->checkState(), Qt::Unchecked);
+    toggleRow(2);
+    QCOMPARE(isSet(table, 2), 0);
+    QCOMPARE(list()->item(2)->checkState(), Qt::Unchecked);
     toggleRow(6);
     QCOMPARE(isSet(table, 6), 1);
     toggleRow(6);
@@ -245,7 +245,7 @@ void TestMainWindow::tickingRowsIsSaved()
     ModalWatcher watcher;
     pressCtrl(list(), Qt::Key_S);
     QVERIFY(watcher.messages.isEmpty());
-    builder.flags[5] = 0;
+    builder.flags[2] = 0;
     builder.flags[7] = 1;
     builder.flags[9] = 1;
     QCOMPARE(profile.read(), savedBytes(builder));
