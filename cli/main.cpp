@@ -1,5 +1,6 @@
 #include "BuildInfo.h"
 #include "cli/ProfileTool.h"
+#include "profile/NativePath.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,7 +42,7 @@ int main(int argc, char* argv[])
     QFile in;
     const bool terminal = inputIsTerminal() && in.open(stdin, QIODevice::ReadOnly);
     try {
-        return ProfileTool(out, err, terminal ? &in : nullptr).run(QCoreApplication::arguments());
+        return ProfileTool(out, err, terminal ? &in : nullptr).run(NativePath::arguments(argc, argv));
     } catch (const std::exception& error) {
         err.write(QByteArray("orvane-profile: ") + error.what() + '\n');
         return ProfileTool::Failed;

@@ -1,5 +1,7 @@
 #include "profile/ProfileLocations.h"
 
+#include "profile/NativePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,10 +10,14 @@
 
 #ifdef Q_OS_WIN
 #include <QSettings>
-#endif
-#ifdef Q_OS_UNIX
+#else
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+#include <cstdlib>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -116,7 +122,7 @@ QByteArray readLibraryFolders(const QString& path, QStringList& notes)
 // thousands of libraries, and each costs one of these.
 bool isFolder(const QString& path)
 {
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 #else
@@ -128,7 +134,19 @@ bool isFolder(const QString& path)
 // counts once; empty when there is no such folder.
 QString existingFolder(const QString& path)
 {
-    return isFolder(path) ? QFileInfo(path).canonicalFilePath() : QString();
+    if (!isFolder(path))
+        return {};
+#ifndef Q_OS_WIN
+    // Qt's canonical path loses the bytes of a folder name that is no UTF-8.
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString result = NativePath::fromBytes(QByteArray(real));
+    std::free(real);
+    return result;
+#else
+    return QFileInfo(path).canonicalFilePath();
+#endif
 }
 
 // A list that keeps each item once, in the order first given, and tells a repeat in constant time.
@@ -239,27 +257,55 @@ QString registryDocumentsFolder()
 }
 #endif
 
+#ifndef Q_OS_WIN
+// The home folder of the user's password entry; empty when there is none.
+QString passwordHome()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return NativePath::fromBytes(QByteArray(found->pw_dir));
+}
+#endif
+
 } // namespace
 
 Environment Environment::current()
 {
     Environment environment;
-    environment.home = QDir::homePath();
-    environment.winePrefix = qEnvironmentVariable("WINEPREFIX");
-    environment.userName = qEnvironmentVariable("USER");
-    if (environment.userName.isEmpty())
-        environment.userName = qEnvironmentVariable("LOGNAME");
-    if (environment.userName.isEmpty())
-        environment.userName = QFileInfo(environment.home).fileName();
 #if defined(Q_OS_WIN)
     environment.platform = Platform::Windows;
+    environment.home = QDir::homePath();
     environment.documents = registryDocumentsFolder();
 #else
 #if defined(Q_OS_LINUX)
     environment.platform = Platform::Linux;
 #endif
-    environment.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        // Qt then names "/" as the home and looks for the documents folder below it; the search
+        // would go through the root folder instead of the user's.
+        environment.home = passwordHome();
+        if (!environment.home.isEmpty())
+            environment.documents = environment.home + u"/Documents"_s;
+    } else {
+        const QByteArray home = qgetenv("HOME");
+        environment.home = NativePath::fromBytes(home);
+        environment.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // Qt builds the documents folder on a home whose name lost its bytes that are no UTF-8.
+        const QString lossyHome = QFile::decodeName(home);
+        if (environment.home != lossyHome && environment.documents.startsWith(lossyHome))
+            environment.documents.replace(0, lossyHome.size(), environment.home);
+    }
 #endif
+    environment.winePrefix = NativePath::fromBytes(qgetenv("WINEPREFIX"));
+    environment.userName = qEnvironmentVariable("USER");
+    if (environment.userName.isEmpty())
+        environment.userName = qEnvironmentVariable("LOGNAME");
+    if (environment.userName.isEmpty())
+        environment.userName = QFileInfo(environment.home).fileName();
     return environment;
 }
 

@@ -19,6 +19,10 @@
 
 #include <sys/stat.h>
 
+#ifdef Q_OS_LINUX
+#include "support/RawFiles.h"
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -541,6 +545,35 @@ private slots:
         QVERIFY2(QString::fromUtf8(located.err).contains(QFileInfo(vdf).canonicalFilePath() + u" is larger than"_s),
                  located.err.constData());
     }
+
+#ifdef Q_OS_LINUX
+    // A folder named in Latin-1 on a UTF-8 system: its name is bytes that are no UTF-8.
+    void folderNameThatIsNoUtf8()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const QByteArray folder = QFile::encodeName(m_home->path()) + "/caf\xe9";
+        QVERIFY(RawFiles::makeFolder(folder));
+        const RawFiles::TreeRemover remover(folder);
+        // The profile is moved into place by the shell, which takes the name as bytes.
+        const TempProfile staged(builder.build());
+        QProcess shell;
+        shell.setWorkingDirectory(m_work->path());
+        // QProcess hands over arguments as UTF-8; printf makes the byte 0xE9 in the shell.
+        shell.start(u"sh"_s, {u"-c"_s,
+                              u"d=\"$(printf '%s/caf\\351' \"$1\")\" && mv \"$2\" \"$d/Profile.MassEffectProfile\" && "
+                              u"exec \"$0\" --language English --profile \"$d/Profile.MassEffectProfile\" achieve 1"_s,
+                              QString::fromUtf8(ORVANE_PROFILE_TOOL), m_home->path(), staged.path()});
+        QVERIFY(shell.waitForFinished(30000));
+        const QByteArray err = shell.readAllStandardError();
+        QVERIFY2(shell.exitCode() == 0, err.constData());
+        QCOMPARE(shell.readAllStandardOutput(), QByteArray("1 Medal of Heroism: isSet 0 -> 1\nbackup: ") +
+                                                    m_home->path().toUtf8() +
+                                                    "/caf\xef\xbf\xbd/Profile.MassEffectProfile.backup\n");
+
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), savedBytes(builder, {{1, 1}}, {}));
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile.backup"), builder.build());
+    }
+#endif
 
     void versionAndHelp()
     {

@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 using ProfileLocations::Environment;
 
@@ -270,6 +275,22 @@ private slots:
         QDir().mkpath(folders.value(0));
         QCOMPARE(ProfileLocations::openDialogFolder(environment), folders.value(0));
     }
+
+#ifndef Q_OS_WIN
+    // Without $HOME the search starts from the home of the user's password entry, never from "/".
+    void homeUnset()
+    {
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        const Environment environment = Environment::current();
+        qputenv("HOME", home);
+
+        const passwd* entry = getpwuid(getuid());
+        QVERIFY(entry && entry->pw_dir);
+        QCOMPARE(environment.home, QFile::decodeName(entry->pw_dir));
+        QCOMPARE(environment.documents, QFile::decodeName(entry->pw_dir) + u"/Documents"_s);
+    }
+#endif
 
     void documentsFolderFromWindows()
     {
