@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "profile/AchievementLimits.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -7,9 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr qint32 LastId = CommandLine::LastId;
-constexpr qint32 UnusedId = CommandLine::UnusedId;
 
 const QString ProfileOption = u"profile"_s;
 const QString LanguageOption = u"language"_s;
@@ -26,8 +25,7 @@ const char* const Commands = "Commands:\n"
                              "  unachieve ID... | --all   mark achievements as not achieved\n"
                              "  set-value ID VALUE        set the current counter of a counter achievement\n"
                              "  locate                    list the profiles found and where, default first\n"
-                             "  restore [--from backup|original]\n"
-                             "                            take the values of <profile>.backup or .original\n"
+                             "  restore [--from COPY]     take back the values of <profile>.backup or .original\n"
                              "  apply SOURCE              take the values of a profile or a show --json dump\n"
                              "\n"
                              "Edits copy the profile to <profile>.backup before writing, then print each\n"
@@ -104,9 +102,10 @@ qint32 parseId(const QString& text)
     static const QRegularExpression digits(u"^[0-9]+$"_s);
     bool ok = false;
     const qint32 id = text.toInt(&ok);
-    if (!digits.match(text).hasMatch() || !ok || id > LastId)
-        throw UsageError(u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(LastId));
-    if (id == UnusedId)
+    if (!digits.match(text).hasMatch() || !ok || id > AchievementLimits::LastId)
+        throw UsageError(
+            u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(AchievementLimits::LastId));
+    if (id == AchievementLimits::UnusedId)
         throw UsageError(u"achievement %1 is not used by the game"_s.arg(id));
     return id;
 }

@@ -5,6 +5,7 @@
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
+#include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
@@ -256,8 +257,8 @@ void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& t
 {
     QList<qint32> ids = commandLine.ids;
     if (commandLine.all) {
-        for (qint32 id = 0; id <= CommandLine::LastId; ++id) {
-            if (id != CommandLine::UnusedId && table.locateId(id))
+        for (qint32 id = 0; id <= AchievementLimits::LastId; ++id) {
+            if (id != AchievementLimits::UnusedId && table.locateId(id))
                 ids.append(id);
         }
     }

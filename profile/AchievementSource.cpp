@@ -1,5 +1,6 @@
 #include "profile/AchievementSource.h"
 
+#include "profile/AchievementLimits.h"
 #include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
 
@@ -17,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint32 LastId = 45;
+constexpr qint32 LastId = AchievementLimits::LastId;
 
 // The reader's messages are not shown: the source reports the failure in its own words.
 class QuietMessages : public ProfileMessages

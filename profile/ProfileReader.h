@@ -26,7 +26,6 @@ class ProfileReader
 {
 public:
     static constexpr int CounterCount = 21;
-    static constexpr int FlagCount = 46;
     static constexpr int BlockSize = 176;
     // Little-endian 32-bit integers inside a counter block.
     static constexpr int ValueOffset = 24;
@@ -36,13 +35,6 @@ public:
 
     static QByteArray anchorName() { return QByteArrayLiteral("PistolKills"); }
 
-    // A counter record as read: its name and its block.
-    struct TAchievement
-    {
-        QByteArray name;
-        std::array<char, BlockSize> block{};
-    };
-
     ProfileReader(AchievementTable& table, ProfileMessages& messages);
 
     // Empties the table and fills it from the profile at `path`. `postLoadRefresh` runs once
@@ -50,18 +42,24 @@ public:
     // that was current before the load.
     LoadResult LoadFile(const QString& path, const std::function<void()>& postLoadRefresh = {});
 
-    // The counter records of the last load.
-    const std::array<TAchievement, CounterCount>& Achievements() const { return m_achievements; }
     // Size and modification time of the file the last load read; invalid when it could not be opened.
     const FileStamp& loadedStamp() const { return m_fingerprint.stamp; }
     // The same, with the file's identity and the digest of every byte of it.
     const ProfileFingerprint& loadedFingerprint() const { return m_fingerprint; }
 
 private:
+    // A counter record as read: its name and its block.
+    struct CounterRecord
+    {
+        QByteArray name;
+        std::array<char, BlockSize> block{};
+    };
+
     LoadResult readRecords(QIODevice& device, qint64 size);
 
     AchievementTable& m_table;
     ProfileMessages& m_messages;
-    std::array<TAchievement, CounterCount> m_achievements;
+    // Kept from load to load, so that each load can reuse the storage of the names.
+    std::array<CounterRecord, CounterCount> m_counters;
     ProfileFingerprint m_fingerprint;
 };
