@@ -7,6 +7,10 @@
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
 #   ./build.sh screenshot  build, then picture the main window on the demo profile into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
+#   ./build.sh package Release build into build-package/, the Debian package, lintian, and a try in a
+#                      clean Debian 12 made by debootstrap (tools/package/)
+#   ./build.sh bundle  Release build into build-bundle/, a folder with Qt for systems without it
+#                      (Steam Deck), packed as .tar.gz and tried in the same clean Debian 12
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -17,8 +21,9 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
 # package refers to its command-line programs, so they must be there too, and a test checks the
-# language archive with unzip. The fuzzers need clang, the benchmarks Google Benchmark.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip)
+# language archive with unzip; help2man writes the manual pages. The fuzzers need clang, the benchmarks Google Benchmark.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
+    help2man)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
 
@@ -145,8 +150,23 @@ bench)
     BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
     exec "$bench_dir/orvane-bench" "$@"
     ;;
+package)
+    # shellcheck source=tools/package/debian.sh
+    source "$ROOT/tools/package/debian.sh"
+    install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}" "${CLEAN_SYSTEM_PACKAGES[@]}"
+    build_debian_package
+    check_debian_package
+    test_debian_package
+    ;;
+bundle)
+    # shellcheck source=tools/package/bundle.sh
+    source "$ROOT/tools/package/bundle.sh"
+    install_missing "${BUILD_PACKAGES[@]}" "${BUNDLE_TOOLS[@]}" "${CLEAN_SYSTEM_PACKAGES[@]}"
+    build_bundle
+    test_bundle
+    ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package|bundle}" >&2
     exit 2
     ;;
 esac

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "ZipResource/TextError.h"
+
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 
 // A failure to read text from an embedded ZIP resource: a missing resource, a missing or
 // empty member, or a damaged archive.
-class ZipResourceError : public std::runtime_error
+class ZipResourceError : public TextError
 {
 public:
-    explicit ZipResourceError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
+    using TextError::TextError;
 };
 
 // The text of `memberName` inside the ZIP archive embedded in the program as `resourceName`,

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "profile/AchievementLimits.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -7,9 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr qint32 LastId = CommandLine::LastId;
-constexpr qint32 UnusedId = CommandLine::UnusedId;
 
 const QString ProfileOption = u"profile"_s;
 const QString LanguageOption = u"language"_s;
@@ -98,9 +97,10 @@ qint32 parseId(const QString& text)
     static const QRegularExpression digits(u"^[0-9]+$"_s);
     bool ok = false;
     const qint32 id = text.toInt(&ok);
-    if (!digits.match(text).hasMatch() || !ok || id > LastId)
-        throw UsageError(u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(LastId));
-    if (id == UnusedId)
+    if (!digits.match(text).hasMatch() || !ok || id > AchievementLimits::LastId)
+        throw UsageError(
+            u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(AchievementLimits::LastId));
+    if (id == AchievementLimits::UnusedId)
         throw UsageError(u"achievement %1 is not used by the game"_s.arg(id));
     return id;
 }

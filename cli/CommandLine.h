@@ -1,29 +1,22 @@
 #pragma once
 
+#include "ZipResource/TextError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 // A command line the tool cannot act on, with the message that says why.
-class UsageError : public std::runtime_error
+class UsageError : public TextError
 {
 public:
-    explicit UsageError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
+    using TextError::TextError;
 };
 
 // What the tool was asked to do, as far as it can be told without the profile.
 struct CommandLine
 {
     enum class Command { Help, Version, Show, Achieve, Unachieve, SetValue, Locate };
-
-    static constexpr qint32 LastId = 45;
-    // The game has no achievement 24; the window disables its row.
-    static constexpr qint32 UnusedId = 24;
 
     Command command = Command::Help;
     QString profile;

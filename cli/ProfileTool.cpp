@@ -4,6 +4,7 @@
 #include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
+#include "profile/AchievementLimits.h"
 #include "profile/NativePath.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
@@ -211,8 +212,8 @@ void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& t
 {
     QList<qint32> ids = commandLine.ids;
     if (commandLine.all) {
-        for (qint32 id = 0; id <= CommandLine::LastId; ++id) {
-            if (id != CommandLine::UnusedId && table.locateId(id))
+        for (qint32 id = 0; id <= AchievementLimits::LastId; ++id) {
+            if (id != AchievementLimits::UnusedId && table.locateId(id))
                 ids.append(id);
         }
     }

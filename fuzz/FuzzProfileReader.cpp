@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a profile, then saves the table back into it. Whatever the bytes, the
 // load must not crash and must keep at most 46 + 21 records, and the save must keep the file's
 // size and change nothing but the 32-bit values at the positions the table names.
+#include "profile/AchievementLimits.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
@@ -74,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ProfileDocument document(table, messages);
     const LoadResult loaded = document.load(path);
     const int records = table.recordCount();
-    check(records <= ProfileReader::FlagCount + ProfileReader::CounterCount, "more than 46 + 21 records");
+    check(records <= AchievementLimits::Count + ProfileReader::CounterCount, "more than 46 + 21 records");
     check(!table.notificationsSuspended(), "notifications left suspended");
     switch (loaded) {
     case LoadResult::Loaded:
-        check(records >= ProfileReader::FlagCount && messages.silent(), "a load without its records");
+        check(records >= AchievementLimits::Count && messages.silent(), "a load without its records");
         break;
     case LoadResult::NotAProfile:
         check(messages.messages.size() == 1 && messages.errors.isEmpty(), "not a profile, but no message");

@@ -46,7 +46,7 @@ void LanguagePack::loadLanguage(const QString& name, const MemberReader& read)
     QString text;
     try {
         text = read(name + u".ini"_s);
-    } catch (...) {
+    } catch (const ZipResourceError&) {
         // Any language without a usable file speaks English, without a word about it.
         text = read(u"English.ini"_s);
     }

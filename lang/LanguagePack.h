@@ -20,7 +20,7 @@ int initialChoice(const QStringList& items, const QString& systemLanguage);
 // fails. Throws ZipResourceError, leaving the previous texts, when English fails too.
 void loadLanguage(const QString& name);
 
-// Reads one language file by its member name; throws on failure.
+// Reads one language file by its member name; throws ZipResourceError on failure.
 using MemberReader = std::function<QString(const QString& memberName)>;
 
 // loadLanguage with the files taken from `read` instead of the embedded archive.

@@ -1,7 +1,6 @@
 #include "profile/AchievementTable.h"
 
 #include "lang/LangStrings.h"
-#include "profile/ProfileErrors.h"
 
 #include <algorithm>
 #include <limits>
@@ -61,10 +60,7 @@ QVariant toVariant(const std::optional<qint32>& value)
 
 } // namespace
 
-AchievementTable::AchievementTable(QObject* parent) : QAbstractTableModel(parent)
-{
-    rebuildIdIndex();
-}
+AchievementTable::AchievementTable(QObject* parent) : QAbstractTableModel(parent) {}
 
 int AchievementTable::rowCount(const QModelIndex& parent) const
 {
@@ -155,7 +151,7 @@ bool AchievementTable::setData(const QModelIndex& index, const QVariant& value, 
             fields.name.reset();
         else
             fields.name = cutText(text);
-        emitRowChanged(index.row());
+        emitCellChanged(index.row(), Name);
         return true;
     }
     if (isCalculated(column) || !integerField(column))
@@ -194,8 +190,6 @@ void AchievementTable::close()
     if (notify)
         beginResetModel();
     m_records.clear();
-    m_firstRowOfId.fill(-1);
-    m_idIndexValid = true;
     m_current = -1;
     m_eof = false;
     m_nextOrder = 1;
@@ -219,11 +213,7 @@ void AchievementTable::appendRow(AchievementRecord&& record)
         beginInsertRows({}, row, row);
     if (record.name && record.name->size() > MaxTextLength)
         record.name->truncate(MaxTextLength);
-    const std::optional<qint32> id = record.id;
     m_records.push_back(Row{std::move(record), m_nextOrder++});
-    // A row added at the end is the first of its ID only when no earlier row has that ID.
-    if (m_idIndexValid && id && *id >= 0 && *id < IndexedIds && m_firstRowOfId[*id] < 0)
-        m_firstRowOfId[*id] = row;
     if (!notificationsSuspended())
         endInsertRows();
     m_current = row;
@@ -250,14 +240,13 @@ void AchievementTable::moveTo(int row)
 
 bool AchievementTable::locateId(qint32 id)
 {
-    commitPendingEdit();
-    if (m_records.empty())
+    if (!commitPendingEdit().accepted() || m_records.empty())
         return false;
     if (hasCurrent() && currentRecord().id == id) {
         moveTo(m_current);
         return true;
     }
-    const int row = firstRowOfId(id);
+    const int row = rowOfId(id);
     if (row < 0)
         return false;
     m_eof = false;
@@ -265,28 +254,11 @@ bool AchievementTable::locateId(qint32 id)
     return true;
 }
 
-int AchievementTable::firstRowOfId(qint32 id)
+int AchievementTable::rowOfId(qint32 id) const
 {
-    if (id >= 0 && id < IndexedIds) {
-        if (!m_idIndexValid)
-            rebuildIdIndex();
-        return m_firstRowOfId[static_cast<size_t>(id)];
-    }
     const auto found =
         std::find_if(m_records.begin(), m_records.end(), [id](const Row& r) { return r.fields.id == id; });
     return found == m_records.end() ? -1 : static_cast<int>(found - m_records.begin());
-}
-
-void AchievementTable::rebuildIdIndex()
-{
-    m_firstRowOfId.fill(-1);
-    // From the bottom up, so that the top row of each ID is written last.
-    for (int row = recordCount() - 1; row >= 0; --row) {
-        const std::optional<qint32>& id = record(row).id;
-        if (id && *id >= 0 && *id < IndexedIds)
-            m_firstRowOfId[static_cast<size_t>(*id)] = row;
-    }
-    m_idIndexValid = true;
 }
 
 const AchievementRecord& AchievementTable::currentRecord() const
@@ -308,6 +280,14 @@ void AchievementTable::next()
         m_eof = true;
         moveTo(m_current);
     }
+}
+
+void AchievementTable::gotoRow(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return;
+    m_eof = false;
+    moveTo(row);
 }
 
 qint32 AchievementTable::fieldAsInteger(Column column) const
@@ -351,9 +331,7 @@ void AchievementTable::storeField(int row, Column column, std::optional<qint32> 
     if (!member)
         return;
     m_records[static_cast<size_t>(row)].fields.*member = value;
-    if (column == ID)
-        m_idIndexValid = false;
-    emitRowChanged(row);
+    emitCellChanged(row, column);
 }
 
 void AchievementTable::setField(Column column, std::optional<qint32> value)
@@ -362,25 +340,27 @@ void AchievementTable::setField(Column column, std::optional<qint32> value)
         storeField(m_current, column, value);
 }
 
-void AchievementTable::setFieldText(Column column, const QString& text)
+EditResult AchievementTable::setFieldText(Column column, const QString& text)
 {
     if (!hasCurrent())
-        return;
+        return {};
     if (column == Name) {
         setData(index(m_current, Name), text);
-        return;
+        return {};
     }
     std::optional<qint32> number;
     if (!parseInteger(text, number))
-        throw InvalidValueError(text);
+        return EditResult::refused(text);
     storeField(m_current, column, number);
+    return {};
 }
 
-void AchievementTable::commitPendingEdit()
+EditResult AchievementTable::commitPendingEdit()
 {
     // While suspended the bound controls are detached and hold no edit of their own.
     if (m_committer && !notificationsSuspended())
-        m_committer();
+        return m_committer();
+    return {};
 }
 
 void AchievementTable::sortById()
@@ -410,7 +390,6 @@ void AchievementTable::sortById()
         for (const int from : source)
             sorted.push_back(std::move(m_records[static_cast<size_t>(from)]));
         m_records.swap(sorted);
-        m_idIndexValid = false;
     }
 
     if (notify) {
@@ -462,8 +441,12 @@ void AchievementTable::refresh()
     emit dataChanged(index(0, cName), index(recordCount() - 1, cTooltip));
 }
 
-void AchievementTable::emitRowChanged(int row)
+void AchievementTable::emitCellChanged(int row, Column column)
 {
-    if (!notificationsSuspended())
-        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    if (notificationsSuspended())
+        return;
+    emit dataChanged(index(row, column), index(row, column));
+    // The calculated columns are looked up by the ID.
+    if (column == ID)
+        emit dataChanged(index(row, cName), index(row, cTooltip));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "profile/EditResult.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -34,9 +35,9 @@ public:
     // Names a record by its place in the order of adding (1, 2, 3, ...); 0 names none.
     using Bookmark = quint64;
 
-    // Takes the value still held by the control being edited into the table. Throws
-    // InvalidValueError when that value cannot be stored.
-    using EditCommitter = std::function<void()>;
+    // Takes the value still held by the control being edited into the table; refused when that
+    // value cannot be stored.
+    using EditCommitter = std::function<EditResult()>;
 
     static constexpr int MaxTextLength = 250;
 
@@ -67,8 +68,10 @@ public:
     void appendFields(AchievementRecord record);
 
     // Commits any pending edit, then makes the first record with this ID current. Fails, and
-    // leaves the cursor alone, when there is none.
+    // leaves the cursor alone, when there is none or when the pending edit is refused.
     bool locateId(qint32 id);
+    // The first row whose ID is `id`, -1 for none.
+    int rowOfId(qint32 id) const;
 
     // The cursor.
     int currentRow() const { return m_current; }
@@ -77,6 +80,8 @@ public:
     const AchievementRecord& record(int row) const { return m_records.at(static_cast<size_t>(row)).fields; }
     void first();
     void next();
+    // Makes the record at `row` current, as the debug grid's cursor does.
+    void gotoRow(int row);
     bool eof() const { return m_eof; }
 
     // Field access on the current record. Null reads as 0 or as empty text.
@@ -84,12 +89,12 @@ public:
     QString fieldAsText(Column column) const;
     bool isNull(Column column) const;
     void setField(Column column, std::optional<qint32> value);
-    // Empty text stores null; text that is no 32-bit integer throws InvalidValueError.
-    void setFieldText(Column column, const QString& text);
+    // Empty text stores null; text that is no 32-bit integer is refused and changes nothing.
+    EditResult setFieldText(Column column, const QString& text);
 
     // Pending edits live in the bound controls; the window registers how to take them in.
     void setEditCommitter(EditCommitter committer) { m_committer = std::move(committer); }
-    void commitPendingEdit();
+    EditResult commitPendingEdit();
 
     // Stable sort by ID, nulls first; the current record stays the same record.
     void sortById();
@@ -123,20 +128,12 @@ private:
         Bookmark order = 0;
     };
 
-    // IDs below this have their first row looked up in m_firstRowOfId; others are searched.
-    static constexpr int IndexedIds = 64;
-
     void moveTo(int row);
     void appendRow(AchievementRecord&& record);
     void storeField(int row, Column column, std::optional<qint32> value);
-    void emitRowChanged(int row);
-    int firstRowOfId(qint32 id);
-    void rebuildIdIndex();
+    void emitCellChanged(int row, Column column);
 
     std::vector<Row> m_records;
-    // The first row of each small ID, -1 for none; rebuilt on demand once rows move or IDs change.
-    std::array<int, IndexedIds> m_firstRowOfId;
-    bool m_idIndexValid = false;
     int m_current = -1;
     bool m_eof = false;
     bool m_active = false;

@@ -24,7 +24,6 @@ public:
 
     const QString& path() const { return m_path; }
     AchievementTable& table() { return m_table; }
-    const ProfileReader& reader() const { return m_reader; }
 
 private:
     AchievementTable& m_table;

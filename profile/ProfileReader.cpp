@@ -1,5 +1,6 @@
 #include "profile/ProfileReader.h"
 
+#include "profile/AchievementLimits.h"
 #include "profile/LittleEndian.h"
 #include "profile/LockedFile.h"
 #include "profile/ZStringReader.h"
@@ -11,25 +12,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// How a load ended before its last step.
-enum class Stop { EndOfFile, ShortRead };
-
-struct LoadStopped
-{
-    Stop reason;
-};
-
-void readZString(ZStringReader& reader, QByteArrayView& piece)
-{
-    if (!reader.readZString(piece))
-        throw LoadStopped{Stop::EndOfFile};
-}
-
+// A position in the table's 32-bit columns; positions past 2 GiB do not fit.
 std::optional<qint32> position(qint64 pos)
 {
-    // Positions past 2 GiB do not fit the table's 32-bit columns.
     if (pos > std::numeric_limits<qint32>::max())
-        throw LoadStopped{Stop::ShortRead};
+        return std::nullopt;
     return static_cast<qint32>(pos);
 }
 
@@ -79,56 +66,53 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
 
 LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)
 {
-    try {
-        ZStringReader reader(device);
-        reader.setExpectedEnd(size);
-        QByteArrayView piece;
+    ZStringReader reader(device);
+    reader.setExpectedEnd(size);
+    QByteArrayView piece;
 
-        // The counter records start at the first string that reads "PistolKills".
-        if (!reader.findZString(anchorName()))
-            throw LoadStopped{Stop::EndOfFile};
+    // The counter records start at the first string that reads "PistolKills".
+    if (!reader.findZString(anchorName()))
+        return LoadResult::NotAProfile;
 
-        for (TAchievement& counter : m_achievements) {
-            readZString(reader, piece);
-            // Takes the storage of the previous load's name when there is room.
-            counter.name.resize(piece.size());
-            std::memcpy(counter.name.data(), piece.data(), static_cast<size_t>(piece.size()));
-            const auto blockPos = position(reader.pos());
-            if (!reader.readBytes(counter.block.data(), BlockSize))
-                throw LoadStopped{Stop::ShortRead};
-            const std::span<const char> block(counter.block);
-            AchievementRecord record;
-            // The block stores the achievement number plus one.
-            record.id = static_cast<qint32>(static_cast<quint32>(LittleEndian::readInt32(block, IdOffset)) - 1U);
-            record.name = QString::fromLatin1(counter.name);
-            record.value = LittleEndian::readInt32(block, ValueOffset);
-            record.requiredValue = LittleEndian::readInt32(block, RequiredValueOffset);
-            record.isSet = LittleEndian::readInt32(block, IsSetOffset);
-            record.cPos = blockPos;
-            m_table.appendValues(std::move(record));
-        }
-
-        // The flag array overrides the achieved flags of the counter blocks.
-        for (qint32 n = 0; n < FlagCount; ++n) {
-            const auto flagPos = position(reader.pos());
-            std::array<char, 4> bytes{};
-            if (!reader.readBytes(bytes.data(), 4))
-                throw LoadStopped{Stop::ShortRead};
-            const qint32 flag = LittleEndian::readInt32(bytes, 0);
-            if (m_table.locateId(n)) {
-                m_table.setField(AchievementTable::IsSet, flag);
-                m_table.setField(AchievementTable::fPos, flagPos);
-            } else {
-                AchievementRecord record;
-                record.id = n;
-                record.isSet = flag;
-                record.fPos = flagPos;
-                m_table.appendFields(std::move(record));
-            }
-        }
-        m_table.sortById();
-    } catch (const LoadStopped& stopped) {
-        return stopped.reason == Stop::EndOfFile ? LoadResult::NotAProfile : LoadResult::Damaged;
+    for (CounterRecord& counter : m_counters) {
+        if (!reader.readZString(piece))
+            return LoadResult::NotAProfile;
+        // Takes the storage of the previous load's name when there is room.
+        counter.name.resize(piece.size());
+        std::memcpy(counter.name.data(), piece.data(), static_cast<size_t>(piece.size()));
+        const std::optional<qint32> blockPos = position(reader.pos());
+        if (!blockPos || !reader.readBytes(counter.block.data(), BlockSize))
+            return LoadResult::Damaged;
+        const std::span<const char> block(counter.block);
+        AchievementRecord record;
+        // The block stores the achievement number plus one.
+        record.id = static_cast<qint32>(static_cast<quint32>(LittleEndian::readInt32(block, IdOffset)) - 1U);
+        record.name = QString::fromLatin1(counter.name);
+        record.value = LittleEndian::readInt32(block, ValueOffset);
+        record.requiredValue = LittleEndian::readInt32(block, RequiredValueOffset);
+        record.isSet = LittleEndian::readInt32(block, IsSetOffset);
+        record.cPos = blockPos;
+        m_table.appendValues(std::move(record));
     }
+
+    // The flag array overrides the achieved flags of the counter blocks.
+    for (qint32 n = 0; n < AchievementLimits::Count; ++n) {
+        const std::optional<qint32> flagPos = position(reader.pos());
+        std::array<char, AchievementLimits::FieldSize> bytes{};
+        if (!flagPos || !reader.readBytes(bytes.data(), AchievementLimits::FieldSize))
+            return LoadResult::Damaged;
+        const qint32 flag = LittleEndian::readInt32(bytes, 0);
+        if (m_table.locateId(n)) {
+            m_table.setField(AchievementTable::IsSet, flag);
+            m_table.setField(AchievementTable::fPos, flagPos);
+        } else {
+            AchievementRecord record;
+            record.id = n;
+            record.isSet = flag;
+            record.fPos = flagPos;
+            m_table.appendFields(std::move(record));
+        }
+    }
+    m_table.sortById();
     return LoadResult::Loaded;
 }

@@ -25,7 +25,6 @@ class ProfileReader
 {
 public:
     static constexpr int CounterCount = 21;
-    static constexpr int FlagCount = 46;
     static constexpr int BlockSize = 176;
     // Little-endian 32-bit integers inside a counter block.
     static constexpr int ValueOffset = 24;
@@ -35,13 +34,6 @@ public:
 
     static QByteArray anchorName() { return QByteArrayLiteral("PistolKills"); }
 
-    // A counter record as read: its name and its block.
-    struct TAchievement
-    {
-        QByteArray name;
-        std::array<char, BlockSize> block{};
-    };
-
     ProfileReader(AchievementTable& table, ProfileMessages& messages);
 
     // Empties the table and fills it from the profile at `path`. `postLoadRefresh` runs once
@@ -49,16 +41,22 @@ public:
     // that was current before the load.
     LoadResult LoadFile(const QString& path, const std::function<void()>& postLoadRefresh = {});
 
-    // The counter records of the last load.
-    const std::array<TAchievement, CounterCount>& Achievements() const { return m_achievements; }
     // Size and modification time of the file the last load read; invalid when it could not be opened.
     const FileStamp& loadedStamp() const { return m_stamp; }
 
 private:
+    // A counter record as read: its name and its block.
+    struct CounterRecord
+    {
+        QByteArray name;
+        std::array<char, BlockSize> block{};
+    };
+
     LoadResult readRecords(QIODevice& device, qint64 size);
 
     AchievementTable& m_table;
     ProfileMessages& m_messages;
-    std::array<TAchievement, CounterCount> m_achievements;
+    // Kept from load to load, so that each load can reuse the storage of the names.
+    std::array<CounterRecord, CounterCount> m_counters;
     FileStamp m_stamp;
 };

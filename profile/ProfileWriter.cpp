@@ -1,10 +1,11 @@
 #include "profile/ProfileWriter.h"
 
 #include "lang/LangStrings.h"
+#include "profile/AchievementLimits.h"
 #include "profile/DiskSync.h"
+#include "profile/EditResult.h"
 #include "profile/LittleEndian.h"
 #include "profile/LockedFile.h"
-#include "profile/ProfileErrors.h"
 #include "profile/ProfileReader.h"
 
 #include <QSaveFile>
@@ -16,6 +17,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr qint64 FieldSize = AchievementLimits::FieldSize;
 
 struct Write
 {
@@ -44,9 +47,9 @@ QVarLengthArray<Write, 3> writesOf(const AchievementRecord& record)
 bool liesInFile(const AchievementRecord& record, qint64 size)
 {
     // In 64 bits: a position near the top of the 32-bit range must not wrap round.
-    if (record.cPos && (*record.cPos < 0 || qint64{*record.cPos} + ProfileReader::IsSetOffset + 4 > size))
+    if (record.cPos && (*record.cPos < 0 || qint64{*record.cPos} + ProfileReader::IsSetOffset + FieldSize > size))
         return false;
-    return !record.fPos || (*record.fPos >= 0 && qint64{*record.fPos} + 4 <= size);
+    return !record.fPos || (*record.fPos >= 0 && qint64{*record.fPos} + FieldSize <= size);
 }
 
 // The bytes of the profile where a save writes, as they were before its first write, so that a
@@ -61,9 +64,9 @@ public:
         std::sort(positions.begin(), positions.end());
         for (size_t i = 0; i < positions.size();) {
             const qint64 start = positions[i];
-            qint64 end = start + 4;
+            qint64 end = start + FieldSize;
             for (++i; i < positions.size() && positions[i] <= end + JoinGap; ++i)
-                end = std::max(end, positions[i] + 4);
+                end = std::max(end, positions[i] + FieldSize);
             if (!device.seek(start))
                 return false;
             QByteArray bytes = device.read(end - start);
@@ -74,7 +77,7 @@ public:
         return true;
     }
 
-    // Puts back the four bytes at each position.
+    // Puts back the field at each position.
     void restore(QIODevice& device, const std::vector<qint64>& positions) const
     {
         for (const qint64 position : positions) {
@@ -82,7 +85,7 @@ public:
                                                  [](qint64 p, const Window& w) { return p < w.start; }) -
                                 1;
             if (device.seek(position))
-                device.write(window->bytes.constData() + (position - window->start), 4);
+                device.write(window->bytes.constData() + (position - window->start), FieldSize);
         }
     }
 
@@ -162,7 +165,7 @@ SaveResult ProfileWriter::writeRecords(AchievementTable& table, QIODevice& devic
         for (const Write& write : writesOf(table.currentRecord())) {
             written.push_back(write.position);
             const auto bytes = LittleEndian::encodeInt32(write.value);
-            if (!device.seek(write.position) || device.write(bytes.data(), 4) != 4) {
+            if (!device.seek(write.position) || device.write(bytes.data(), FieldSize) != FieldSize) {
                 originals.restore(device, written);
                 return SaveResult::WriteFailed;
             }
@@ -173,10 +176,8 @@ SaveResult ProfileWriter::writeRecords(AchievementTable& table, QIODevice& devic
 
 SaveResult ProfileWriter::Save(const QString& path, FileStamp* loaded)
 {
-    try {
-        m_table.commitPendingEdit();
-    } catch (const InvalidValueError& error) {
-        m_messages.showError(error.text());
+    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
+        m_messages.showError(edit.message());
         return SaveResult::InvalidEdit;
     }
 

@@ -189,16 +189,3 @@ bool ZStringReader::readBytesRefilling(char* out, qsizetype size)
     }
     return true;
 }
-
-bool ZStringReader::seek(qint64 position)
-{
-    if (position >= m_bufferStart && position <= m_bufferStart + m_size) {
-        m_offset = static_cast<qsizetype>(position - m_bufferStart);
-        return true;
-    }
-    m_bufferStart = position;
-    m_offset = 0;
-    m_size = 0;
-    m_atEnd = false;
-    return m_device.seek(position);
-}

@@ -40,7 +40,6 @@ public:
     void setExpectedEnd(qint64 position) { m_expectedEnd = position; }
 
     qint64 pos() const { return m_bufferStart + m_offset; }
-    bool seek(qint64 position);
 
 private:
     // Makes at least `wanted` bytes available from the cursor, unless the file ends first.

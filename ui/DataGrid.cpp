@@ -1,7 +1,5 @@
 #include "ui/DataGrid.h"
 
-#include "profile/ProfileErrors.h"
-
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -50,15 +48,16 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(new GridDelegate(this));
 }
 
-void DataGrid::commitOpenEditor()
+EditResult DataGrid::commitOpenEditor()
 {
     QWidget* editor = indexWidget(currentIndex());
     if (!editor)
-        return;
+        return {};
     if (const auto* line = qobject_cast<const QLineEdit*>(editor)) {
         if (!model()->setData(currentIndex(), line->text()))
-            throw InvalidValueError(line->text());
-        return;
+            return EditResult::refused(line->text());
+        return {};
     }
     commitData(editor);
+    return {};
 }

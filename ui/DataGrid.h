@@ -1,5 +1,7 @@
 #pragma once
 
+#include "profile/EditResult.h"
+
 #include <QTableView>
 
 // The debug grid over the raw achievement table.
@@ -10,9 +12,9 @@ class DataGrid : public QTableView
 public:
     explicit DataGrid(QWidget* parent = nullptr);
 
-    // Takes the value still being typed in a cell into the table. Throws InvalidValueError
+    // Takes the value still being typed in a cell into the table; refused, and left in the cell,
     // when the table cannot store it.
-    void commitOpenEditor();
+    EditResult commitOpenEditor();
 
 signals:
     // A cell's text was refused by the table, so the edit did not take.

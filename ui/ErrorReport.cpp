@@ -1,5 +1,7 @@
 #include "ui/ErrorReport.h"
 
+#include "ZipResource/TextError.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -18,8 +20,9 @@ QString ErrorReport::currentExceptionText()
 {
     try {
         throw;
+    } catch (const TextError& error) {
+        return error.text();
     } catch (const std::exception& error) {
-        // The program's own errors carry their text as UTF-8.
         return QString::fromUtf8(error.what());
     } catch (...) {
         return u"Unknown error"_s;

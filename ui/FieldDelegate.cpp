@@ -5,8 +5,6 @@
 
 void FieldDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (m_held)
-        return;
     const QMetaProperty property = editor->metaObject()->userProperty();
     if (property.isValid())
         property.write(editor, index.data(Qt::EditRole));

@@ -4,8 +4,7 @@
 
 // Moves values between the achievement table and the detail controls through each control's
 // USER property, nulls included (the stock delegate turns a null into the property type's
-// default). Read-only controls never write back. While held, the controls keep what they show,
-// so that committing one control cannot overwrite what is still pending in another.
+// default). Read-only controls never write back.
 class FieldDelegate : public QItemDelegate
 {
     Q_OBJECT
@@ -15,9 +14,4 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-    void setHeld(bool held) { m_held = held; }
-
-private:
-    bool m_held = false;
 };

@@ -2,8 +2,9 @@
 
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
-#include "profile/ProfileErrors.h"
 #include "profile/ProfileLocations.h"
+#include "ui/AchievementListModel.h"
+#include "ui/AchievementSelection.h"
 #include "ui/CounterValidator.h"
 #include "ui/DataGrid.h"
 #include "ui/ErrorReport.h"
@@ -40,12 +41,6 @@ void setFaceColour(QWidget* widget, bool face)
     widget->setPalette(palette);
 }
 
-// A name made only of spaces and control characters leaves its row disabled.
-bool isBlank(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
-}
-
 bool isWithin(const QObject* object, const QWidget* window)
 {
     const auto* widget = qobject_cast<const QWidget*>(object);
@@ -75,14 +70,12 @@ TOrvaneForm::~TOrvaneForm()
 
 std::array<std::pair<QWidget*, AchievementTable::Column>, 6> TOrvaneForm::bindings() const
 {
-    // The order in which the mapper commits. The Current field comes first: committing it
-    // refreshes the other controls of the record.
     return {{
         {m_ui->dbeValue, AchievementTable::Value},
         {m_ui->lAchieved, AchievementTable::IsSet},
         {m_ui->DBEdit1, AchievementTable::cName},
         {m_ui->DBMemo1, AchievementTable::cDescription},
-        {m_ui->dbeRequredValue, AchievementTable::RequiredValue},
+        {m_ui->dbeRequiredValue, AchievementTable::RequiredValue},
         {m_ui->DBMemo2, AchievementTable::cTooltip},
     }};
 }
@@ -92,17 +85,25 @@ void TOrvaneForm::setUpControls()
     setWindowIcon(programIcon());
 
     // dsData: the detail controls show the table's current record.
-    m_delegate = new FieldDelegate(this);
     m_mapper = new QDataWidgetMapper(this);
     m_mapper->setModel(&m_table);
-    m_mapper->setItemDelegate(m_delegate);
+    m_mapper->setItemDelegate(new FieldDelegate(m_mapper));
     m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
     for (const auto& [widget, column] : bindings())
         m_mapper->addMapping(widget, column);
 
+    // clbList: one row per achievement ID over the same table; its current row follows the
+    // table's cursor and moves only when the table can.
+    m_listModel = new AchievementListModel(m_table, this);
+    m_ui->clbList->setModel(m_listModel);
+    m_selection = new AchievementSelection(m_listModel, this);
+    m_selection->setMover([this](int row) { return clbListClick(row); });
+    m_ui->clbList->setSelectionModel(m_selection);
+    m_ui->clbList->setSelectionMode(QAbstractItemView::SingleSelection);
+
     m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
     for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
-                           static_cast<QWidget*>(m_ui->dbeRequredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
+                           static_cast<QWidget*>(m_ui->dbeRequiredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
         setFaceColour(field, true);
     // Installed after the mapper's own filters, so these run first.
     m_ui->dbeValue->installEventFilter(this);
@@ -121,15 +122,21 @@ void TOrvaneForm::setUpControls()
         for (const auto column : {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription,
                                   AchievementTable::cTooltip})
             header->setSectionResizeMode(column, QHeaderView::Stretch);
+        // The grid's current row is the table's cursor.
+        connect(m_ui->gData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) {
+                    if (current.isValid() && current.row() != m_table.currentRow())
+                        m_table.gotoRow(current.row());
+                });
     }
 
     // Shown once the grid has closed its editor.
     connect(
         m_ui->gData, &DataGrid::valueRefused, this,
-        [this](const QString& text) { ErrorReport::show(this, InvalidValueError::message(text)); },
+        [this](const QString& text) { ErrorReport::show(this, EditResult::invalidValueMessage(text)); },
         Qt::QueuedConnection);
 
-    m_table.setEditCommitter([this] { commitEdit(); });
+    m_table.setEditCommitter([this] { return commitEdit(); });
     connect(&m_table, &AchievementTable::afterScroll, this, &TOrvaneForm::rxDataAfterScroll);
     connect(&m_table, &AchievementTable::modelReset, this, &TOrvaneForm::rxDataReset);
     // Save follows the table also between openings of the File menu, so that its shortcut works.
@@ -141,8 +148,7 @@ void TOrvaneForm::setUpControls()
     connect(m_ui->aExit, &QAction::triggered, this, &TOrvaneForm::aExitExecute);
     connect(m_ui->aAbout, &QAction::triggered, this, &TOrvaneForm::aAboutExecute);
     connect(m_ui->cbLang, &QComboBox::currentIndexChanged, this, &TOrvaneForm::cbLangChange);
-    connect(m_ui->clbList, &QListWidget::currentRowChanged, this, &TOrvaneForm::clbListClick);
-    connect(m_ui->clbList, &QListWidget::itemChanged, this, &TOrvaneForm::clbListClickCheck);
+    connect(m_listModel, &AchievementListModel::toggleRequested, this, &TOrvaneForm::clbListClickCheck);
     connect(m_ui->lAchieved, &QCheckBox::clicked, this, &TOrvaneForm::lAchievedClick);
 
     rxDataAfterScroll();
@@ -202,9 +208,8 @@ void TOrvaneForm::postLoadRefresh()
     }
     LoadList();
     // The detail panel starts on the row the list shows selected.
-    const int row = m_ui->clbList->currentRow();
-    if (const QListWidgetItem* item = m_ui->clbList->item(row); item && (item->flags() & Qt::ItemIsEnabled))
-        m_table.locateId(row);
+    if (m_listModel->isEnabledRow(listRow()))
+        m_table.locateId(listRow());
 }
 
 void TOrvaneForm::LoadLanguage()
@@ -237,108 +242,91 @@ void TOrvaneForm::retranslate()
 
 void TOrvaneForm::LoadList()
 {
-    QListWidget* list = m_ui->clbList;
-    {
-        const QSignalBlocker quiet(list);
-        const NotificationBlocker blocker(m_table);
-        const AchievementTable::Bookmark position = m_table.bookmark();
-        for (m_table.first(); !m_table.eof(); m_table.next()) {
-            const qint32 id = m_table.fieldAsInteger(AchievementTable::ID);
-            // The list has a row for each achievement of the game and no others.
-            if (id < 0 || id >= AchievementCount)
-                continue;
-            const QString name = m_table.fieldAsText(AchievementTable::cName);
-            QListWidgetItem* item = list->item(id);
-            if (id < list->count()) {
-                item->setText(name);
-            } else {
-                item = new QListWidgetItem(name);
-                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-                list->insertItem(id, item);
-                if (isBlank(name))
-                    item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
-            }
-            item->setCheckState(m_table.fieldAsInteger(AchievementTable::IsSet) != 0 ? Qt::Checked : Qt::Unchecked);
-        }
-        m_table.gotoBookmark(position);
+    m_listModel->update();
+    // Selects the first row without moving the table; the caller moves it if it must.
+    if (listRow() < 0 && m_listModel->rowCount() > 0)
+        m_selection->follow(0);
+}
+
+bool TOrvaneForm::Synchronize()
+{
+    return moveToAchievement(listRow());
+}
+
+int TOrvaneForm::listRow() const
+{
+    return m_selection->currentIndex().row();
+}
+
+bool TOrvaneForm::moveToAchievement(int id)
+{
+    if (!m_listModel->isEnabledRow(id))
+        return false;
+    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
+        reportRefusal(edit);
+        return false;
     }
-    if (list->currentRow() < 0 && list->count() > 0) {
-        const QSignalBlocker quiet(list);
-        list->setCurrentRow(0);
-    }
+    if (m_table.locateId(id))
+        return true;
+    // Rows of an earlier load over an empty table: there is no current record to keep.
+    return m_table.recordCount() == 0;
 }
 
-void TOrvaneForm::Synchronize()
+bool TOrvaneForm::clbListClick(int row)
 {
-    const int row = m_ui->clbList->currentRow();
-    const QListWidgetItem* item = m_ui->clbList->item(row);
-    if (item && (item->flags() & Qt::ItemIsEnabled))
-        m_table.locateId(row);
+    bool moved = false;
+    ErrorReport::runGuarded(this, [&] { moved = moveToAchievement(row); });
+    return moved;
 }
 
-void TOrvaneForm::clbListClick()
+void TOrvaneForm::clbListClickCheck(int row)
 {
-    // When the move is refused, the list goes back to the achievement the panel still shows.
-    if (!ErrorReport::runGuarded(this, [this] { Synchronize(); }))
-        selectCurrentRow();
-}
-
-void TOrvaneForm::clbListClickCheck(QListWidgetItem* item)
-{
-    const int row = m_ui->clbList->row(item);
-    bool changed = false;
     ErrorReport::runGuarded(this, [&] {
-        if (m_ui->clbList->currentRow() != row) {
-            m_ui->clbList->setCurrentRow(row);
-            // The move was refused, and already said so.
-            if (m_ui->clbList->currentRow() != row)
+        // The tick goes to the row the user toggled: the list and the table move there first.
+        if (listRow() != row) {
+            m_selection->setCurrentIndex(m_listModel->index(row), QItemSelectionModel::ClearAndSelect);
+            if (listRow() != row)
                 return;
+        } else if (!Synchronize()) {
+            return;
         }
-        Synchronize();
         // After a load that failed the list still has the rows of an earlier one.
         if (!m_table.hasCurrent() || m_table.currentRecord().id != row)
             return;
-        const bool achieved = m_table.fieldAsInteger(AchievementTable::IsSet) == 0;
-        m_table.setField(AchievementTable::IsSet, achieved ? 1 : 0);
-        setTick(row, achieved);
-        changed = true;
+        m_table.setField(AchievementTable::IsSet, m_table.fieldAsInteger(AchievementTable::IsSet) == 0 ? 1 : 0);
     });
-    if (!changed)
-        setTick(row, item->checkState() != Qt::Checked);
 }
 
 void TOrvaneForm::lAchievedClick()
 {
-    if (m_debugMode)
+    if (m_debugMode || !m_table.hasCurrent())
         return;
-    setTick(m_ui->clbList->currentRow(), m_ui->lAchieved->checkState() == Qt::Checked);
-}
-
-void TOrvaneForm::setTick(int row, bool ticked)
-{
-    if (QListWidgetItem* item = m_ui->clbList->item(row)) {
-        const QSignalBlocker quiet(m_ui->clbList);
-        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
+    // Taken in at once, so that the list, which shows the table, follows the click.
+    m_table.setField(AchievementTable::IsSet, m_ui->lAchieved->isSet().toInt());
 }
 
 void TOrvaneForm::selectCurrentRow()
 {
-    if (m_debugMode || !m_table.hasCurrent())
+    if (!m_table.hasCurrent())
         return;
-    const qint32 id = m_table.currentRecord().id.value_or(-1);
-    const QListWidgetItem* item = m_ui->clbList->item(id);
-    if (item && (item->flags() & Qt::ItemIsEnabled) && m_ui->clbList->currentRow() != id) {
-        const QSignalBlocker quiet(m_ui->clbList);
-        m_ui->clbList->setCurrentRow(id);
+    if (m_debugMode) {
+        const QModelIndex shown = m_ui->gData->currentIndex();
+        if (shown.row() != m_table.currentRow())
+            m_ui->gData->setCurrentIndex(m_table.index(m_table.currentRow(), std::max(shown.column(), 0)));
+        return;
     }
+    const qint32 id = m_table.currentRecord().id.value_or(-1);
+    if (m_listModel->isEnabledRow(id))
+        m_selection->follow(id);
 }
 
 void TOrvaneForm::rxDataAfterScroll()
 {
     // While suspended the views are out of step; the reset at the end brings them back.
-    if (!m_table.notificationsSuspended())
+    if (!m_table.notificationsSuspended()) {
         showCurrentRecord();
+        selectCurrentRow();
+    }
     const bool locked = m_table.isNull(AchievementTable::Value);
     m_ui->dbeValue->setReadOnly(locked);
     setFaceColour(m_ui->dbeValue, locked);
@@ -346,9 +334,7 @@ void TOrvaneForm::rxDataAfterScroll()
 
 void TOrvaneForm::rxDataReset()
 {
-    showCurrentRecord();
     rxDataAfterScroll();
-    selectCurrentRow();
     aSaveFileUpdate();
 }
 
@@ -362,32 +348,37 @@ void TOrvaneForm::showCurrentRecord()
         widget->metaObject()->userProperty().write(widget, QVariant());
 }
 
-void TOrvaneForm::commitEdit()
+EditResult TOrvaneForm::commitEdit()
 {
-    if (m_debugMode) {
-        m_ui->gData->commitOpenEditor();
-        return;
-    }
+    if (m_debugMode)
+        return m_ui->gData->commitOpenEditor();
     if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
-        return;
+        return {};
     const QString text = m_ui->dbeValue->text();
-    if (!m_ui->dbeValue->isReadOnly() && !AchievementTable::isIntegerText(text)) {
-        m_editRefused = true;
-        throw InvalidValueError(text);
-    }
-    // Held, the controls keep their pending values while the first commits refresh the record.
-    m_delegate->setHeld(true);
+    if (!m_ui->dbeValue->isReadOnly() && !AchievementTable::isIntegerText(text))
+        return EditResult::refused(text);
+    // Each stored value refreshes only its own control, so the others keep what is pending.
     m_mapper->submit();
-    m_delegate->setHeld(false);
-    m_mapper->revert();
+    return {};
+}
+
+void TOrvaneForm::reportRefusal(const EditResult& edit)
+{
+    // Leaving the field afterwards does not report the same refusal a second time.
+    m_editRefused = true;
+    ErrorReport::show(this, edit.message());
 }
 
 void TOrvaneForm::scheduleExitCommit()
 {
     m_editRefused = false;
     QTimer::singleShot(0, this, [this] {
-        if (!m_editRefused)
-            ErrorReport::runGuarded(this, [this] { m_table.commitPendingEdit(); });
+        if (m_editRefused)
+            return;
+        ErrorReport::runGuarded(this, [this] {
+            if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
+                reportRefusal(edit);
+        });
     });
 }
 
@@ -467,9 +458,14 @@ void TOrvaneForm::aAboutExecute()
 
 void TOrvaneForm::cbLangChange(int index)
 {
-    const bool switched = ErrorReport::runGuarded(this, [this] {
-        m_table.commitPendingEdit();
+    bool switched = false;
+    ErrorReport::runGuarded(this, [&] {
+        if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
+            reportRefusal(edit);
+            return;
+        }
         LoadLanguage();
+        switched = true;
     });
     if (switched) {
         m_languageIndex = index;

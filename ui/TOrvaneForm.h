@@ -10,19 +10,35 @@
 #include <array>
 #include <utility>
 
-class FieldDelegate;
+class AchievementListModel;
+class AchievementSelection;
 class QDataWidgetMapper;
 class QFileDialog;
-class QListWidgetItem;
 class TAboutBoxForm;
 
 namespace Ui {
 class TOrvaneForm;
 }
 
+// The names of the form's controls and of its event handlers come from the window's design: a
+// short prefix for the kind of control, then its role; a handler adds the event it answers
+// (aSaveFileExecute, clbListClickCheck, rxDataAfterScroll).
+//   a       actions (aOpenFile)                  mi      menu items (miFile, miSave)
+//   l       labels, and the achieved check box   cb      the language chooser (cbLang)
+//   clb     the check list (clbList)             dbe     edits bound to the table (dbeValue)
+//   DBEdit  bound one-line texts (DBEdit1)       DBMemo  bound texts of several lines
+//   g       the debug grid (gData)               gb      group boxes (gbInfo)
+//   p       panels (pList, pInfo; Panel1)        OD      the Open dialog
+//   rx      the achievement table, whose events the window answers (rxDataAfterScroll)
+//   ds      the table's binding to the controls (dsData: the mapper)
+//   T       window classes (TOrvaneForm, TAboutBoxForm)
+// These names stay in the form and in the entry points the design fixes; the core has plain
+// C++ names.
+//
 // The main window: the check list of the 46 achievements, the detail panel of the selected one,
 // the menu, the language chooser, and in debug mode the grid over the raw achievement table.
-// It owns the table; the list rows, the detail controls and the grid all show that one model.
+// It owns the table; the list rows, the detail controls and the grid all show that one model,
+// and the table's cursor is the one current achievement: the list and the panel follow it.
 class TOrvaneForm : public QMainWindow
 {
     Q_OBJECT
@@ -39,13 +55,12 @@ public:
     void LoadFile(const QString& path);
     void LoadLanguage();
     void LoadList();
-    void Synchronize();
+    // Moves the table to the selected row's achievement; false when it stays where it is.
+    bool Synchronize();
 
     AchievementTable& table() { return m_table; }
     // The profile of the most recent load; Save writes there.
     const QString& profilePath() const { return m_document.path(); }
-
-    static constexpr int AchievementCount = 46;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,7 +72,7 @@ private:
     void FormCreate(const QString& startPath);
     void retranslate();
     void postLoadRefresh();
-    void commitEdit();
+    EditResult commitEdit();
     void scheduleExitCommit();
 
     // The Open dialog, made on first use: making it scans a folder and reads Qt's settings.
@@ -68,17 +83,21 @@ private:
     void aExitExecute();
     void aAboutExecute();
     void cbLangChange(int index);
-    void clbListClick();
-    void clbListClickCheck(QListWidgetItem* item);
+    bool clbListClick(int row);
+    void clbListClickCheck(int row);
     void lAchievedClick();
     void rxDataAfterScroll();
     void rxDataReset();
 
+    // Moves the table to achievement `id` at the user's request, after taking in the pending
+    // edit; says why when that is refused. The list and the panel follow the table.
+    bool moveToAchievement(int id);
     // Shows the current record in the detail panel, or nothing when there is none.
     void showCurrentRecord();
-    // Moves the list's selection to the current record's row, without synchronizing back.
+    // Moves the list's (or the grid's) current row to the current record, without moving it back.
     void selectCurrentRow();
-    void setTick(int row, bool ticked);
+    int listRow() const;
+    void reportRefusal(const EditResult& edit);
 
     const QScopedPointer<Ui::TOrvaneForm> m_ui;
     const QString m_title;
@@ -86,8 +105,9 @@ private:
     AchievementTable m_table;
     MessageBoxMessages m_messages;
     ProfileDocument m_document;
-    FieldDelegate* m_delegate = nullptr;
     QDataWidgetMapper* m_mapper = nullptr;
+    AchievementListModel* m_listModel = nullptr;
+    AchievementSelection* m_selection = nullptr;
     QFileDialog* m_openDialog = nullptr;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;

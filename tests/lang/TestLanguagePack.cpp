@@ -122,6 +122,7 @@ private slots:
     void loadFallsBackToEnglish_data();
     void loadFallsBackToEnglish();
     void failedEnglishKeepsPreviousTexts();
+    void otherFailuresAreNoFallback();
     void systemLanguage();
     void tableFollowsLanguage();
 };
@@ -358,6 +359,20 @@ void TestLanguagePack::failedEnglishKeepsPreviousTexts()
     };
     QVERIFY_THROWS_EXCEPTION(ZipResourceError, LanguagePack::loadLanguage(u"German"_s, failing));
     QCOMPARE(asked, (QStringList{u"German.ini"_s, u"English.ini"_s}));
+    QCOMPARE(LangStrings::instance().lines(), QStringList{u"miFile=previous"_s});
+}
+
+void TestLanguagePack::otherFailuresAreNoFallback()
+{
+    LangStrings::instance().setText(u"miFile=previous"_s);
+    QStringList asked;
+    const LanguagePack::MemberReader failing = [&](const QString& member) -> QString {
+        asked.append(member);
+        throw std::bad_alloc();
+    };
+    // Only a missing or unreadable language file means English; other failures go to the caller.
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, LanguagePack::loadLanguage(u"Russian"_s, failing));
+    QCOMPARE(asked, QStringList{u"Russian.ini"_s});
     QCOMPARE(LangStrings::instance().lines(), QStringList{u"miFile=previous"_s});
 }
 

@@ -1,6 +1,6 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/ProfileErrors.h"
+#include "profile/EditResult.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -45,6 +45,8 @@ private slots:
     void afterScrollIsRaisedByMovesOnly_data();
     void afterScrollIsRaisedByMovesOnly();
     void suspensionsNestAndRefreshOnce();
+    void changesNameOnlyTheirCells_data();
+    void changesNameOnlyTheirCells();
     void fieldTextAssignment_data();
     void fieldTextAssignment();
     void textIsCutAt250();
@@ -173,6 +175,8 @@ void TestAchievementTable::afterScrollIsRaisedByMovesOnly_data()
     QTest::newRow("edit") << u"edit"_s << 0;
     QTest::newRow("return to bookmark") << u"bookmark"_s << 1;
     QTest::newRow("sort") << u"sort"_s << 1;
+    QTest::newRow("go to a row") << u"row"_s << 1;
+    QTest::newRow("go to no row") << u"row-missing"_s << 0;
     QTest::newRow("while suspended") << u"suspended-first"_s << 1;
 }
 
@@ -205,11 +209,17 @@ void TestAchievementTable::afterScrollIsRaisedByMovesOnly()
         table.gotoBookmark(1);
     else if (operation == u"sort")
         table.sortById();
+    else if (operation == u"row")
+        table.gotoRow(0);
+    else if (operation == u"row-missing")
+        table.gotoRow(2);
     else if (operation == u"suspended-first") {
         NotificationBlocker blocker(table);
         table.first();
     }
     QCOMPARE(spy.count(), raised);
+    if (operation == u"row")
+        QCOMPARE(table.currentRow(), 0);
 }
 
 void TestAchievementTable::suspensionsNestAndRefreshOnce()
@@ -239,6 +249,43 @@ void TestAchievementTable::suspensionsNestAndRefreshOnce()
     QCOMPARE(changes.count(), 1);
 }
 
+void TestAchievementTable::changesNameOnlyTheirCells_data()
+{
+    QTest::addColumn<int>("column");
+    // The column ranges of the dataChanged signals, as first-last pairs.
+    QTest::addColumn<QList<int>>("ranges");
+    QTest::newRow("value") << int(AchievementTable::Value)
+                           << QList<int>{AchievementTable::Value, AchievementTable::Value};
+    QTest::newRow("flag") << int(AchievementTable::IsSet)
+                          << QList<int>{AchievementTable::IsSet, AchievementTable::IsSet};
+    QTest::newRow("name") << int(AchievementTable::Name) << QList<int>{AchievementTable::Name, AchievementTable::Name};
+    QTest::newRow("ID, with the texts looked up by it")
+        << int(AchievementTable::ID)
+        << QList<int>{AchievementTable::ID, AchievementTable::ID, AchievementTable::cName, AchievementTable::cTooltip};
+}
+
+void TestAchievementTable::changesNameOnlyTheirCells()
+{
+    QFETCH(int, column);
+    QFETCH(QList<int>, ranges);
+    AchievementTable table;
+    table.empty();
+    table.appendValues(withId(1));
+    table.appendValues(withId(2));
+    QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
+
+    QVERIFY(table.setData(table.index(1, column), 7));
+    QList<int> seen;
+    for (const QList<QVariant>& change : changes) {
+        const QModelIndex topLeft = change[0].toModelIndex();
+        const QModelIndex bottomRight = change[1].toModelIndex();
+        QCOMPARE(topLeft.row(), 1);
+        QCOMPARE(bottomRight.row(), 1);
+        seen << topLeft.column() << bottomRight.column();
+    }
+    QCOMPARE(seen, ranges);
+}
+
 void TestAchievementTable::fieldTextAssignment_data()
 {
     QTest::addColumn<QString>("text");
@@ -265,14 +312,10 @@ void TestAchievementTable::fieldTextAssignment()
     AchievementRecord record = withId(9);
     record.value = 5;
     table.appendValues(record);
-    bool threw = false;
-    try {
-        table.setFieldText(AchievementTable::Value, text);
-    } catch (const InvalidValueError& error) {
-        threw = true;
-        QVERIFY(error.text().contains(text));
-    }
-    QCOMPARE(threw, !accepted);
+    const EditResult result = table.setFieldText(AchievementTable::Value, text);
+    QCOMPARE(result.accepted(), accepted);
+    if (!accepted)
+        QVERIFY(result.message().contains(text));
     QCOMPARE(table.currentRecord().value, stored);
     QCOMPARE(table.isNull(AchievementTable::Value), !stored.has_value());
     QCOMPARE(table.fieldAsInteger(AchievementTable::Value), stored.value_or(0));
@@ -329,6 +372,7 @@ void TestAchievementTable::commitPendingEditRunsCommitter()
     table.setEditCommitter([&] {
         ++commits;
         table.setField(AchievementTable::Value, 77);
+        return EditResult();
     });
     QVERIFY(table.locateId(1)); // a find commits the pending edit of the record it leaves
     QCOMPARE(commits, 1);

@@ -30,6 +30,9 @@ private slots:
     void endsEarly_data();
     void endsEarly();
     void everyPrefix();
+    void longCounterName_data();
+    void longCounterName();
+    void duplicateAndOutOfRangeIds();
     void cannotOpen_data();
     void cannotOpen();
     void messageTakesPathVerbatim();
@@ -77,7 +80,9 @@ void TestProfileReader::loadsTypicalProfile()
     }
     QCOMPARE(counters, 21);
     QCOMPARE(table.record(40).isSet, 2); // kept as read
-    QCOMPARE(reader.Achievements()[0].name, QByteArray("PistolKills"));
+    // The first counter record read is the anchor.
+    QCOMPARE(table.record(builder.counters[0].id).cPos, builder.blockPos(0));
+    QCOMPARE(table.record(builder.counters[0].id).name, u"PistolKills"_s);
     // The first load since start leaves the last flag's achievement current.
     QCOMPARE(table.currentRecord().id, 45);
 }
@@ -209,6 +214,92 @@ void TestProfileReader::everyPrefix()
           outcomes.value(LoadResult::NotAProfile), outcomes.value(LoadResult::Damaged),
           outcomes.value(LoadResult::Loaded));
     QCOMPARE(outcomes.value(LoadResult::Loaded), full.size() - builder.flagsEnd() + 1);
+}
+
+void TestProfileReader::longCounterName_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("terminated");
+    QTest::addColumn<bool>("loads");
+
+    // Without its zero the 256-byte name is followed by its block, and the profile reads whole.
+    QTest::newRow("256 bytes, block right behind") << 256 << false << true;
+    QTest::newRow("256 bytes and the zero") << 256 << true << false;
+    QTest::newRow("300 bytes") << 300 << true << false;
+}
+
+void TestProfileReader::longCounterName()
+{
+    QFETCH(int, length);
+    QFETCH(bool, terminated);
+    QFETCH(bool, loads);
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.counters[1].name = QByteArray(length, 'N');
+    QByteArray bytes = builder.build();
+    const qint64 namePos = builder.blockPos(1) - length - 1;
+    if (!terminated)
+        bytes.remove(namePos + length, 1);
+    TempProfile profile(bytes);
+    AchievementTable table;
+    RecordingMessages messages;
+    const LoadResult result = ProfileReader(table, messages).LoadFile(profile.path());
+
+    // A name comes in pieces of 256 bytes: the block starts right behind the first piece,
+    // whatever the bytes there are, and the name is cut to 250 characters.
+    const qint64 blockPos = namePos + 256;
+    int row = 0;
+    while (row < table.recordCount() && table.record(row).cPos != blockPos)
+        ++row;
+    QVERIFY(row < table.recordCount());
+    const AchievementRecord& record = table.record(row);
+    QCOMPARE(record.name, QString(250, u'N'));
+    QCOMPARE(record.value, ProfileBuilder::int32At(bytes, blockPos + ProfileReader::ValueOffset));
+    QCOMPARE(record.id, ProfileBuilder::int32At(bytes, blockPos + ProfileReader::IdOffset) - 1);
+    if (loads) {
+        QCOMPARE(result, LoadResult::Loaded);
+        QCOMPARE(table.recordCount(), 46);
+        QCOMPARE(record.id, 9);
+        QCOMPARE(table.record(45).fPos, builder.flagPos(45) - 1);
+    }
+}
+
+void TestProfileReader::duplicateAndOutOfRangeIds()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.counters[1].id = 8; // ShotgunKills carries the ID of PistolKills
+    builder.counters[1].blockIsSet = 5;
+    builder.counters[2].id = 46;
+    builder.counters[3].id = -1;
+    TempProfile profile(builder.build());
+    AchievementTable table;
+    RecordingMessages messages;
+    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+
+    // 21 counter records, and a flag-only record for each of the 28 IDs of 0-45 no counter has.
+    QCOMPARE(table.recordCount(), 49);
+    // The flag goes to the first record of its ID; the second keeps its block's flag and sorts
+    // behind the first.
+    const int pistol = table.rowOfId(8);
+    QCOMPARE(table.record(pistol).cPos, builder.blockPos(0));
+    QCOMPARE(table.record(pistol).isSet, builder.flags[8]);
+    QCOMPARE(table.record(pistol).fPos, builder.flagPos(8));
+    QCOMPARE(table.record(pistol + 1).id, 8);
+    QCOMPARE(table.record(pistol + 1).cPos, builder.blockPos(1));
+    QCOMPARE(table.record(pistol + 1).isSet, 5);
+    QVERIFY(!table.record(pistol + 1).fPos);
+    // IDs outside 0-45 get no flag and sort to the ends.
+    QCOMPARE(table.record(0).id, -1);
+    QCOMPARE(table.record(0).cPos, builder.blockPos(3));
+    QVERIFY(!table.record(0).fPos);
+    QCOMPARE(table.record(48).id, 46);
+    QCOMPARE(table.record(48).cPos, builder.blockPos(2));
+    QVERIFY(!table.record(48).fPos);
+    // The achievements that lost their counter are flag-only.
+    for (const qint32 id : {9, 10, 11}) {
+        const AchievementRecord& flagOnly = table.record(table.rowOfId(id));
+        QVERIFY(!flagOnly.cPos);
+        QCOMPARE(flagOnly.fPos, builder.flagPos(id));
+    }
 }
 
 void TestProfileReader::cannotOpen_data()

@@ -1,7 +1,7 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
+#include "profile/EditResult.h"
 #include "profile/LockedFile.h"
-#include "profile/ProfileErrors.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
 #include "support/ProfileBuilder.h"
@@ -12,26 +12,44 @@
 #include <QDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A device that accepts `budget` bytes and then fails every write.
+// A device that accepts `budget` bytes and then fails every write; it gives `readBudget` bytes
+// and then fails every read. It counts the writes it is asked for.
 class FailingDevice : public QBuffer
 {
 public:
-    FailingDevice(QByteArray* data, qint64 budget) : QBuffer(data), m_budget(budget) {}
+    FailingDevice(QByteArray* data, qint64 budget, qint64 readBudget = std::numeric_limits<qint64>::max())
+        : QBuffer(data), m_budget(budget), m_readBudget(readBudget)
+    {
+    }
+
+    int writesAsked() const { return m_writesAsked; }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override
     {
+        ++m_writesAsked;
         const qint64 take = std::min(len, m_budget);
         m_budget -= take;
         return take == 0 ? -1 : QBuffer::writeData(data, take);
     }
 
+    qint64 readData(char* data, qint64 maxlen) override
+    {
+        const qint64 take = std::min(maxlen, m_readBudget);
+        m_readBudget -= take;
+        return take == 0 ? -1 : QBuffer::readData(data, take);
+    }
+
 private:
     qint64 m_budget;
+    qint64 m_readBudget;
+    int m_writesAsked = 0;
 };
 
 // The bytes a save must produce: every counter block's flag at 108 and every flag as the table
@@ -87,6 +105,9 @@ private slots:
     void readOnlyProfileIsLeftUnchanged();
     void invalidPendingEditStopsTheSave();
     void shortWriteStopsTheWalk();
+    void failedReadWritesNothing_data();
+    void failedReadWritesNothing();
+    void loadThatEndedEarlyIsSavedAsRead();
 };
 
 void TestProfileWriter::saveWithoutEditsOnlyAlignsBlockFlags()
@@ -123,10 +144,10 @@ void TestProfileWriter::savesEdits()
     QVERIFY(table.locateId(12)); // counter, ticked off
     table.setField(AchievementTable::IsSet, 0);
     QVERIFY(table.locateId(9)); // counter: new value, ticked on
-    table.setFieldText(AchievementTable::Value, u"149"_s);
+    QVERIFY(table.setFieldText(AchievementTable::Value, u"149"_s).accepted());
     table.setField(AchievementTable::IsSet, 1);
     QVERIFY(table.locateId(10)); // an emptied counter is written as 0
-    table.setFieldText(AchievementTable::Value, QString());
+    QVERIFY(table.setFieldText(AchievementTable::Value, QString()).accepted());
     QVERIFY(table.locateId(40)); // a flag of 2 is written back as it is
 
     QCOMPARE(session.save(), SaveResult::Saved);
@@ -199,9 +220,9 @@ void TestProfileWriter::invalidPendingEditStopsTheSave()
 {
     const ProfileBuilder builder = ProfileBuilder::typical();
     Session session(builder);
-    session.table.setEditCommitter([&] { session.table.setFieldText(AchievementTable::Value, u"12abc"_s); });
+    session.table.setEditCommitter([&] { return session.table.setFieldText(AchievementTable::Value, u"12abc"_s); });
     QCOMPARE(session.save(), SaveResult::InvalidEdit);
-    QCOMPARE(session.messages.errors, QStringList{InvalidValueError::message(u"12abc"_s)});
+    QCOMPARE(session.messages.errors, QStringList{EditResult::invalidValueMessage(u"12abc"_s)});
     QVERIFY(!QFile::exists(session.backup()));
     QCOMPARE(session.profile.read(), builder.build());
     QVERIFY(!session.table.notificationsSuspended());
@@ -219,6 +240,60 @@ void TestProfileWriter::shortWriteStopsTheWalk()
     QCOMPARE(ProfileWriter::writeRecords(session.table, device), SaveResult::WriteFailed);
     QCOMPARE(session.table.currentRecord().id, 2);
     QCOMPARE(bytes.size(), original.size());
+}
+
+void TestProfileWriter::failedReadWritesNothing_data()
+{
+    QTest::addColumn<qint64>("readBudget");
+    QTest::newRow("first read fails") << qint64{0};
+    QTest::newRow("a later read fails") << qint64{12};
+}
+
+void TestProfileWriter::failedReadWritesNothing()
+{
+    QFETCH(qint64, readBudget);
+    Session session(ProfileBuilder::typical());
+    QVERIFY(session.table.locateId(5));
+    session.table.setField(AchievementTable::IsSet, 0);
+    QByteArray bytes = session.profile.read();
+    const QByteArray original = bytes;
+    // The bytes a failed save would put back are read before the first write; without them
+    // nothing may be written.
+    FailingDevice device(&bytes, std::numeric_limits<qint64>::max(), readBudget);
+    QVERIFY(device.open(QIODevice::ReadWrite));
+    QCOMPARE(ProfileWriter::writeRecords(session.table, device), SaveResult::WriteFailed);
+    QCOMPARE(device.writesAsked(), 0);
+    QCOMPARE(bytes, original);
+    QCOMPARE(session.table.currentRecord().id, 0);
+}
+
+void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
+{
+    // The file ends inside the flag of achievement 20: the counters and the flags of 0 to 19
+    // are read, the rest of the flag array is cut off.
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const QByteArray cut = builder.build().left(builder.flagPos(20) + 2);
+    TempProfile profile(cut);
+    AchievementTable table;
+    RecordingMessages messages;
+    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Damaged);
+    QCOMPARE(table.recordCount(), 21 + 8);
+    QVERIFY(table.locateId(9));
+    table.setField(AchievementTable::Value, 777);
+
+    QCOMPARE(ProfileWriter(table, messages).Save(profile.path()), SaveResult::Saved);
+    // The kept records are written back, and nothing else: the counter blocks of achievements
+    // whose flag was read take that flag; the blocks of the others keep their own.
+    QByteArray expected = cut;
+    for (int i = 0; i < 21; ++i) {
+        const qint32 id = builder.counters[static_cast<size_t>(i)].id;
+        if (id < 20)
+            ProfileBuilder::patchInt32(expected, builder.blockPos(i) + ProfileReader::IsSetOffset,
+                                       builder.flags[static_cast<size_t>(id)]);
+    }
+    ProfileBuilder::patchInt32(expected, builder.blockPos(1) + ProfileReader::ValueOffset, 777);
+    QCOMPARE(profile.read(), expected);
+    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), cut);
 }
 
 QTEST_GUILESS_MAIN(TestProfileWriter)

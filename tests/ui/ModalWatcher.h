@@ -2,35 +2,50 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 // Answers the modal windows the window under test opens: records each message box's text and
 // presses `answer` (or the box's escape button when it has no such button), hands file dialogs
 // and other dialogs to the callbacks, which must close them; without a callback they are rejected.
+// A dialog is answered as soon as its own event loop runs, right after it is shown.
 class ModalWatcher : public QObject
 {
 public:
-    ModalWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalWatcher::poll);
-        m_timer.start(10);
-    }
+    ModalWatcher() { qApp->installEventFilter(this); }
+    ~ModalWatcher() override { qApp->removeEventFilter(this); }
 
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     std::function<void(QFileDialog*)> onFileDialog;
     std::function<void(QDialog*)> onDialog;
 
-private:
-    void poll()
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isModal()) {
+                const QPointer<QDialog> shown(dialog);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, shown] {
+                        if (shown && shown->isVisible())
+                            respond(shown);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void respond(QDialog* modal)
+    {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.append(box->text());
             if (QAbstractButton* button = box->button(answer))
@@ -42,13 +57,10 @@ private:
                 onFileDialog(fileDialog);
             else
                 fileDialog->reject();
-        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            if (onDialog)
-                onDialog(dialog);
-            else
-                dialog->reject();
+        } else if (onDialog) {
+            onDialog(modal);
+        } else {
+            modal->reject();
         }
     }
-
-    QTimer m_timer;
 };

@@ -1,6 +1,6 @@
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
-#include "app/CommandLine.h"
+#include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
@@ -62,7 +62,7 @@ void TestAboutBox::cleanup()
 
 void TestAboutBox::open(bool debugMode)
 {
-    const QString title = CommandLine::applicationTitle(debugMode);
+    const QString title = EditorArguments::applicationTitle(debugMode);
     m_window = std::make_unique<TOrvaneForm>(title, debugMode);
     m_about = new TAboutBoxForm(title, m_window.get());
     m_window->setAboutBox(m_about);

@@ -1,8 +1,8 @@
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
-#include "app/CommandLine.h"
+#include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
-#include "profile/ProfileErrors.h"
+#include "profile/EditResult.h"
 #include "profile/ProfileReader.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -16,7 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,12 +27,35 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// The test embeds a second language archive, which holds only the list of languages. Makes the
+// real one, the list-only one, or neither the archive in use. At namespace scope: the macros
+// declare the functions of the resources where they are used.
+void useLanguageArchives(bool real, bool listOnly)
+{
+    Q_CLEANUP_RESOURCE(languages);
+    Q_CLEANUP_RESOURCE(list_only_languages);
+    if (real)
+        Q_INIT_RESOURCE(languages);
+    if (listOnly)
+        Q_INIT_RESOURCE(list_only_languages);
+}
+
 namespace {
 
 int isSet(const AchievementTable& table, int row)
 {
     return table.record(row).isSet.value_or(-1);
 }
+
+// For one test: the list-only archive in place of the real one, or no archive at all.
+class SwappedLanguages
+{
+public:
+    explicit SwappedLanguages(bool listOnly) { useLanguageArchives(false, listOnly); }
+    ~SwappedLanguages() { useLanguageArchives(true, false); }
+    SwappedLanguages(const SwappedLanguages&) = delete;
+    SwappedLanguages& operator=(const SwappedLanguages&) = delete;
+};
 
 } // namespace
 
@@ -41,12 +64,15 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { useLanguageArchives(true, false); }
     void init();
     void cleanup();
 
     void startsWithoutDefaultProfile();
     void startsOnDefaultProfile();
     void startsPastOversizedLibraryList();
+    void startUpWithoutLanguages_data();
+    void startUpWithoutLanguages();
     void realBinaryTakesTheSwitch_data();
     void realBinaryTakesTheSwitch();
     void tickingRowsIsSaved();
@@ -54,13 +80,17 @@ private slots:
     void oddFlagShowsIndeterminate();
     void currentFieldLockedForFlagOnly();
     void typedValueSavedByCtrlS();
+    void typedValueSurvivesAchievedClick();
     void emptiedCurrentStoresNull();
     void currentFieldInput_data();
     void currentFieldInput();
+    void refusedMoveKeepsOneCurrentRow();
     void languageSwitchRetexts();
+    void languageSwitchRefusedWithTextInCurrent();
     void openedFileReplacesRowsAndFailedLoadKeepsThem();
     void debugGridEditsAreSaved();
     void debugGridRefusesTextThatIsNoInteger();
+    void debugGridRowIsTheTableCursor();
     // Last: exiting ends every event loop of the test program.
     void ctrlXExitsFromCurrentField();
 
@@ -73,7 +103,14 @@ private:
             qFatal("no child %s", name);
         return found;
     }
-    QListWidget* list() const { return child<QListWidget>("clbList"); }
+    QListView* list() const { return child<QListView>("clbList"); }
+    QModelIndex row(int id) const { return list()->model()->index(id, 0); }
+    Qt::CheckState tick(int id) const { return row(id).data(Qt::CheckStateRole).value<Qt::CheckState>(); }
+    QString rowText(int id) const { return row(id).data().toString(); }
+    int rowCount() const { return list()->model()->rowCount(); }
+    int currentRow() const { return list()->currentIndex().row(); }
+    // The rows the list shows selected.
+    QList<int> selectedRows() const;
     QLineEdit* current() const { return child<QLineEdit>("dbeValue"); }
     void clickRow(int row) const;
     void toggleRow(int row) const;
@@ -97,22 +134,30 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::open(const QString& startPath, bool debugMode)
 {
-    m_window = std::make_unique<TOrvaneForm>(CommandLine::applicationTitle(debugMode), debugMode, startPath);
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(debugMode), debugMode, startPath);
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
-void TestMainWindow::clickRow(int row) const
+QList<int> TestMainWindow::selectedRows() const
 {
-    list()->scrollToItem(list()->item(row));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(list(), row));
+    QList<int> rows;
+    for (const QModelIndex& index : list()->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    return rows;
 }
 
-void TestMainWindow::toggleRow(int row) const
+void TestMainWindow::clickRow(int id) const
 {
-    list()->scrollToItem(list()->item(row));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkIndicatorCentre(list(), row));
+    list()->scrollTo(row(id));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(list(), id));
+}
+
+void TestMainWindow::toggleRow(int id) const
+{
+    list()->scrollTo(row(id));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkIndicatorCentre(list(), id));
 }
 
 void TestMainWindow::pressCtrl(QWidget* target, Qt::Key key) const
@@ -142,7 +187,7 @@ void TestMainWindow::startsWithoutDefaultProfile()
     open();
 
     QCOMPARE(m_window->windowTitle(), u"Orvane Profile Editor"_s);
-    QCOMPARE(list()->count(), 0);
+    QCOMPARE(rowCount(), 0);
     QVERIFY(!m_window->table().isActive());
     emit child<QMenu>("miFile")->aboutToShow();
     QVERIFY(!child<QAction>("aSaveFile")->isEnabled());
@@ -179,7 +224,7 @@ void TestMainWindow::startsPastOversizedLibraryList()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"libraryfolders\\.vdf is larger than"_s));
     open();
-    QCOMPARE(list()->count(), 46);
+    QCOMPARE(rowCount(), 46);
 }
 
 void TestMainWindow::startsOnDefaultProfile()
@@ -189,11 +234,11 @@ void TestMainWindow::startsOnDefaultProfile()
     open();
 
     QCOMPARE(m_window->profilePath(), path);
-    QCOMPARE(list()->count(), 46);
+    QCOMPARE(rowCount(), 46);
     for (int id = 0; id < 46; ++id)
-        QCOMPARE(list()->item(id)->checkState() == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
-    QCOMPARE(list()->item(8)->text(), u"Pistol Expert"_s);
-    QCOMPARE(list()->currentRow(), 0);
+        QCOMPARE(tick(id) == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
+    QCOMPARE(rowText(8), u"Pistol Expert"_s);
+    QCOMPARE(currentRow(), 0);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Medal of Honor"_s);
     QVERIFY(child<QAction>("aSaveFile")->isEnabled());
 
@@ -203,6 +248,34 @@ void TestMainWindow::startsOnDefaultProfile()
     QVERIFY(watcher.messages.isEmpty());
     QCOMPARE(TempProfile::readFile(path), savedBytes(builder));
     QCOMPARE(TempProfile::readFile(path + u".backup"_s), builder.build());
+}
+
+void TestMainWindow::startUpWithoutLanguages_data()
+{
+    QTest::addColumn<bool>("listOnly");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("no language archive") << false << u"Resource ZippedResource not found"_s;
+    QTest::newRow("English failing too") << true << u"\"English.ini\" not found"_s;
+}
+
+void TestMainWindow::startUpWithoutLanguages()
+{
+    QFETCH(bool, listOnly);
+    QFETCH(QString, reported);
+    m_home->putProfile(ProfileBuilder::typical().build());
+    const SwappedLanguages swapped(listOnly);
+    ModalWatcher watcher;
+    open();
+
+    // The error is reported, and the creation ends there: no profile is loaded.
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(reported), qPrintable(watcher.messages[0]));
+    QCOMPARE(m_window->windowTitle(), u"Orvane Profile Editor"_s);
+    QVERIFY(!m_window->table().isActive());
+    QVERIFY(m_window->profilePath().isEmpty());
+    QCOMPARE(rowCount(), 0);
+    emit child<QMenu>("miFile")->aboutToShow();
+    QVERIFY(!child<QAction>("aSaveFile")->isEnabled());
 }
 
 void TestMainWindow::realBinaryTakesTheSwitch_data()
@@ -242,21 +315,21 @@ void TestMainWindow::tickingRowsIsSaved()
 
     toggleRow(2);
     QCOMPARE(isSet(table, 2), 0);
-    QCOMPARE(list()->item(2)->checkState(), Qt::Unchecked);
+    QCOMPARE(tick(2), Qt::Unchecked);
     toggleRow(6);
     QCOMPARE(isSet(table, 6), 1);
     toggleRow(6);
     QCOMPARE(isSet(table, 6), 0);
     toggleRow(7);
     QCOMPARE(isSet(table, 7), 1);
-    QCOMPARE(list()->item(7)->checkState(), Qt::Checked);
-    QCOMPARE(list()->currentRow(), 7);
+    QCOMPARE(tick(7), Qt::Checked);
+    QCOMPARE(currentRow(), 7);
     QCOMPARE(child<QCheckBox>("lAchieved")->checkState(), Qt::Checked);
 
     // The detail panel's check box, on a counter achievement, is taken in by the save.
     clickRow(9);
     QTest::mouseClick(child<QCheckBox>("lAchieved"), Qt::LeftButton);
-    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(tick(9), Qt::Checked);
 
     ModalWatcher watcher;
     pressCtrl(list(), Qt::Key_S);
@@ -273,12 +346,12 @@ void TestMainWindow::blankRowCannotBeTickedOrSelected()
     open();
     clickRow(23);
     const QString shown = child<QLineEdit>("DBEdit1")->text();
-    QCOMPARE(shown, list()->item(23)->text());
+    QCOMPARE(shown, rowText(23));
 
     clickRow(24);
     toggleRow(24);
-    QCOMPARE(list()->currentRow(), 23);
-    QCOMPARE(list()->item(24)->checkState(), Qt::Unchecked);
+    QCOMPARE(currentRow(), 23);
+    QCOMPARE(tick(24), Qt::Unchecked);
     QCOMPARE(isSet(m_window->table(), 24), 0);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), shown);
 }
@@ -293,7 +366,7 @@ void TestMainWindow::oddFlagShowsIndeterminate()
     AchievementTable& table = m_window->table();
     auto* achieved = child<QCheckBox>("lAchieved");
 
-    QCOMPARE(list()->item(40)->checkState(), Qt::Checked);
+    QCOMPARE(tick(40), Qt::Checked);
     clickRow(40);
     QCOMPARE(achieved->checkState(), Qt::PartiallyChecked);
     // Moving on commits the untouched box, which keeps the flag as it was.
@@ -302,7 +375,7 @@ void TestMainWindow::oddFlagShowsIndeterminate()
     clickRow(40);
     QTest::keyClick(list(), Qt::Key_Space);
     QCOMPARE(isSet(table, 40), 0);
-    QCOMPARE(list()->item(40)->checkState(), Qt::Unchecked);
+    QCOMPARE(tick(40), Qt::Unchecked);
     QCOMPARE(achieved->checkState(), Qt::Unchecked);
 
     // A click on the indeterminate box checks it, and the list follows.
@@ -310,7 +383,7 @@ void TestMainWindow::oddFlagShowsIndeterminate()
     QCOMPARE(achieved->checkState(), Qt::PartiallyChecked);
     QTest::mouseClick(achieved, Qt::LeftButton);
     QCOMPARE(achieved->checkState(), Qt::Checked);
-    QCOMPARE(list()->item(41)->checkState(), Qt::Checked);
+    QCOMPARE(tick(41), Qt::Checked);
     clickRow(42);
     QCOMPARE(isSet(table, 41), 1);
 }
@@ -329,7 +402,7 @@ void TestMainWindow::currentFieldLockedForFlagOnly()
     clickRow(8);
     QVERIFY(!current()->isReadOnly());
     QCOMPARE(current()->text(), u"150"_s);
-    QCOMPARE(child<QLineEdit>("dbeRequredValue")->text(), u"150"_s);
+    QCOMPARE(child<QLineEdit>("dbeRequiredValue")->text(), u"150"_s);
     QVERIFY(base() != face);
 }
 
@@ -345,6 +418,26 @@ void TestMainWindow::typedValueSavedByCtrlS()
     pressCtrl(current(), Qt::Key_S);
     QVERIFY(watcher.messages.isEmpty());
     builder.counters[1].value = 777;
+    QCOMPARE(profile.read(), savedBytes(builder));
+}
+
+void TestMainWindow::typedValueSurvivesAchievedClick()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    open(profile.path());
+    clickRow(9);
+    typeIntoCurrent(u"777"_s);
+    // Ticking stores the flag at once; the value typed beside it stays pending until taken in.
+    QTest::mouseClick(child<QCheckBox>("lAchieved"), Qt::LeftButton);
+    QCOMPARE(isSet(m_window->table(), 9), 1);
+    QCOMPARE(current()->text(), u"777"_s);
+
+    ModalWatcher watcher;
+    pressCtrl(list(), Qt::Key_S);
+    QVERIFY(watcher.messages.isEmpty());
+    builder.counters[1].value = 777;
+    builder.flags[9] = 1;
     QCOMPARE(profile.read(), savedBytes(builder));
 }
 
@@ -407,26 +500,57 @@ void TestMainWindow::currentFieldInput()
 
     ModalWatcher watcher;
     const int target = tickOther ? 12 : 10;
-    const Qt::CheckState tickBefore = list()->item(12)->checkState();
+    const Qt::CheckState tickBefore = tick(12);
     if (tickOther)
         toggleRow(target);
     else
         clickRow(target);
-    QTest::qWait(20);
+    // Runs the commit queued when the focus left the field, which must not report again.
+    QCoreApplication::processEvents();
     QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
     if (refused) {
         // One message for the one move; the list stays with the panel, the text stays pending.
-        QCOMPARE(watcher.messages, QStringList{InvalidValueError::message(typed)});
-        QCOMPARE(list()->currentRow(), 9);
+        QCOMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(typed)});
+        QCOMPARE(currentRow(), 9);
         QCOMPARE(current()->text(), shown);
-        QCOMPARE(list()->item(12)->checkState(), tickBefore);
+        QCOMPARE(tick(12), tickBefore);
         QCOMPARE(m_window->table().record(12).isSet, 1);
     } else {
         QVERIFY(watcher.messages.isEmpty());
-        QCOMPARE(list()->currentRow(), target);
+        QCOMPARE(currentRow(), target);
         if (tickOther)
             QCOMPARE(m_window->table().record(12).isSet, 0);
     }
+}
+
+void TestMainWindow::refusedMoveKeepsOneCurrentRow()
+{
+    m_home->putProfile(ProfileBuilder::typical().build());
+    open();
+    AchievementTable& table = m_window->table();
+    auto* achieved = child<QCheckBox>("lAchieved");
+    const QString typed = u"99999999999999"_s;
+    clickRow(8);
+    typeIntoCurrent(typed);
+
+    // The click on Shotgun Expert is refused: the list, the panel and the table stay on Pistol.
+    ModalWatcher watcher;
+    clickRow(9);
+    QTRY_COMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(typed)});
+    QCOMPARE(currentRow(), 8);
+    QCOMPARE(selectedRows(), QList<int>{8});
+    QCOMPARE(table.currentRecord().id, 8);
+    QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Pistol Expert"_s);
+    QCOMPARE(current()->text(), typed);
+
+    // Unticking Achieved changes the achievement that the list and the panel both show.
+    QCOMPARE(achieved->checkState(), Qt::Checked);
+    QTest::mouseClick(achieved, Qt::LeftButton);
+    QCOMPARE(isSet(table, 8), 0);
+    QCOMPARE(tick(8), Qt::Unchecked);
+    QCOMPARE(isSet(table, 9), 0);
+    QCOMPARE(tick(9), Qt::Unchecked);
+    QCOMPARE(selectedRows(), QList<int>{8});
 }
 
 void TestMainWindow::languageSwitchRetexts()
@@ -449,19 +573,39 @@ void TestMainWindow::languageSwitchRetexts()
     QCOMPARE(child<QAction>("aOpenFile")->text(), u"Открыть"_s);
     const QString russianName = GetString(u"8.Name");
     QVERIFY(russianName != u"Pistol Expert"_s);
-    QCOMPARE(list()->item(8)->text(), russianName);
+    QCOMPARE(rowText(8), russianName);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), russianName);
     QCOMPARE(child<QPlainTextEdit>("DBMemo1")->toPlainText(), GetString(u"8.Description"));
     QCOMPARE(table.record(8).value.value_or(-1), 321);
     QCOMPARE(table.record(8).requiredValue.value_or(-1), 150);
     for (int id = 0; id < 46; ++id) {
         QCOMPARE(table.record(id).isSet, builder.flags[static_cast<size_t>(id)]);
-        QCOMPARE(list()->item(id)->checkState() == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
+        QCOMPARE(tick(id) == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
     }
 
     QTest::keyClick(chooser, Qt::Key_Up);
-    QCOMPARE(list()->item(8)->text(), u"Pistol Expert"_s);
+    QCOMPARE(rowText(8), u"Pistol Expert"_s);
     QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
+}
+
+void TestMainWindow::languageSwitchRefusedWithTextInCurrent()
+{
+    m_home->putProfile(ProfileBuilder::typical().build());
+    open();
+    auto* chooser = child<QComboBox>("cbLang");
+    clickRow(8);
+    typeIntoCurrent(u"1-2"_s);
+
+    ModalWatcher watcher;
+    QTest::keyClick(chooser, Qt::Key_Down);
+    QTRY_COMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(u"1-2"_s)});
+    // Nothing switched: the chooser, the captions and the rows stay English, the text pending.
+    QCOMPARE(chooser->currentText(), u"English"_s);
+    QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
+    QCOMPARE(rowText(8), u"Pistol Expert"_s);
+    QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Pistol Expert"_s);
+    QCOMPARE(current()->text(), u"1-2"_s);
+    QCOMPARE(m_window->table().record(8).value, 150);
 }
 
 void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
@@ -488,9 +632,9 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
     };
     pressCtrl(list(), Qt::Key_O);
     QCOMPARE(m_window->profilePath(), second.path());
-    QCOMPARE(list()->count(), 46);
-    QCOMPARE(list()->item(8)->checkState(), Qt::Unchecked);
-    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(rowCount(), 46);
+    QCOMPARE(tick(8), Qt::Unchecked);
+    QCOMPARE(tick(9), Qt::Checked);
 
     chosen = missing;
     pressCtrl(list(), Qt::Key_O);
@@ -499,13 +643,13 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
     QVERIFY(m_window->table().isActive());
     QCOMPARE(m_window->table().recordCount(), 0);
     QVERIFY(!child<QAction>("aSaveFile")->isEnabled());
-    QCOMPARE(list()->count(), 46);
-    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(rowCount(), 46);
+    QCOMPARE(tick(9), Qt::Checked);
 
     // The rows of the earlier load change nothing.
     clickRow(9);
     QTest::keyClick(list(), Qt::Key_Space);
-    QCOMPARE(list()->item(9)->checkState(), Qt::Checked);
+    QCOMPARE(tick(9), Qt::Checked);
     QCOMPARE(m_window->table().recordCount(), 0);
     QCOMPARE(watcher.messages.size(), 1);
 }
@@ -522,7 +666,7 @@ void TestMainWindow::debugGridEditsAreSaved()
     QVERIFY(!child<QWidget>("pList")->isVisible());
     QVERIFY(!child<QGroupBox>("gbInfo")->isVisible());
     QCOMPARE(grid->model(), &m_window->table());
-    QCOMPARE(list()->count(), 0);
+    QCOMPARE(rowCount(), 0);
     QCOMPARE(grid->model()->headerData(AchievementTable::cPos, Qt::Horizontal).toString(), u"dataOffset"_s);
     QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
 
@@ -556,7 +700,7 @@ void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
     QVERIFY(editor && editor != grid);
     QTest::keyClicks(editor, u"12abc"_s);
     pressCtrl(editor, Qt::Key_S);
-    QCOMPARE(watcher.messages, QStringList{InvalidValueError::message(u"12abc"_s)});
+    QCOMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(u"12abc"_s)});
     QCOMPARE(profile.read(), builder.build());
     QVERIFY(!QFile::exists(profile.path() + u".backup"_s));
 
@@ -565,6 +709,29 @@ void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(watcher.messages.size(), 2);
     QVERIFY(!m_window->table().record(0).value);
+}
+
+void TestMainWindow::debugGridRowIsTheTableCursor()
+{
+    const TempProfile profile(ProfileBuilder::typical().build());
+    open(profile.path(), true);
+    AchievementTable& table = m_window->table();
+    auto* grid = child<QTableView>("gData");
+    QCOMPARE(table.currentRow(), 0);
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    const QModelIndex cell = grid->model()->index(9, AchievementTable::Value);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QCOMPARE(table.currentRow(), 9);
+    QCOMPARE(grid->currentIndex().row(), 9);
+
+    // The table moving by itself takes the grid along: a reload returns to the same record.
+    m_window->LoadFile(profile.path());
+    QCOMPARE(table.currentRow(), 9);
+    QCOMPARE(grid->currentIndex().row(), 9);
+    table.first();
+    QCOMPARE(grid->currentIndex().row(), 0);
 }
 
 void TestMainWindow::ctrlXExitsFromCurrentField()

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QPoint>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -52,17 +52,18 @@ inline QByteArray savedBytes(ProfileBuilder builder)
     return builder.build();
 }
 
-inline QPoint rowCentre(QListWidget* list, int row)
+inline QPoint rowCentre(QListView* list, int row)
 {
-    return list->visualItemRect(list->item(row)).center();
+    return list->visualRect(list->model()->index(row, 0)).center();
 }
 
-inline QPoint checkIndicatorCentre(QListWidget* list, int row)
+inline QPoint checkIndicatorCentre(QListView* list, int row)
 {
+    const QModelIndex index = list->model()->index(row, 0);
     QStyleOptionViewItem option;
     option.initFrom(list);
-    option.rect = list->visualItemRect(list->item(row));
+    option.rect = list->visualRect(index);
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = list->item(row)->text();
+    option.text = index.data().toString();
     return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 }

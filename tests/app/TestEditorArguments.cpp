@@ -1,10 +1,10 @@
-#include "app/CommandLine.h"
+#include "app/EditorArguments.h"
 
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
 
-class TestCommandLine : public QObject
+class TestEditorArguments : public QObject
 {
     Q_OBJECT
 
@@ -14,9 +14,11 @@ private slots:
     void profileArgument_data();
     void profileArgument();
     void title();
+    void infoText_data();
+    void infoText();
 };
 
-void TestCommandLine::debugSwitch_data()
+void TestEditorArguments::debugSwitch_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("present");
@@ -32,14 +34,14 @@ void TestCommandLine::debugSwitch_data()
     QTest::newRow("nothing") << QStringList{program} << false;
 }
 
-void TestCommandLine::debugSwitch()
+void TestEditorArguments::debugSwitch()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, present);
-    QCOMPARE(CommandLine::IsParamPresent(u"/DEBUG"_s, arguments), present);
+    QCOMPARE(EditorArguments::IsParamPresent(u"/DEBUG"_s, arguments), present);
 }
 
-void TestCommandLine::profileArgument_data()
+void TestEditorArguments::profileArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("profile");
@@ -52,8 +54,8 @@ void TestCommandLine::profileArgument_data()
     QTest::newRow("first of two") << QStringList{program, u"a"_s, u"b"_s} << u"a"_s << QStringList{};
     // A mistyped switch names no file: the default profile opens as without it.
     QTest::newRow("mistyped switch") << QStringList{program, u"-DEBUG"_s} << QString() << QStringList{u"-DEBUG"_s};
-    QTest::newRow("switch of another program") << QStringList{program, u"--help"_s, u"/DEBGU"_s, u"-x"_s} << QString()
-                                               << QStringList{u"--help"_s, u"/DEBGU"_s, u"-x"_s};
+    QTest::newRow("switches of other programs") << QStringList{program, u"--debug"_s, u"/DEBGU"_s, u"-x"_s} << QString()
+                                                << QStringList{u"--debug"_s, u"/DEBGU"_s, u"-x"_s};
     QTest::newRow("mistyped switch, then a profile") << QStringList{program, u"-d"_s, u"/p/x.MassEffectProfile"_s}
                                                      << u"/p/x.MassEffectProfile"_s << QStringList{u"-d"_s};
     QTest::newRow("not letters only: a path") << QStringList{program, u"/Debug2"_s} << u"/Debug2"_s << QStringList{};
@@ -62,7 +64,7 @@ void TestCommandLine::profileArgument_data()
         << QStringList{program, u"/nowhere/x"_s} << u"/nowhere/x"_s << QStringList{};
 }
 
-void TestCommandLine::profileArgument()
+void TestEditorArguments::profileArgument()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, profile);
@@ -75,15 +77,43 @@ void TestCommandLine::profileArgument()
     profile.replace(u"@FILE"_s, file);
 
     QStringList passedOver;
-    QCOMPARE(CommandLine::profileArgument(u"/DEBUG"_s, arguments, &passedOver), profile);
+    QCOMPARE(EditorArguments::profileArgument(u"/DEBUG"_s, arguments, &passedOver), profile);
     QCOMPARE(passedOver, ignored);
 }
 
-void TestCommandLine::title()
+void TestEditorArguments::title()
 {
-    QCOMPARE(CommandLine::applicationTitle(false), u"Orvane Profile Editor"_s);
-    QCOMPARE(CommandLine::applicationTitle(true), u"Orvane Profile Editor(Debug mode)"_s);
+    QCOMPARE(EditorArguments::applicationTitle(false), u"Orvane Profile Editor"_s);
+    QCOMPARE(EditorArguments::applicationTitle(true), u"Orvane Profile Editor(Debug mode)"_s);
 }
 
-QTEST_GUILESS_MAIN(TestCommandLine)
-#include "TestCommandLine.moc"
+void TestEditorArguments::infoText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("none") << QStringList{u"editor"_s} << QString();
+    QTest::newRow("profile") << QStringList{u"editor"_s, u"Profile.MassEffectProfile"_s} << QString();
+    QTest::newRow("help") << QStringList{u"editor"_s, u"--help"_s} << u"Usage: orvane-profile-editor "_s;
+    QTest::newRow("help after debug") << QStringList{u"editor"_s, u"/debug"_s, u"--help"_s}
+                                      << u"Usage: orvane-profile-editor "_s;
+    QTest::newRow("help wins") << QStringList{u"editor"_s, u"--version"_s, u"--help"_s} << u"Usage: "_s;
+    QTest::newRow("version") << QStringList{u"editor"_s, u"--version"_s} << u"orvane-profile-editor 9.8\n"_s;
+    // The program's own path is no request, nor is an option only spelt alike.
+    QTest::newRow("program path") << QStringList{u"--help"_s} << QString();
+    QTest::newRow("other case") << QStringList{u"editor"_s, u"--HELP"_s} << QString();
+}
+
+void TestEditorArguments::infoText()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, start);
+    const QString text = EditorArguments::infoText(arguments, u"9.8"_s);
+    if (start.isEmpty())
+        QVERIFY(text.isEmpty());
+    else
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+}
+
+QTEST_GUILESS_MAIN(TestEditorArguments)
+#include "TestEditorArguments.moc"

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/EditorArguments.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -25,7 +25,7 @@ bool looksLikeSwitch(const QString& argument)
 
 } // namespace
 
-QString CommandLine::applicationTitle(bool debugMode)
+QString EditorArguments::applicationTitle(bool debugMode)
 {
     QString title = u"Orvane Profile Editor"_s;
     if (debugMode)
@@ -33,7 +33,7 @@ QString CommandLine::applicationTitle(bool debugMode)
     return title;
 }
 
-bool CommandLine::IsParamPresent(const QString& param, const QStringList& arguments)
+bool EditorArguments::IsParamPresent(const QString& param, const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (sameSwitch(arguments[i], param))
@@ -42,7 +42,7 @@ bool CommandLine::IsParamPresent(const QString& param, const QStringList& argume
     return false;
 }
 
-QString CommandLine::profileArgument(const QString& debugSwitch, const QStringList& arguments, QStringList* ignored)
+QString EditorArguments::profileArgument(const QString& debugSwitch, const QStringList& arguments, QStringList* ignored)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -56,5 +56,28 @@ QString CommandLine::profileArgument(const QString& debugSwitch, const QStringLi
         }
         return argument;
     }
+    return {};
+}
+
+QString EditorArguments::infoText(const QStringList& arguments, const QString& version)
+{
+    const QStringList options = arguments.mid(1);
+    if (options.contains(u"--help"_s)) {
+        return u"Usage: orvane-profile-editor [/DEBUG] [PROFILE]\n"
+               "Edits the achievements and counters in a Mass Effect profile.\n"
+               "\n"
+               "Arguments:\n"
+               "  PROFILE      the profile to open (default: the first Profile.MassEffectProfile\n"
+               "               found in the save folders)\n"
+               "  /DEBUG       show the raw achievement table in a grid, file positions included\n"
+               "\n"
+               "Options:\n"
+               "  --help       print this help and exit\n"
+               "  --version    print the version and exit\n"
+               "\n"
+               "Saving copies the profile to <profile>.backup before writing.\n"_s;
+    }
+    if (options.contains(u"--version"_s))
+        return u"orvane-profile-editor %1\n"_s.arg(version);
     return {};
 }

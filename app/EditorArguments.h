@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line: the switch "/DEBUG" and, optionally, the profile to open. The
+// The editor's command line: the switch "/DEBUG" and, optionally, the profile to open. The
 // argument lists start with the program's own path, as QCoreApplication::arguments() gives them.
-namespace CommandLine {
+namespace EditorArguments {
 
 // "Orvane Profile Editor", with "(Debug mode)" appended directly in debug mode.
 QString applicationTitle(bool debugMode);
@@ -19,4 +19,8 @@ bool IsParamPresent(const QString& param, const QStringList& arguments);
 // and letters only, as a mistyped "/DEBUG" is) is passed over and added to `ignored`.
 QString profileArgument(const QString& debugSwitch, const QStringList& arguments, QStringList* ignored = nullptr);
 
-} // namespace CommandLine
+// The text the editor prints when an argument is "--help" or "--version", else an empty string.
+// Both are answered before any window exists, so that they work without a display.
+QString infoText(const QStringList& arguments, const QString& version);
+
+} // namespace EditorArguments

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "profile/AchievementTable.h"
+
+#include <QAbstractListModel>
+
+#include <optional>
+#include <vector>
+
+// The check list's rows over the achievement table: row i is achievement i, showing its name in
+// the current language, ticked when its flag is not 0. Rows are added by update() and never
+// removed; while the table holds no record of a row's ID (after a load that failed or ended
+// early) the row keeps what it showed last. A row made for a blank name stays disabled.
+// Ticking a row changes nothing here: it asks for the toggle, which the window carries out on
+// the table after moving there.
+class AchievementListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit AchievementListModel(AchievementTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Adds a row for each ID of the table the list has none for yet, and re-texts and re-ticks
+    // the rows of the IDs the table holds.
+    void update();
+
+    bool isEnabledRow(int row) const;
+
+signals:
+    // The user toggled row `id`'s tick.
+    void toggleRequested(int id);
+
+private:
+    struct Shown
+    {
+        QString name;
+        bool ticked = false;
+        // Decided by the first record seen for the row; a row made for a gap in the IDs waits.
+        std::optional<bool> enabled;
+    };
+
+    // What row `id` shows now: its record's name and flag, else what it showed last.
+    Shown shown(int id) const;
+    void remember();
+    void tableChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void allChanged();
+
+    AchievementTable& m_table;
+    std::vector<Shown> m_rows;
+};
