@@ -118,16 +118,26 @@ QByteArray readLibraryFolders(const QString& path, QStringList& notes)
     return text;
 }
 
-// One look at the disk, without the bookkeeping of QFileInfo: a libraryfolders.vdf may name
-// thousands of libraries, and each costs one of these.
-bool isFolder(const QString& path)
+// What tells one folder from another however it is reached (device and inode); empty when
+// there is no folder at `path`. One look at the disk, without the bookkeeping of QFileInfo or the
+// look at every component that a canonical path takes: a libraryfolders.vdf may name thousands
+// of libraries, and each costs one of these.
+QString folderIdentity(const QString& path)
 {
 #ifndef Q_OS_WIN
     struct stat status;
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {};
+    return QString::number(status.st_dev) + u':' + QString::number(status.st_ino);
 #else
-    return QFileInfo(path).isDir();
+    const QFileInfo info(path);
+    return info.isDir() ? info.canonicalFilePath() : QString();
 #endif
+}
+
+bool isFolder(const QString& path)
+{
+    return !folderIdentity(path).isEmpty();
 }
 
 // The real location of an existing folder, so that a folder reached through a symbolic link
@@ -188,13 +198,20 @@ QStringList protonUserFolders(const QString& home, QStringList& notes)
 {
     const QStringList roots{home + u"/.steam/steam"_s, home + u"/.local/share/Steam"_s,
                             home + u"/.var/app/com.valvesoftware.Steam/data/Steam"_s};
-    UniqueList userFolders;
+    QStringList userFolders;
     QSet<QString> named;
+    // A prefix reached through a link, or through two spellings of a path, counts once.
+    QSet<QString> seen;
     const auto add = [&](const QString& library) {
         if (named.contains(library))
             return;
         named.insert(library);
-        userFolders.append(existingFolder(protonUserFolder(library)));
+        const QString userFolder = protonUserFolder(library);
+        const QString identity = folderIdentity(userFolder);
+        if (!identity.isEmpty() && !seen.contains(identity)) {
+            seen.insert(identity);
+            userFolders.append(userFolder);
+        }
     };
     for (const QString& root : roots) {
         const QString rootFolder = existingFolder(root);
@@ -207,7 +224,7 @@ QStringList protonUserFolders(const QString& home, QStringList& notes)
                 add(library);
         }
     }
-    return userFolders.items();
+    return userFolders;
 }
 
 QStringList folders(const Environment& environment, QStringList& notes)

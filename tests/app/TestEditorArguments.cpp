@@ -54,8 +54,8 @@ void TestEditorArguments::profileArgument_data()
     QTest::newRow("first of two") << QStringList{program, u"a"_s, u"b"_s} << u"a"_s << QStringList{};
     // A mistyped switch names no file: the default profile opens as without it.
     QTest::newRow("mistyped switch") << QStringList{program, u"-DEBUG"_s} << QString() << QStringList{u"-DEBUG"_s};
-    QTest::newRow("switch of another program") << QStringList{program, u"--help"_s, u"/DEBGU"_s, u"-x"_s} << QString()
-                                               << QStringList{u"--help"_s, u"/DEBGU"_s, u"-x"_s};
+    QTest::newRow("switches of other programs") << QStringList{program, u"--debug"_s, u"/DEBGU"_s, u"-x"_s} << QString()
+                                                << QStringList{u"--debug"_s, u"/DEBGU"_s, u"-x"_s};
     QTest::newRow("mistyped switch, then a profile") << QStringList{program, u"-d"_s, u"/p/x.MassEffectProfile"_s}
                                                      << u"/p/x.MassEffectProfile"_s << QStringList{u"-d"_s};
     QTest::newRow("not letters only: a path") << QStringList{program, u"/Debug2"_s} << u"/Debug2"_s << QStringList{};
