@@ -45,11 +45,19 @@ quint64 read64(const char* p)
 }
 #endif
 
-// The high and low halves of the 128-bit product, folded into 64 bits.
+// The high and low halves of the 128-bit product, folded into 64 bits; in 32-bit pieces, as not
+// every compiler has a 128-bit integer.
 quint64 foldedProduct(quint64 a, quint64 b)
 {
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-    return static_cast<quint64>(product) ^ static_cast<quint64>(product >> 64);
+    constexpr quint64 Low = 0xFFFFFFFFULL;
+    const quint64 lowLow = (a & Low) * (b & Low);
+    const quint64 lowHigh = (a & Low) * (b >> 32);
+    const quint64 highLow = (a >> 32) * (b & Low);
+    const quint64 highHigh = (a >> 32) * (b >> 32);
+    const quint64 cross = (lowLow >> 32) + (lowHigh & Low) + highLow;
+    const quint64 upper = (lowHigh >> 32) + (cross >> 32) + highHigh;
+    const quint64 lower = (cross << 32) | (lowLow & Low);
+    return lower ^ upper;
 }
 
 } // namespace

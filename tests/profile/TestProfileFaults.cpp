@@ -7,11 +7,11 @@
 #include "support/TempProfile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <limits>
@@ -129,6 +129,8 @@ private slots:
     void positionOutsideTheFile();
     void backupCannotBeWritten_data();
     void backupCannotBeWritten();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
     void heldByAnotherInstance_data();
     void heldByAnotherInstance();
     void shortWriteLeavesProfileUntouched();
@@ -261,8 +263,7 @@ void TestProfileFaults::backupCannotBeWritten_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("answerOk");
     QTest::newRow("folder in its place, cancel") << u"folder"_s << false;
-    QTest::newRow("read-only folder, cancel") << u"read-only"_s << false;
-    QTest::newRow("read-only folder, go on") << u"read-only"_s << true;
+    QTest::newRow("folder in its place, go on") << u"folder"_s << true;
     QTest::newRow("file size limit, cancel") << u"limit"_s << false;
 }
 
@@ -270,10 +271,6 @@ void TestProfileFaults::backupCannotBeWritten()
 {
     QFETCH(QString, fault);
     QFETCH(bool, answerOk);
-    // Permission bits do not stop root.
-    if (fault == u"read-only" && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
-
     Session session;
     const QByteArray original = session.builder.build();
     QByteArray profileBefore = original;
@@ -283,9 +280,6 @@ void TestProfileFaults::backupCannotBeWritten()
         profileBefore = session.saveOnce(); // leaves an earlier backup that must stay whole
     QVERIFY(!profileBefore.isEmpty());
 
-    const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
-    if (fault == u"read-only")
-        QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
     session.messages.answerOk = answerOk;
     SaveResult result;
@@ -295,7 +289,6 @@ void TestProfileFaults::backupCannotBeWritten()
         QVERIFY(limit.active());
         result = session.document.save();
     }
-    QFile::setPermissions(session.profile.dir(), folderPermissions);
 
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
     QCOMPARE(result, answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
@@ -312,6 +305,50 @@ void TestProfileFaults::backupCannotBeWritten()
     // No temporary copy left behind: the profile, its original and, but for the folder, its backup.
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
              fault == u"folder" ? 2 : 3);
+}
+
+void TestProfileFaults::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("backupThere");
+    QTest::newRow("backup there") << true;
+    QTest::newRow("no backup yet") << false;
+}
+
+void TestProfileFaults::readOnlyFolder()
+{
+    QFETCH(bool, backupThere);
+    // Permission bits do not stop root.
+    if (::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    Session session;
+    QByteArray profileBefore = session.builder.build();
+    if (backupThere)
+        profileBefore = session.saveOnce();
+    QVERIFY(!profileBefore.isEmpty());
+    const QStringList filesBefore = QDir(session.profile.dir()).entryList(QDir::Files);
+
+    // The folder takes no new file: no temporary copy, no journal. An existing backup is
+    // rewritten in place and the save goes on; without one there is neither and nothing is written.
+    const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
+    QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
+    session.editAround();
+    session.messages.answerOk = true;
+    const SaveResult result = session.document.save();
+    QFile::setPermissions(session.profile.dir(), folderPermissions);
+
+    QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files), filesBefore);
+    if (backupThere) {
+        QCOMPARE(result, SaveResult::Saved);
+        QVERIFY(session.messages.silent());
+        QCOMPARE(TempProfile::readFile(session.backup()), profileBefore);
+        QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
+    } else {
+        QCOMPARE(result, SaveResult::NoJournal);
+        QCOMPARE(session.messages.questions.size(), 1);
+        QCOMPARE(session.messages.messages,
+                 QStringList{u"Can't open file '"_s + session.profile.path() + u".journal' for writing."_s});
+        QCOMPARE(session.profile.read(), profileBefore);
+    }
 }
 
 void TestProfileFaults::heldByAnotherInstance_data()
