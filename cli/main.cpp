@@ -8,6 +8,7 @@
 #include <exception>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -34,6 +35,12 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(u"orvane-profile"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
 
+#ifdef Q_OS_WIN
+    // The same bytes as on other systems: no CR is added before each line end, so that the JSON
+    // and the listings read the same everywhere.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+#endif
     QFile out;
     QFile err;
     out.open(stdout, QIODevice::WriteOnly);

@@ -2,6 +2,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -17,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 #ifdef Q_OS_LINUX
 #include "support/RawFiles.h"
@@ -114,12 +117,15 @@ class TestProfileTool : public QObject
     std::unique_ptr<QTemporaryDir> m_home;
     // The tool's working folder, where a path taken from a mistaken option would land.
     std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<DocumentsFolder> m_documents;
 
 private slots:
     void init()
     {
+        m_documents.reset();
         m_home = std::make_unique<QTemporaryDir>();
         m_work = std::make_unique<QTemporaryDir>();
+        m_documents = std::make_unique<DocumentsFolder>(m_home->filePath(u"Documents"_s));
     }
 
     void showJsonMatchesTable_data()
@@ -471,6 +477,9 @@ private slots:
 
     void refusesToSaveWhileGameRuns()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in is a Unix program");
+#endif
         const ProfileBuilder builder = ProfileBuilder::typical();
         const TempProfile profile(builder.build());
         const QString standIn = m_home->filePath(u"MassEffect.exe"_s);
@@ -512,6 +521,20 @@ private slots:
         QVERIFY(run({u"locate"_s}).exitCode == 1);
         QCOMPARE(run({u"show"_s}).exitCode, 1);
 
+#ifdef Q_OS_WIN
+        // Windows looks in the registry's documents folder only, and names it with backslashes.
+        place(u".wine/drive_c/users/deck/Documents"_s);
+        const QString documents = QDir::toNativeSeparators(place(u"Documents"_s));
+        const Run located = run({u"locate"_s});
+        QCOMPARE(located.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(located.out), documents + u'\n');
+        const Run shown = run({u"show"_s, u"--json"_s});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), documents);
+        const Run achieved = run({u"achieve"_s, u"1"_s});
+        QVERIFY2(achieved.exitCode == 0, achieved.err.constData());
+        QVERIFY(QFile::exists(ProfileWriter::backupPath(documents)));
+#else
         const QString proton = place(u".local/share/Steam/steamapps/compatdata/17460/pfx/drive_c/users/steamuser/"
                                      u"My Documents"_s);
         const QString wine = place(u".wine/drive_c/users/deck/Documents"_s);
@@ -530,6 +553,7 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), proton);
         QCOMPARE(run({u"achieve"_s, u"1"_s}).exitCode, 0);
         QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
+#endif
     }
 
     // The search passes over a library list too large to be one, and the tool says so.
@@ -570,7 +594,7 @@ private slots:
                                                     m_home->path().toUtf8() +
                                                     "/caf\xef\xbf\xbd/Profile.MassEffectProfile.backup\n");
 
-        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), savedBytes(builder, {{1, 1}}, {}));
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), savedBytes(builder, {{ 1, 1 }}, {}));
         QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile.backup"), builder.build());
     }
 #endif
@@ -687,7 +711,9 @@ private slots:
         QTest::newRow("source not a profile")
             << u"source"_s << QByteArray("[1, 2]") << u"is not a Mass Effect profile"_s;
         QTest::newRow("damaged source") << u"source"_s << damaged << u"is damaged"_s;
+#ifndef Q_OS_WIN
         QTest::newRow("source is a FIFO") << u"fifo"_s << QByteArray() << u"is not a file"_s;
+#endif
         QTest::newRow("broken JSON") << u"source"_s << QByteArray(R"({"achievements": [)") << u"not a dump"_s;
         QTest::newRow("unknown key") << u"source"_s << QByteArray(R"({"achievements": [], "player": 1})")
                                      << u"unknown key \"player\""_s;
@@ -725,9 +751,11 @@ private slots:
         const bool apply = file == u"source"_s || file == u"fifo"_s;
         const QString path =
             apply ? m_home->filePath(u"source"_s) : profile.path() + u'.' + (file == u"none"_s ? u"backup"_s : file);
+#ifndef Q_OS_WIN
         if (file == u"fifo"_s)
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (file != u"none"_s)
+#endif
+        if (file != u"none"_s && file != u"fifo"_s)
             TempProfile::writeFile(path, bytes);
         const QStringList arguments =
             apply ? QStringList{u"apply"_s, path}

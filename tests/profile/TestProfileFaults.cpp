@@ -10,13 +10,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 #include <limits>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,6 +74,7 @@ struct Session
     bool loaded = false;
 };
 
+#ifndef Q_OS_WIN
 // Limits the size of files this process writes; writes past the limit fail with EFBIG instead
 // of raising SIGXFSZ.
 class FileSizeLimit
@@ -99,6 +103,7 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+#endif
 
 bool setModified(const QString& path, const QDateTime& when)
 {
@@ -141,6 +146,7 @@ void TestProfileFaults::changedOnDisk_data()
     QTest::addColumn<QString>("change");
     QTest::newRow("grown") << u"grown"_s;
     QTest::newRow("same size, rewritten later") << u"rewritten"_s;
+    QTest::newRow("same size, rewritten within the second") << u"within-second"_s;
     QTest::newRow("vanished") << u"vanished"_s;
     QTest::newRow("replaced by a folder") << u"folder"_s;
 }
@@ -165,6 +171,12 @@ void TestProfileFaults::changedOnDisk()
         onDisk[onDisk.size() - 2] = 'T';
         session.profile.write(onDisk);
         QVERIFY(setModified(path, QDateTime::currentDateTime().addSecs(10)));
+    } else if (change == u"within-second") {
+        const QDateTime saved = QFileInfo(path).lastModified();
+        onDisk[onDisk.size() - 2] = 'T';
+        session.profile.write(onDisk);
+        // A millisecond after the stamp the save left: a stamp of whole seconds would miss it.
+        QVERIFY(setModified(path, saved.addMSecs(1)));
     } else {
         QVERIFY(QFile::remove(path));
         if (change == u"folder")
@@ -271,6 +283,11 @@ void TestProfileFaults::backupCannotBeWritten()
 {
     QFETCH(QString, fault);
     QFETCH(bool, answerOk);
+#ifdef Q_OS_WIN
+    if (fault == u"limit")
+        QSKIP("Windows has no per-process limit on the size of the files a process writes");
+#endif
+
     Session session;
     const QByteArray original = session.builder.build();
     QByteArray profileBefore = original;
@@ -285,8 +302,10 @@ void TestProfileFaults::backupCannotBeWritten()
     SaveResult result;
     {
         // Below the profile's size: the new backup cannot be written, the profile is not written.
+#ifndef Q_OS_WIN
         FileSizeLimit limit(fault == u"limit" ? 1000 : RLIM_INFINITY);
         QVERIFY(limit.active());
+#endif
         result = session.document.save();
     }
 
@@ -377,7 +396,10 @@ void TestProfileFaults::heldByAnotherInstance()
     QVERIFY(session.messages.questions.isEmpty());
     QCOMPARE(session.messages.messages,
              QStringList{u"'"_s + session.profile.path() + u"' is in use by another program."_s});
+#ifndef Q_OS_WIN
+    // Windows keeps the profile from this test's reads, too, while the other instance holds it.
     QCOMPARE(session.profile.read(), profileBefore);
+#endif
     QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
 
     // Released within the wait, the save goes through.
@@ -395,6 +417,9 @@ void TestProfileFaults::heldByAnotherInstance()
 
 void TestProfileFaults::shortWriteLeavesProfileUntouched()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no per-process file size limit to cut a write short");
+#else
     Session session;
     const QByteArray profileBefore = session.saveOnce();
     QVERIFY(!profileBefore.isEmpty());
@@ -420,6 +445,7 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
     session.messages = RecordingMessages();
     QCOMPARE(session.document.save(), SaveResult::Saved);
     QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(9)), 7);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestProfileFaults)
