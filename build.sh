@@ -11,6 +11,8 @@
 #                      clean Debian 12 made by debootstrap (tools/package/)
 #   ./build.sh bundle  Release build into build-bundle/, a folder with Qt for systems without it
 #                      (Steam Deck), packed as .tar.gz and tried in the same clean Debian 12
+#   ./build.sh windows cross-build both programs for Windows into build-windows/, run the whole suite
+#                      under Wine and pack the portable zip (the first run builds a static Qt, cached)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -26,6 +28,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-d
     help2man)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
+# The Windows build: mingw-w64 with the posix thread model (which Qt needs), Wine and Xvfb for the
+# tests, and what unpacks Debian's source packages of Qt and libzip.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    wine xvfb xauth dpkg-dev xz-utils)
 
 install_missing() {
     local missing=()
@@ -116,6 +122,8 @@ test)
     run_tests "$ASAN_DIR"
     build_fuzz
     run_tests "$FUZZ_DIR"
+    # Only where the cached Windows Qt is there already; otherwise one line says how to get it.
+    "$ROOT/tools/windows/build-windows.sh" --test
     ;;
 fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
@@ -165,8 +173,12 @@ bundle)
     build_bundle
     test_bundle
     ;;
+windows)
+    install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    exec "$ROOT/tools/windows/build-windows.sh"
+    ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package|bundle}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package|bundle|windows}" >&2
     exit 2
     ;;
 esac

@@ -5,6 +5,7 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -16,7 +17,8 @@ namespace DiskSync {
 bool syncDescriptor(int fd)
 {
 #ifdef Q_OS_WIN
-    return ::_commit(fd) == 0;
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(handle);
 #else
     int rc = 0;
     do {

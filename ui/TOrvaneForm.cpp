@@ -119,6 +119,9 @@ void TOrvaneForm::setUpControls()
         m_ui->gData->verticalHeader()->hide();
         QHeaderView* header = m_ui->gData->horizontalHeader();
         header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // The text columns may narrow below the style's minimum (wide in Windows' style), so
+        // that all columns fit.
+        header->setMinimumSectionSize(header->fontMetrics().averageCharWidth() * 3);
         for (const auto column : {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription,
                                   AchievementTable::cTooltip})
             header->setSectionResizeMode(column, QHeaderView::Stretch);

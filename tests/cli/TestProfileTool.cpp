@@ -2,6 +2,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -89,13 +90,16 @@ class TestProfileTool : public QObject
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<DocumentsFolder> m_documents;
     // The tool's working folder, where a path taken from a mistaken option would land.
     std::unique_ptr<QTemporaryDir> m_work;
 
 private slots:
     void init()
     {
+        m_documents.reset();
         m_home = std::make_unique<QTemporaryDir>();
+        m_documents = std::make_unique<DocumentsFolder>(m_home->filePath(u"Documents"_s));
         m_work = std::make_unique<QTemporaryDir>();
     }
 
@@ -449,6 +453,20 @@ private slots:
         QVERIFY(run({u"locate"_s}).exitCode == 1);
         QCOMPARE(run({u"show"_s}).exitCode, 1);
 
+#ifdef Q_OS_WIN
+        // Windows looks in the registry's documents folder only, and names it with backslashes.
+        place(u".wine/drive_c/users/deck/Documents"_s);
+        const QString documents = QDir::toNativeSeparators(place(u"Documents"_s));
+        const Run located = run({u"locate"_s});
+        QCOMPARE(located.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(located.out), documents + u'\n');
+        const Run shown = run({u"show"_s, u"--json"_s});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), documents);
+        const Run achieved = run({u"achieve"_s, u"1"_s});
+        QVERIFY2(achieved.exitCode == 0, achieved.err.constData());
+        QVERIFY(QFile::exists(ProfileWriter::backupPath(documents)));
+#else
         const QString proton = place(u".local/share/Steam/steamapps/compatdata/17460/pfx/drive_c/users/steamuser/"
                                      u"My Documents"_s);
         const QString wine = place(u".wine/drive_c/users/deck/Documents"_s);
@@ -463,11 +481,16 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), proton);
         QCOMPARE(run({u"achieve"_s, u"1"_s}).exitCode, 0);
         QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
+#endif
     }
 
-    // The search passes over a library list too large to be one, and the tool says so.
+    // The search passes over a library list too large to be one, and the tool says so. Steam
+    // libraries are searched on Linux only.
     void oversizedLibraryListIsNoted()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("Steam libraries are searched on Linux only");
+#endif
         const QString vdf = m_home->filePath(u".local/share/Steam/steamapps/libraryfolders.vdf"_s);
         QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
         QVERIFY(QFile(vdf).open(QIODevice::WriteOnly));
@@ -503,7 +526,7 @@ private slots:
                                                     m_home->path().toUtf8() +
                                                     "/caf\xef\xbf\xbd/Profile.MassEffectProfile.backup\n");
 
-        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), savedBytes(builder, {{1, 1}}, {}));
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), savedBytes(builder, {{ 1, 1 }}, {}));
         QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile.backup"), builder.build());
     }
 #endif

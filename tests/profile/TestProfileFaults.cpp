@@ -9,12 +9,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
-#include <csignal>
 #include <limits>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,6 +72,7 @@ struct Session
     bool loaded = false;
 };
 
+#ifndef Q_OS_WIN
 // Limits the size of files this process writes; writes past the limit fail with EFBIG instead
 // of raising SIGXFSZ.
 class FileSizeLimit
@@ -97,6 +101,7 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+#endif
 
 bool setModified(const QString& path, const QDateTime& when)
 {
@@ -136,6 +141,7 @@ void TestProfileFaults::changedOnDisk_data()
     QTest::addColumn<QString>("change");
     QTest::newRow("grown") << u"grown"_s;
     QTest::newRow("same size, rewritten later") << u"rewritten"_s;
+    QTest::newRow("same size, rewritten within the second") << u"within-second"_s;
     QTest::newRow("vanished") << u"vanished"_s;
     QTest::newRow("replaced by a folder") << u"folder"_s;
 }
@@ -160,6 +166,12 @@ void TestProfileFaults::changedOnDisk()
         onDisk[onDisk.size() - 2] = 'T';
         session.profile.write(onDisk);
         QVERIFY(setModified(path, QDateTime::currentDateTime().addSecs(10)));
+    } else if (change == u"within-second") {
+        const QDateTime saved = QFileInfo(path).lastModified();
+        onDisk[onDisk.size() - 2] = 'T';
+        session.profile.write(onDisk);
+        // A millisecond after the stamp the save left: a stamp of whole seconds would miss it.
+        QVERIFY(setModified(path, saved.addMSecs(1)));
     } else {
         QVERIFY(QFile::remove(path));
         if (change == u"folder")
@@ -267,9 +279,16 @@ void TestProfileFaults::backupCannotBeWritten()
 {
     QFETCH(QString, fault);
     QFETCH(bool, answerOk);
+#ifdef Q_OS_WIN
+    if (fault == u"limit")
+        QSKIP("Windows has no per-process limit on the size of the files a process writes");
+    if (fault == u"read-only")
+        QSKIP("Windows ignores the read-only attribute of a folder: new files go in all the same");
+#else
     // Permission bits do not stop root.
     if (fault == u"read-only" && ::geteuid() == 0)
         QSKIP("root writes into read-only folders");
+#endif
 
     Session session;
     const QByteArray original = session.builder.build();
@@ -288,8 +307,10 @@ void TestProfileFaults::backupCannotBeWritten()
     SaveResult result;
     {
         // Below the profile's size: the new backup cannot be written, the profile is not written.
+#ifndef Q_OS_WIN
         FileSizeLimit limit(fault == u"limit" ? 1000 : RLIM_INFINITY);
         QVERIFY(limit.active());
+#endif
         result = session.document.save();
     }
     QFile::setPermissions(session.profile.dir(), folderPermissions);
@@ -333,12 +354,17 @@ void TestProfileFaults::heldByAnotherInstance()
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
     QCOMPARE(session.messages.messages,
              QStringList{u"Can't open file '"_s + session.profile.path() + u"' for writing."_s});
+    // Windows keeps the profile from this test's reads, too, while the other instance holds it.
+    other.close();
     QCOMPARE(session.profile.read(), profileBefore);
     QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
 }
 
 void TestProfileFaults::shortWriteLeavesProfileUntouched()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no per-process file size limit to cut a write short");
+#else
     Session session;
     const QByteArray profileBefore = session.saveOnce();
     QVERIFY(!profileBefore.isEmpty());
@@ -364,6 +390,7 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
     session.messages = RecordingMessages();
     QCOMPARE(session.document.save(), SaveResult::Saved);
     QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(9)), 7);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestProfileFaults)

@@ -183,7 +183,7 @@ private slots:
 
         QStringList expectedPaths;
         for (const QString& relative : expected)
-            expectedPaths.append(fake.path(relative));
+            expectedPaths.append(QDir::toNativeSeparators(fake.path(relative)));
         QCOMPARE(ProfileLocations::profiles(environment), expectedPaths);
         QCOMPARE(ProfileLocations::defaultProfile(environment), expectedPaths.value(0));
     }
@@ -219,6 +219,9 @@ private slots:
 
     void hostileLibraryFolders()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("Steam libraries are searched on Linux only; the timings are for Linux file systems");
+#endif
         QFETCH(QByteArray, vdf);
         QFETCH(qint64, size);
         QFETCH(int, libraries);
@@ -267,9 +270,9 @@ private slots:
         const Environment environment = fake.environment();
 
         const QStringList folders = ProfileLocations::saveFolders(environment);
-        QCOMPARE(folders.value(0), fake.path(u"~/Documents/BioWare/Mass Effect/Save"_s));
+        QCOMPARE(folders.value(0), QDir::toNativeSeparators(fake.path(u"~/Documents/BioWare/Mass Effect/Save"_s)));
         QCOMPARE(ProfileLocations::openDialogFolder(environment),
-                 fake.path(proton(FlatpakSteam, u"My Documents"_s)).section(u'/', 0, -2));
+                 QDir::toNativeSeparators(fake.path(proton(FlatpakSteam, u"My Documents"_s)).section(u'/', 0, -2)));
         QVERIFY(ProfileLocations::defaultProfile(environment).isEmpty());
 
         QDir().mkpath(folders.value(0));

@@ -208,7 +208,7 @@ void TestMainWindow::startsWithoutDefaultProfile()
     QCOMPARE(folder, m_home->saveFolder());
     QCOMPARE(QFileInfo(file).fileName(), u"Profile.MassEffectProfile"_s);
     QCOMPARE(filters, QStringList{u"MassEffect Profile (*.MassEffectProfile)"_s});
-    QVERIFY(watcher.messages.isEmpty());
+    QCOMPARE(watcher.messages, QStringList());
     QVERIFY(!m_window->table().isActive());
 }
 
@@ -216,6 +216,9 @@ void TestMainWindow::startsWithoutDefaultProfile()
 // goes on and the default profile opens.
 void TestMainWindow::startsPastOversizedLibraryList()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("Steam libraries are searched on Linux only");
+#endif
     m_home->putProfile(ProfileBuilder::typical().build());
     const QString vdf = m_home->path() + u"/.local/share/Steam/steamapps/libraryfolders.vdf"_s;
     QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
@@ -233,7 +236,7 @@ void TestMainWindow::startsOnDefaultProfile()
     const QString path = m_home->putProfile(builder.build());
     open();
 
-    QCOMPARE(m_window->profilePath(), path);
+    QCOMPARE(m_window->profilePath(), QDir::toNativeSeparators(path));
     QCOMPARE(rowCount(), 46);
     for (int id = 0; id < 46; ++id)
         QCOMPARE(tick(id) == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);
