@@ -32,6 +32,8 @@ BENCH_PACKAGES=(libbenchmark-dev)
 # tests, and what unpacks Debian's source packages of Qt and libzip.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     wine xvfb xauth dpkg-dev xz-utils)
+# The kill sweep among the tests kills the tool at each system call of a save with strace.
+TEST_PACKAGES=(strace)
 
 install_missing() {
     local missing=()
@@ -114,7 +116,7 @@ build)
     build_main
     ;;
 test)
-    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build_main
     run_tests "$BUILD_DIR"
     sanitizer_env

@@ -54,13 +54,15 @@ FileStamp FileStamp::ofPath(const QString& path)
 #endif
 }
 
-FileStamp FileStamp::ofDescriptor(int fd)
+FileStamp FileStamp::ofDescriptor(int fd, FileIdentity* identity)
 {
 #ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     BY_HANDLE_FILE_INFORMATION info{};
     if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &info))
         return {};
+    if (identity)
+        *identity = FileIdentity::ofDescriptor(fd);
     return fromAttributes(info.dwFileAttributes, info.ftLastWriteTime, info.nFileSizeHigh, info.nFileSizeLow);
 #else
     struct stat st
@@ -68,6 +70,8 @@ FileStamp FileStamp::ofDescriptor(int fd)
     };
     if (::fstat(fd, &st) != 0)
         return {};
+    if (identity)
+        *identity = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), true};
     return fromStat(st);
 #endif
 }

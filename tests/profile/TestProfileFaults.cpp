@@ -8,9 +8,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 #include <limits>
 #ifndef Q_OS_WIN
@@ -121,7 +123,8 @@ private slots:
         LangStrings::instance().setText(
             u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
             u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
-            u"PROFILE_CHANGED='%s' has changed on disk since it was loaded. Open it again before saving."_s);
+            u"PROFILE_CHANGED='%s' has changed on disk since it was loaded. Open it again before saving.\r\n"
+            u"PROFILE_IN_USE='%s' is in use by another program."_s);
     }
 
     void changedOnDisk_data();
@@ -131,6 +134,8 @@ private slots:
     void positionOutsideTheFile();
     void backupCannotBeWritten_data();
     void backupCannotBeWritten();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
     void heldByAnotherInstance_data();
     void heldByAnotherInstance();
     void shortWriteLeavesProfileUntouched();
@@ -270,8 +275,7 @@ void TestProfileFaults::backupCannotBeWritten_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("answerOk");
     QTest::newRow("folder in its place, cancel") << u"folder"_s << false;
-    QTest::newRow("read-only folder, cancel") << u"read-only"_s << false;
-    QTest::newRow("read-only folder, go on") << u"read-only"_s << true;
+    QTest::newRow("folder in its place, go on") << u"folder"_s << true;
     QTest::newRow("file size limit, cancel") << u"limit"_s << false;
 }
 
@@ -282,12 +286,6 @@ void TestProfileFaults::backupCannotBeWritten()
 #ifdef Q_OS_WIN
     if (fault == u"limit")
         QSKIP("Windows has no per-process limit on the size of the files a process writes");
-    if (fault == u"read-only")
-        QSKIP("Windows ignores the read-only attribute of a folder: new files go in all the same");
-#else
-    // Permission bits do not stop root.
-    if (fault == u"read-only" && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
 #endif
 
     Session session;
@@ -299,9 +297,6 @@ void TestProfileFaults::backupCannotBeWritten()
         profileBefore = session.saveOnce(); // leaves an earlier backup that must stay whole
     QVERIFY(!profileBefore.isEmpty());
 
-    const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
-    if (fault == u"read-only")
-        QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
     session.messages.answerOk = answerOk;
     SaveResult result;
@@ -313,7 +308,6 @@ void TestProfileFaults::backupCannotBeWritten()
 #endif
         result = session.document.save();
     }
-    QFile::setPermissions(session.profile.dir(), folderPermissions);
 
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
     QCOMPARE(result, answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
@@ -327,8 +321,53 @@ void TestProfileFaults::backupCannotBeWritten()
         QVERIFY(QDir(session.backup()).isEmpty());
     else
         QCOMPARE(TempProfile::readFile(session.backup()), original);
+    // No temporary copy left behind: the profile, its original and, but for the folder, its backup.
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
-             fault == u"folder" ? 1 : 2); // no temporary copy left behind
+             fault == u"folder" ? 2 : 3);
+}
+
+void TestProfileFaults::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("backupThere");
+    QTest::newRow("backup there") << true;
+    QTest::newRow("no backup yet") << false;
+}
+
+void TestProfileFaults::readOnlyFolder()
+{
+    QFETCH(bool, backupThere);
+    // Permission bits do not stop root.
+    if (::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    Session session;
+    QByteArray profileBefore = session.builder.build();
+    if (backupThere)
+        profileBefore = session.saveOnce();
+    QVERIFY(!profileBefore.isEmpty());
+    const QStringList filesBefore = QDir(session.profile.dir()).entryList(QDir::Files);
+
+    // The folder takes no new file: no temporary copy, no journal. An existing backup is
+    // rewritten in place and the save goes on; without one there is neither and nothing is written.
+    const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
+    QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
+    session.editAround();
+    session.messages.answerOk = true;
+    const SaveResult result = session.document.save();
+    QFile::setPermissions(session.profile.dir(), folderPermissions);
+
+    QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files), filesBefore);
+    if (backupThere) {
+        QCOMPARE(result, SaveResult::Saved);
+        QVERIFY(session.messages.silent());
+        QCOMPARE(TempProfile::readFile(session.backup()), profileBefore);
+        QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
+    } else {
+        QCOMPARE(result, SaveResult::NoJournal);
+        QCOMPARE(session.messages.questions.size(), 1);
+        QCOMPARE(session.messages.messages,
+                 QStringList{u"Can't open file '"_s + session.profile.path() + u".journal' for writing."_s});
+        QCOMPARE(session.profile.read(), profileBefore);
+    }
 }
 
 void TestProfileFaults::heldByAnotherInstance_data()
@@ -345,19 +384,35 @@ void TestProfileFaults::heldByAnotherInstance()
     const QByteArray profileBefore = session.saveOnce();
     QVERIFY(!profileBefore.isEmpty());
 
-    // The backup copy cannot take its shared lock, the save cannot take its exclusive one.
+    // The save waits for its exclusive lock, then gives up before touching anything.
     LockedFile other;
     QVERIFY(other.open(session.profile.path(), mode));
     session.editAround();
     session.messages.answerOk = true;
-    QCOMPARE(session.document.save(), SaveResult::CannotOpen);
-    QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(session.document.save(), SaveResult::InUse);
+    QVERIFY(waited.elapsed() >= LockedFile::DefaultLockWaitMs);
+    QVERIFY(session.messages.questions.isEmpty());
     QCOMPARE(session.messages.messages,
-             QStringList{u"Can't open file '"_s + session.profile.path() + u"' for writing."_s});
+             QStringList{u"'"_s + session.profile.path() + u"' is in use by another program."_s});
+#ifndef Q_OS_WIN
     // Windows keeps the profile from this test's reads, too, while the other instance holds it.
-    other.close();
     QCOMPARE(session.profile.read(), profileBefore);
+#endif
     QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
+
+    // Released within the wait, the save goes through.
+    session.messages = RecordingMessages();
+    QThread* const releaser = QThread::create([&other] {
+        QThread::msleep(300);
+        other.close();
+    });
+    releaser->start();
+    QCOMPARE(session.document.save(), SaveResult::Saved);
+    releaser->wait();
+    delete releaser;
+    QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
 }
 
 void TestProfileFaults::shortWriteLeavesProfileUntouched()
