@@ -43,7 +43,7 @@ profile="$folder/Profile.MassEffectProfile"
 fresh_copy "$folder"
 cp "$profile" "$work/before"
 cp "$source_profile" "$work/first"
-strace -o "$work/trace" -qq "${runner[@]}" "$tool" achieve --all --profile "$(named_of "$folder")" >/dev/null 2>&1
+strace -o "$work/trace" -qq "${runner[@]}" "$tool" achieve --all --quiet --profile "$(named_of "$folder")" >/dev/null 2>&1
 cp "$profile" "$work/after"
 if cmp -s "$work/before" "$work/after"; then
     echo "kill-sweep: the edit changed nothing" >&2
@@ -69,7 +69,7 @@ sweep_point() {
     fresh_copy "$folder"
     # Run from a shell of its own, which reports the status without a "Killed" line.
     status="$(sh -c '"$@" >/dev/null 2>&1; echo $?' _ strace -qq -o /dev/null -e trace="$name" \
-        -e inject="$name":signal=KILL:when="$nth" "${runner[@]}" "$tool" achieve --all --profile "$named")"
+        -e inject="$name":signal=KILL:when="$nth" "${runner[@]}" "$tool" achieve --all --quiet --profile "$named")"
     # The next open finishes or clears what the kill left.
     "${runner[@]}" "$tool" show --profile "$named" >/dev/null 2>&1 || true
 
