@@ -34,18 +34,7 @@ quint64 read64(const char* p)
 
 quint64 checksumOf(const char* data, qsizetype size)
 {
-    ContentDigest digest;
-    digest.add(QByteArrayView(data, size));
-    return digest.value();
-}
-
-std::vector<ContentDigest::Patch> patches(const std::vector<SaveJournal::Change>& changes, bool after)
-{
-    std::vector<ContentDigest::Patch> out;
-    out.reserve(changes.size());
-    for (const SaveJournal::Change& change : changes)
-        out.push_back({change.position, after ? change.after : change.before});
-    return out;
+    return ContentDigest::of(QByteArrayView(data, size));
 }
 
 } // namespace
@@ -152,14 +141,4 @@ bool SaveJournal::remove(const QString& profile)
         return false;
     DiskSync::syncFolderOf(path);
     return true;
-}
-
-std::vector<ContentDigest::Patch> SaveJournal::patchesAfter() const
-{
-    return patches(changes, true);
-}
-
-std::vector<ContentDigest::Patch> SaveJournal::patchesBefore() const
-{
-    return patches(changes, false);
 }

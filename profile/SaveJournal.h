@@ -48,8 +48,4 @@ struct SaveJournal
     bool create(const QString& profile, bool* refusedByFolder = nullptr) const;
     // Removes the journal and flushes the folder, so that the removal outlasts a power cut.
     static bool remove(const QString& profile);
-
-    // The profile's contents as the save leaves them, and as they were before it.
-    std::vector<ContentDigest::Patch> patchesAfter() const;
-    std::vector<ContentDigest::Patch> patchesBefore() const;
 };
