@@ -136,9 +136,9 @@ bool SaveJournal::create(const QString& profile, bool* refusedByFolder) const
 
 bool SaveJournal::remove(const QString& profile)
 {
-    const QString path = pathOf(profile);
-    if (!SideFile::remove(path))
-        return false;
-    DiskSync::syncFolderOf(path);
-    return true;
+    // No flush of the folder: a journal that outlasts a power cut describes a profile that is
+    // already in the journal's final state (or a torn journal, of a save that wrote nothing), and
+    // the next open only removes it again. The next journal's own flush of the folder makes this
+    // removal durable before any later write to the profile.
+    return SideFile::remove(pathOf(profile));
 }
