@@ -1,6 +1,9 @@
 #include "app/EditorArguments.h"
 
+#include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -10,6 +13,14 @@ bool sameSwitch(const QString& argument, const QString& param)
 {
     const QLocale locale;
     return locale.toUpper(argument) == locale.toUpper(param);
+}
+
+bool looksLikeSwitch(const QString& argument)
+{
+    if (argument.size() > 1 && argument.startsWith(u'-'))
+        return true;
+    return argument.size() > 1 && argument.startsWith(u'/') &&
+           std::all_of(argument.begin() + 1, argument.end(), [](QChar c) { return c.isLetter(); });
 }
 
 } // namespace
@@ -31,11 +42,19 @@ bool EditorArguments::IsParamPresent(const QString& param, const QStringList& ar
     return false;
 }
 
-QString EditorArguments::profileArgument(const QString& debugSwitch, const QStringList& arguments)
+QString EditorArguments::profileArgument(const QString& debugSwitch, const QStringList& arguments, QStringList* ignored)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (!sameSwitch(arguments[i], debugSwitch))
-            return arguments[i];
+        const QString& argument = arguments[i];
+        if (sameSwitch(argument, debugSwitch))
+            continue;
+        // A mistyped switch taken for a profile would open nothing instead of the default profile.
+        if (looksLikeSwitch(argument) && !QFileInfo::exists(argument)) {
+            if (ignored)
+                ignored->append(argument);
+            continue;
+        }
+        return argument;
     }
     return {};
 }

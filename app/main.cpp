@@ -1,12 +1,14 @@
 #include "app/EditorArguments.h"
 #include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
+#include "profile/NativePath.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
 #include "BuildInfo.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,11 +29,16 @@ int main(int argc, char* argv[])
     FirstFrameExit::installIfRequested();
 
     const QString debugSwitch = u"/DEBUG"_s;
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = NativePath::arguments(argc, argv);
     const bool DebugMode = EditorArguments::IsParamPresent(debugSwitch, arguments);
     const QString title = EditorArguments::applicationTitle(DebugMode);
 
-    TOrvaneForm form(title, DebugMode, EditorArguments::profileArgument(debugSwitch, arguments));
+    QStringList ignored;
+    const QString profile = EditorArguments::profileArgument(debugSwitch, arguments, &ignored);
+    for (const QString& argument : ignored)
+        qWarning().noquote() << u"Ignoring '%1': no such file, and the only switch is %2."_s.arg(argument, debugSwitch);
+
+    TOrvaneForm form(title, DebugMode, profile);
     auto* about = new TAboutBoxForm(title, &form);
     form.setAboutBox(about);
     form.show();

@@ -16,6 +16,7 @@ const QString JsonOption = u"json"_s;
 const QString AllOption = u"all"_s;
 const QString DryRunOption = u"dry-run"_s;
 const QString ForceOption = u"force"_s;
+const QString QuietOption = u"quiet"_s;
 
 const char* const Commands = "Commands:\n"
                              "  show [--json]             list every achievement of the profile\n"
@@ -24,7 +25,8 @@ const char* const Commands = "Commands:\n"
                              "  set-value ID VALUE        set the current counter of a counter achievement\n"
                              "  locate                    list the profiles found, the default first\n"
                              "\n"
-                             "Edits copy the profile to <profile>.backup before writing.";
+                             "Edits copy the profile to <profile>.backup before writing, then print each\n"
+                             "change and the backup's path.";
 
 struct Parser
 {
@@ -43,6 +45,7 @@ struct Parser
             {AllOption, u"achieve, unachieve: every achievement the game lists."_s},
             {DryRunOption, u"Edits: print each change and write nothing."_s},
             {ForceOption, u"Edits: save even when the backup cannot be made."_s},
+            {QuietOption, u"Edits: print nothing but errors."_s},
         });
         parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value or locate."_s,
                                      u"COMMAND [ARGS]"_s);
@@ -53,6 +56,11 @@ bool isNegativeNumber(const QString& argument)
 {
     static const QRegularExpression negative(u"^-[0-9]+$"_s);
     return negative.match(argument).hasMatch();
+}
+
+bool isOption(const QString& argument)
+{
+    return argument.size() > 1 && argument.startsWith(u'-') && argument != u"--"_s && !isNegativeNumber(argument);
 }
 
 // Options go first and every other argument behind a "--", so that a negative VALUE is not
@@ -67,11 +75,16 @@ QStringList optionsFirst(const QStringList& arguments)
             positional += arguments.mid(i + 1);
             break;
         }
-        if (argument.size() > 1 && argument.startsWith(u'-') && !isNegativeNumber(argument)) {
+        if (isOption(argument)) {
             options.append(argument);
             const bool takesValue = argument == u"--profile"_s || argument == u"--language"_s;
-            if (takesValue && i + 1 < arguments.size())
-                options.append(arguments.at(++i));
+            if (!takesValue)
+                continue;
+            // The word after the option is its value only when it is no option itself: a
+            // trailing "--profile" must not take the "--" that ends the options as a file name.
+            if (i + 1 == arguments.size() || isOption(arguments.at(i + 1)) || arguments.at(i + 1) == u"--"_s)
+                throw UsageError(u"%1 needs a value"_s.arg(argument));
+            options.append(arguments.at(++i));
         } else {
             positional.append(argument);
         }
@@ -87,6 +100,8 @@ qint32 parseId(const QString& text)
     if (!digits.match(text).hasMatch() || !ok || id > AchievementLimits::LastId)
         throw UsageError(
             u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(AchievementLimits::LastId));
+    if (id == AchievementLimits::UnusedId)
+        throw UsageError(u"achievement %1 is not used by the game"_s.arg(id));
     return id;
 }
 
@@ -129,6 +144,13 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (!parser.parse(optionsFirst(arguments)))
         throw UsageError(parser.errorText());
 
+    // The parser keeps the last of two values; which one the user meant cannot be told.
+    const QStringList given = parser.optionNames();
+    for (const QString& option : given) {
+        if (given.count(option) > 1)
+            throw UsageError(u"--%1 is given more than once"_s.arg(option));
+    }
+
     CommandLine result;
     if (parser.isSet(p.help) || parser.isSet(u"help-all"_s))
         return result;
@@ -148,14 +170,18 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.all = parser.isSet(AllOption);
     result.dryRun = parser.isSet(DryRunOption);
     result.force = parser.isSet(ForceOption);
+    result.quiet = parser.isSet(QuietOption);
     if (parser.isSet(ProfileOption) && result.profile.isEmpty())
         throw UsageError(u"--profile needs a path"_s);
+    if (parser.isSet(LanguageOption) && result.language.isEmpty())
+        throw UsageError(u"--language needs a name"_s);
 
     refuseOption(result.json && result.command != Command::Show, JsonOption, name);
     const bool toggles = result.command == Command::Achieve || result.command == Command::Unachieve;
     refuseOption(result.all && !toggles, AllOption, name);
     refuseOption(result.dryRun && !result.isEdit(), DryRunOption, name);
     refuseOption(result.force && !result.isEdit(), ForceOption, name);
+    refuseOption(result.quiet && !result.isEdit(), QuietOption, name);
 
     switch (result.command) {
     case Command::Show:

@@ -25,6 +25,7 @@ struct CommandLine
     bool all = false;
     bool dryRun = false;
     bool force = false;
+    bool quiet = false;
     // Achievement numbers, each from 0 to 45, in the order given.
     QList<qint32> ids;
     qint32 value = 0;

@@ -5,6 +5,7 @@
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementLimits.h"
+#include "profile/NativePath.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
 
@@ -31,6 +32,14 @@ const std::pair<AchievementTable::Column, QString> JsonKeys[] = {
     {AchievementTable::cDescription, u"description"_s},
     {AchievementTable::cTooltip, u"tooltip"_s},
 };
+
+QString shownFolders(const ProfileLocations::Search& search)
+{
+    QStringList folders = search.saveFolders();
+    for (QString& folder : folders)
+        folder = NativePath::display(folder);
+    return folders.join(u"\n  "_s);
+}
 
 QJsonValue jsonValue(const QVariant& value)
 {
@@ -78,16 +87,19 @@ int ProfileTool::run(const QStringList& arguments)
         return Failed;
     }
 
-    const QString path = commandLine.profile.isEmpty() ? ProfileLocations::defaultProfile() : commandLine.profile;
+    QString path = commandLine.profile;
     if (path.isEmpty()) {
-        ConsoleMessages::print(
-            m_err, u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
-                       ProfileLocations::profileFileName(), ProfileLocations::saveFolders().join(u"\n  "_s)));
-        return Failed;
+        const ProfileLocations::Search search = searchProfiles();
+        path = search.defaultProfile();
+        if (path.isEmpty()) {
+            ConsoleMessages::print(m_err, u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
+                                              ProfileLocations::profileFileName(), shownFolders(search)));
+            return Failed;
+        }
     }
 
     AchievementTable table;
-    ConsoleMessages messages(m_err, commandLine.force);
+    ConsoleMessages messages(m_err, commandLine.force, m_terminal);
     ProfileDocument document(table, messages);
     // A load that stops early has told the user why; the tool does not work on half a table.
     if (document.load(path) != LoadResult::Loaded)
@@ -95,12 +107,12 @@ int ProfileTool::run(const QStringList& arguments)
 
     if (commandLine.command == CommandLine::Command::Show) {
         if (commandLine.json)
-            showJson(table, document.path(), language);
+            showJson(table, NativePath::display(document.path()), language);
         else
             show(table);
         return Done;
     }
-    return edit(commandLine, document);
+    return edit(commandLine, document, messages);
 }
 
 int ProfileTool::usage(const QString& text)
@@ -112,15 +124,24 @@ int ProfileTool::usage(const QString& text)
 
 int ProfileTool::locate()
 {
-    const QStringList found = ProfileLocations::profiles(ProfileLocations::Environment::current());
+    const ProfileLocations::Search search = searchProfiles();
+    const QStringList found = search.profiles();
     if (found.isEmpty()) {
-        ConsoleMessages::print(m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(),
-                                                                     ProfileLocations::saveFolders().join(u"\n  "_s)));
+        ConsoleMessages::print(
+            m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(), shownFolders(search)));
         return Failed;
     }
     for (const QString& path : found)
-        print(path + u'\n');
+        print(NativePath::display(path) + u'\n');
     return Done;
+}
+
+ProfileLocations::Search ProfileTool::searchProfiles()
+{
+    ProfileLocations::Search search(ProfileLocations::Environment::current());
+    for (const QString& note : search.notes())
+        ConsoleMessages::print(m_err, note);
+    return search;
 }
 
 QString ProfileTool::chooseLanguage(const QString& requested)
@@ -187,8 +208,7 @@ void ProfileTool::showJson(const AchievementTable& table, const QString& path, c
     m_out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
-std::vector<ProfileTool::Change> ProfileTool::plannedChanges(const CommandLine& commandLine,
-                                                             AchievementTable& table) const
+void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& table)
 {
     QList<qint32> ids = commandLine.ids;
     if (commandLine.all) {
@@ -197,49 +217,63 @@ std::vector<ProfileTool::Change> ProfileTool::plannedChanges(const CommandLine& 
                 ids.append(id);
         }
     }
-
-    std::vector<Change> changes;
+    const bool setValue = commandLine.command == CommandLine::Command::SetValue;
     for (const qint32 id : ids) {
         if (!table.locateId(id))
             throw UsageError(u"the profile holds no achievement %1"_s.arg(id));
-        const AchievementRecord& record = table.currentRecord();
-        if (commandLine.command == CommandLine::Command::SetValue) {
-            if (!record.cPos)
-                throw UsageError(u"achievement %1 has no counter"_s.arg(id));
-            changes.push_back({id, AchievementTable::Value, record.value, commandLine.value});
-        } else {
-            const qint32 isSet = commandLine.command == CommandLine::Command::Achieve ? 1 : 0;
-            changes.push_back({id, AchievementTable::IsSet, record.isSet, isSet});
-        }
+        if (setValue && !table.currentRecord().cPos)
+            throw UsageError(u"achievement %1 has no counter"_s.arg(id));
     }
-    return changes;
+    for (const qint32 id : ids) {
+        table.locateId(id);
+        if (setValue)
+            table.setField(AchievementTable::Value, commandLine.value);
+        else
+            table.setField(AchievementTable::IsSet, commandLine.command == CommandLine::Command::Achieve ? 1 : 0);
+    }
 }
 
-int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document)
+int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages)
 {
     AchievementTable& table = document.table();
-    std::vector<Change> changes;
+    const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
     try {
-        changes = plannedChanges(commandLine, table);
+        applyEdits(commandLine, table);
     } catch (const UsageError& error) {
         return usage(error.text());
     }
 
-    for (const Change& change : changes) {
-        table.locateId(change.id);
-        table.setField(change.column, change.after);
-    }
-    if (commandLine.dryRun) {
-        for (const Change& change : changes) {
-            if (change.before != change.after) {
-                print(u"%1: %2 %3 -> %4\n"_s.arg(change.id)
-                          .arg(AchievementTable::displayTitle(change.column), text(change.before))
-                          .arg(change.after));
-            }
+    const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
+    if (commandLine.dryRun || changes.empty()) {
+        if (!commandLine.quiet) {
+            for (const PendingChanges::Change& change : changes)
+                printChange(change);
+            // Writing back what the profile holds would only replace the backup of the last real change.
+            if (changes.empty())
+                print(u"nothing to change; %1 was not written.\n"_s.arg(NativePath::display(document.path())));
         }
         return Done;
     }
-    return document.save() == SaveResult::Saved ? Done : Failed;
+    if (document.save() != SaveResult::Saved)
+        return Failed;
+    if (!commandLine.quiet) {
+        for (const PendingChanges::Change& change : changes)
+            printChange(change);
+        if (!messages.wentOnWithoutBackup())
+            print(u"backup: %1\n"_s.arg(NativePath::display(ProfileWriter::backupPath(document.path()))));
+    }
+    return Done;
+}
+
+void ProfileTool::printChange(const PendingChanges::Change& change)
+{
+    AchievementRecord record;
+    record.id = change.id;
+    const QString id = change.id ? QString::number(*change.id) : u"?"_s;
+    const auto key = std::find_if(std::begin(JsonKeys), std::end(JsonKeys),
+                                  [&change](const auto& entry) { return entry.first == change.column; });
+    print(u"%1 %2: %3 %4 -> %5\n"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
+                                        key->second, text(change.before), text(change.after)));
 }
 
 void ProfileTool::print(const QString& text)

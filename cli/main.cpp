@@ -1,5 +1,6 @@
 #include "BuildInfo.h"
 #include "cli/ProfileTool.h"
+#include "profile/NativePath.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,9 +10,24 @@
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool inputIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return ::_isatty(::_fileno(stdin)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -29,8 +45,11 @@ int main(int argc, char* argv[])
     QFile err;
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Questions are asked only where someone can answer them.
+    QFile in;
+    const bool terminal = inputIsTerminal() && in.open(stdin, QIODevice::ReadOnly);
     try {
-        return ProfileTool(out, err).run(QCoreApplication::arguments());
+        return ProfileTool(out, err, terminal ? &in : nullptr).run(NativePath::arguments(argc, argv));
     } catch (const std::exception& error) {
         err.write(QByteArray("orvane-profile: ") + error.what() + '\n');
         return ProfileTool::Failed;

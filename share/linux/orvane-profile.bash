@@ -37,14 +37,16 @@ _orvane_profile()
         esac
     done
 
-    local options words=""
+    # The game does not use achievement 24.
+    local options words="" ids
+    ids=$(seq 0 23; seq 25 45)
     case $command in
     "") options=$global words=$commands ;;
     show) options="--json --profile --language" ;;
-    achieve | unachieve) options="--all --dry-run --force --profile --language" words=$(seq 0 45) ;;
+    achieve | unachieve) options="--all --dry-run --force --quiet --profile --language" words=$ids ;;
     set-value)
-        options="--dry-run --force --profile --language"
-        [ "$arguments" -eq 0 ] && words=$(seq 0 45)
+        options="--dry-run --force --quiet --profile --language"
+        [ "$arguments" -eq 0 ] && words=$ids
         ;;
     locate) options="--profile --language" ;;
     *) return ;;

@@ -45,19 +45,40 @@ void TestEditorArguments::profileArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("profile");
+    QTest::addColumn<QStringList>("ignored");
 
     const QString program = u"orvane-profile-editor"_s;
-    QTest::newRow("none") << QStringList{program, u"/debug"_s} << QString();
+    QTest::newRow("none") << QStringList{program, u"/debug"_s} << QString() << QStringList{};
     QTest::newRow("after the switch") << QStringList{program, u"/debug"_s, u"/home/p/x.MassEffectProfile"_s}
-                                      << u"/home/p/x.MassEffectProfile"_s;
-    QTest::newRow("first of two") << QStringList{program, u"a"_s, u"b"_s} << u"a"_s;
+                                      << u"/home/p/x.MassEffectProfile"_s << QStringList{};
+    QTest::newRow("first of two") << QStringList{program, u"a"_s, u"b"_s} << u"a"_s << QStringList{};
+    // A mistyped switch names no file: the default profile opens as without it.
+    QTest::newRow("mistyped switch") << QStringList{program, u"-DEBUG"_s} << QString() << QStringList{u"-DEBUG"_s};
+    QTest::newRow("switches of other programs") << QStringList{program, u"--debug"_s, u"/DEBGU"_s, u"-x"_s} << QString()
+                                                << QStringList{u"--debug"_s, u"/DEBGU"_s, u"-x"_s};
+    QTest::newRow("mistyped switch, then a profile") << QStringList{program, u"-d"_s, u"/p/x.MassEffectProfile"_s}
+                                                     << u"/p/x.MassEffectProfile"_s << QStringList{u"-d"_s};
+    QTest::newRow("not letters only: a path") << QStringList{program, u"/Debug2"_s} << u"/Debug2"_s << QStringList{};
+    QTest::newRow("a file whose name begins with -") << QStringList{program, u"@FILE"_s} << u"@FILE"_s << QStringList{};
+    QTest::newRow("a missing path with a folder")
+        << QStringList{program, u"/nowhere/x"_s} << u"/nowhere/x"_s << QStringList{};
 }
 
 void TestEditorArguments::profileArgument()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, profile);
-    QCOMPARE(EditorArguments::profileArgument(u"/DEBUG"_s, arguments), profile);
+    QFETCH(QStringList, ignored);
+    // "@FILE" stands for an existing file named like a switch.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"-profile"_s);
+    QFile(file).open(QIODevice::WriteOnly);
+    arguments.replaceInStrings(u"@FILE"_s, file);
+    profile.replace(u"@FILE"_s, file);
+
+    QStringList passedOver;
+    QCOMPARE(EditorArguments::profileArgument(u"/DEBUG"_s, arguments, &passedOver), profile);
+    QCOMPARE(passedOver, ignored);
 }
 
 void TestEditorArguments::title()
@@ -93,7 +114,6 @@ void TestEditorArguments::infoText()
     else
         QVERIFY2(text.startsWith(start), qPrintable(text));
 }
-
 
 QTEST_GUILESS_MAIN(TestEditorArguments)
 #include "TestEditorArguments.moc"

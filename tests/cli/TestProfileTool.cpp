@@ -7,6 +7,7 @@
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +16,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_LINUX
+#include "support/RawFiles.h"
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,6 +78,7 @@ class TestProfileTool : public QObject
         environment.remove(u"WINEPREFIX"_s);
         QProcess process;
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_work->path());
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
         if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
@@ -85,6 +91,8 @@ class TestProfileTool : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<DocumentsFolder> m_documents;
+    // The tool's working folder, where a path taken from a mistaken option would land.
+    std::unique_ptr<QTemporaryDir> m_work;
 
 private slots:
     void init()
@@ -92,6 +100,7 @@ private slots:
         m_documents.reset();
         m_home = std::make_unique<QTemporaryDir>();
         m_documents = std::make_unique<DocumentsFolder>(m_home->filePath(u"Documents"_s));
+        m_work = std::make_unique<QTemporaryDir>();
     }
 
     void showJsonMatchesTable_data()
@@ -211,11 +220,12 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         // Achievements 8 and 12 are achieved already and show no change.
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
-                                 << QByteArray("1: IsSet 0 -> 1\n");
-        QTest::newRow("unachieve") << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
-                                   << QByteArray("40: IsSet 2 -> 0\n2: IsSet 1 -> 0\n");
+                                 << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
+        QTest::newRow("unachieve, in table order")
+            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
+            << QByteArray("2 Distinguished Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
-                                   << QByteArray("8: Value 150 -> -99\n");
+                                   << QByteArray("8 Pistol Expert: value 150 -> -99\n");
     }
 
     void dryRun()
@@ -227,7 +237,7 @@ private slots:
         const QByteArray bytes = builder.build();
         const TempProfile profile(bytes);
 
-        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, expected);
         QCOMPARE(profile.read(), bytes);
@@ -248,6 +258,9 @@ private slots:
         row("ID with a sign", {u"achieve"_s, u"+8"_s});
         row("ID far too large", {u"achieve"_s, u"4294967304"_s});
         row("bad ID after good ones", {u"achieve"_s, u"1"_s, u"2"_s, u"x"_s});
+        row("achieve the unused 24", {u"achieve"_s, u"23"_s, u"24"_s});
+        row("unachieve the unused 24", {u"unachieve"_s, u"24"_s});
+        row("--quiet on show", {u"show"_s, u"--quiet"_s});
         row("achieve without IDs", {u"achieve"_s});
         row("IDs and --all", {u"achieve"_s, u"--all"_s, u"3"_s});
         row("set-value without counter", {u"set-value"_s, u"0"_s, u"5"_s});
@@ -263,6 +276,60 @@ private slots:
         row("show with an argument", {u"show"_s, u"8"_s});
     }
 
+    void editReport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected"); // "@B" stands for the backup's path
+        QTest::newRow("set-value") << QStringList{u"set-value"_s, u"9"_s, u"150"_s}
+                                   << u"9 Shotgun Expert: value 13 -> 150\nbackup: @B\n"_s;
+        QTest::newRow("achieve, one of them achieved already")
+            << QStringList{u"achieve"_s, u"8"_s, u"1"_s} << u"1 Medal of Heroism: isSet 0 -> 1\nbackup: @B\n"_s;
+        QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"set-value"_s, u"9"_s, u"150"_s} << QString();
+    }
+
+    void editReport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const TempProfile profile(ProfileBuilder::typical().build());
+
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, ProfileWriter::backupPath(profile.path())));
+        QVERIFY(profile.read() != ProfileBuilder::typical().build());
+    }
+
+    // An edit that changes nothing writes nothing, so the backup of the last real change stays.
+    void noChangeWritesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("achieve what is achieved") << QStringList{u"achieve"_s, u"8"_s, u"12"_s};
+        QTest::newRow("unachieve what is not") << QStringList{u"unachieve"_s, u"1"_s};
+        QTest::newRow("set-value to the value") << QStringList{u"set-value"_s, u"9"_s, u"13"_s};
+    }
+
+    void noChangeWritesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+        const QString backup = ProfileWriter::backupPath(profile.path());
+        {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the backup of an earlier save");
+        }
+        const QDateTime modified = QFileInfo(profile.path()).lastModified();
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.startsWith("nothing to change"), result.out.constData());
+        QCOMPARE(profile.read(), bytes);
+        QCOMPARE(QFileInfo(profile.path()).lastModified(), modified);
+        QCOMPARE(TempProfile::readFile(backup), QByteArray("the backup of an earlier save"));
+    }
+
     void usageErrors()
     {
         QFETCH(QStringList, arguments);
@@ -275,6 +342,44 @@ private slots:
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    // An option's value is the word after it, unless that word is an option or missing; an
+    // option given twice has no one value. "@P" stands for the profile.
+    void optionValues_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const auto row = [](const char* name, const QStringList& arguments) { QTest::newRow(name) << arguments; };
+        row("trailing --profile", {u"achieve"_s, u"1"_s, u"--profile"_s});
+        row("--profile before --", {u"achieve"_s, u"--profile"_s, u"--"_s, u"1"_s});
+        row("--profile takes an option", {u"--profile"_s, u"--dry-run"_s, u"achieve"_s, u"1"_s});
+        row("trailing --language", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--language"_s});
+        row("--language takes an option",
+            {u"--profile"_s, u"@P"_s, u"--language"_s, u"--force"_s, u"achieve"_s, u"1"_s});
+        row("empty --language", {u"--profile"_s, u"@P"_s, u"--language="_s, u"achieve"_s, u"1"_s});
+        row("--profile twice", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--profile"_s, u"@P"_s});
+        row("--profile twice, once with =", {u"--profile=@P"_s, u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s});
+        row("--language twice", {u"--profile"_s, u"@P"_s, u"--language"_s, u"English"_s, u"--language"_s, u"Russian"_s,
+                                 u"achieve"_s, u"1"_s});
+        row("--force twice", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--force"_s, u"--force"_s});
+    }
+
+    void optionValues()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+        for (QString& argument : arguments)
+            argument.replace(u"@P"_s, profile.path());
+
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.contains("--"));
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(profile.read(), bytes);
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        // No option was taken for a file name.
+        QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
     }
 
     void loadFailures_data()
@@ -321,13 +426,17 @@ private slots:
         const QStringList arguments{u"--language"_s, u"English"_s, u"--profile"_s,
                                     profile.path(),  u"achieve"_s, u"1"_s};
 
+        // No terminal to answer the question: the tool says why it stops and how to go on, and asks nothing.
         Run result = run(arguments);
         QCOMPARE(result.exitCode, 1);
-        QVERIFY(result.err.contains("Can't backup selected profile."));
+        QVERIFY2(result.err.contains("backup of the profile could not be made"), result.err.constData());
+        QVERIFY(result.err.contains("--force"));
+        QVERIFY(!result.err.contains("Continue?"));
         QCOMPARE(profile.read(), builder.build());
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
     }
 
@@ -374,6 +483,53 @@ private slots:
         QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
 #endif
     }
+
+    // The search passes over a library list too large to be one, and the tool says so. Steam
+    // libraries are searched on Linux only.
+    void oversizedLibraryListIsNoted()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("Steam libraries are searched on Linux only");
+#endif
+        const QString vdf = m_home->filePath(u".local/share/Steam/steamapps/libraryfolders.vdf"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
+        QVERIFY(QFile(vdf).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::resize(vdf, 2 * 1024 * 1024));
+
+        const Run located = run({u"locate"_s});
+        QCOMPARE(located.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(located.err).contains(QFileInfo(vdf).canonicalFilePath() + u" is larger than"_s),
+                 located.err.constData());
+    }
+
+#ifdef Q_OS_LINUX
+    // A folder named in Latin-1 on a UTF-8 system: its name is bytes that are no UTF-8.
+    void folderNameThatIsNoUtf8()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const QByteArray folder = QFile::encodeName(m_home->path()) + "/caf\xe9";
+        QVERIFY(RawFiles::makeFolder(folder));
+        const RawFiles::TreeRemover remover(folder);
+        // The profile is moved into place by the shell, which takes the name as bytes.
+        const TempProfile staged(builder.build());
+        QProcess shell;
+        shell.setWorkingDirectory(m_work->path());
+        // QProcess hands over arguments as UTF-8; printf makes the byte 0xE9 in the shell.
+        shell.start(u"sh"_s, {u"-c"_s,
+                              u"d=\"$(printf '%s/caf\\351' \"$1\")\" && mv \"$2\" \"$d/Profile.MassEffectProfile\" && "
+                              u"exec \"$0\" --language English --profile \"$d/Profile.MassEffectProfile\" achieve 1"_s,
+                              QString::fromUtf8(ORVANE_PROFILE_TOOL), m_home->path(), staged.path()});
+        QVERIFY(shell.waitForFinished(30000));
+        const QByteArray err = shell.readAllStandardError();
+        QVERIFY2(shell.exitCode() == 0, err.constData());
+        QCOMPARE(shell.readAllStandardOutput(), QByteArray("1 Medal of Heroism: isSet 0 -> 1\nbackup: ") +
+                                                    m_home->path().toUtf8() +
+                                                    "/caf\xef\xbf\xbd/Profile.MassEffectProfile.backup\n");
+
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), savedBytes(builder, {{ 1, 1 }}, {}));
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile.backup"), builder.build());
+    }
+#endif
 
     void versionAndHelp()
     {

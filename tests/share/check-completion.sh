@@ -38,7 +38,7 @@ offered_anywhere=""
 declare -A arguments=([show]="" [achieve]="0" [unachieve]="0" [set-value]="8 1" [locate]="")
 for command in $commands; do
     accepted=()
-    for option in --json --all --dry-run --force; do
+    for option in --json --all --dry-run --force --quiet; do
         # shellcheck disable=SC2206 # the arguments are words
         args=(${arguments[$command]})
         [ "$option" = --all ] && args=()

@@ -70,6 +70,7 @@ private slots:
 
     void startsWithoutDefaultProfile();
     void startsOnDefaultProfile();
+    void startsPastOversizedLibraryList();
     void startUpWithoutLanguages_data();
     void startUpWithoutLanguages();
     void realBinaryTakesTheSwitch_data();
@@ -209,6 +210,24 @@ void TestMainWindow::startsWithoutDefaultProfile()
     QCOMPARE(filters, QStringList{u"MassEffect Profile (*.MassEffectProfile)"_s});
     QCOMPARE(watcher.messages, QStringList());
     QVERIFY(!m_window->table().isActive());
+}
+
+// A libraryfolders.vdf too large to be one is passed over with a note; the rest of the search
+// goes on and the default profile opens.
+void TestMainWindow::startsPastOversizedLibraryList()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Steam libraries are searched on Linux only");
+#endif
+    m_home->putProfile(ProfileBuilder::typical().build());
+    const QString vdf = m_home->path() + u"/.local/share/Steam/steamapps/libraryfolders.vdf"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
+    QVERIFY(QFile(vdf).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::resize(vdf, 2 * 1024 * 1024));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"libraryfolders\\.vdf is larger than"_s));
+    open();
+    QCOMPARE(rowCount(), 46);
 }
 
 void TestMainWindow::startsOnDefaultProfile()
