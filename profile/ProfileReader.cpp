@@ -100,18 +100,20 @@ LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)
         std::array<char, BlockSize> block;
         if (!blockPos || !reader.readBytes(block.data(), BlockSize))
             return LoadResult::Damaged;
-        AchievementRecord record;
         // The block stores the achievement number plus one.
-        record.id = static_cast<qint32>(static_cast<quint32>(LittleEndian::readInt32(block, IdOffset)) - 1U);
-        record.name = std::move(name);
-        record.value = LittleEndian::readInt32(block, ValueOffset);
-        record.requiredValue = LittleEndian::readInt32(block, RequiredValueOffset);
-        record.isSet = LittleEndian::readInt32(block, IsSetOffset);
-        record.cPos = blockPos;
-        if (const qint32 id = *record.id;
-            id >= 0 && id < AchievementLimits::Count && counterRow[static_cast<size_t>(id)] < 0)
+        const auto id = static_cast<qint32>(static_cast<quint32>(LittleEndian::readInt32(block, IdOffset)) - 1U);
+        if (id >= 0 && id < AchievementLimits::Count && counterRow[static_cast<size_t>(id)] < 0)
             counterRow[static_cast<size_t>(id)] = m_table.recordCount();
-        m_table.appendValues(std::move(record));
+        // Records are built in the call rather than in a local that is then moved: GCC writes a
+        // std::optional as value and flag apart, and a copy right after reads both back as one
+        // word, which stalls the processor (store forwarding) on every field.
+        m_table.appendValues({.id = id,
+                              .name = std::move(name),
+                              .value = LittleEndian::readInt32(block, ValueOffset),
+                              .requiredValue = LittleEndian::readInt32(block, RequiredValueOffset),
+                              .isSet = LittleEndian::readInt32(block, IsSetOffset),
+                              .cPos = blockPos,
+                              .fPos = std::nullopt});
     }
 
     // The flag array overrides the achieved flags of the counter blocks.
@@ -129,11 +131,13 @@ LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)
             m_table.setField(AchievementTable::IsSet, flag);
             m_table.setField(AchievementTable::fPos, flagPos);
         } else {
-            AchievementRecord record;
-            record.id = n;
-            record.isSet = flag;
-            record.fPos = flagPos;
-            m_table.appendFields(std::move(record));
+            m_table.appendFields({.id = n,
+                                  .name = std::nullopt,
+                                  .value = std::nullopt,
+                                  .requiredValue = std::nullopt,
+                                  .isSet = flag,
+                                  .cPos = std::nullopt,
+                                  .fPos = flagPos});
         }
     }
     m_table.sortById();
