@@ -17,13 +17,16 @@ const QString AllOption = u"all"_s;
 const QString DryRunOption = u"dry-run"_s;
 const QString ForceOption = u"force"_s;
 const QString QuietOption = u"quiet"_s;
+const QString FromOption = u"from"_s;
 
 const char* const Commands = "Commands:\n"
                              "  show [--json]             list every achievement of the profile\n"
                              "  achieve ID... | --all     mark achievements as achieved\n"
                              "  unachieve ID... | --all   mark achievements as not achieved\n"
                              "  set-value ID VALUE        set the current counter of a counter achievement\n"
-                             "  locate                    list the profiles found, the default first\n"
+                             "  locate                    list the profiles found and where, default first\n"
+                             "  restore [--from COPY]     take back the values of <profile>.backup or .original\n"
+                             "  apply SOURCE              take the values of a profile or a show --json dump\n"
                              "\n"
                              "Edits copy the profile to <profile>.backup before writing, then print each\n"
                              "change and the backup's path.";
@@ -44,10 +47,11 @@ struct Parser
             {JsonOption, u"show: print one JSON object instead of a table."_s},
             {AllOption, u"achieve, unachieve: every achievement the game lists."_s},
             {DryRunOption, u"Edits: print each change and write nothing."_s},
-            {ForceOption, u"Edits: save even when the backup cannot be made."_s},
+            {ForceOption, u"Edits: save even while the game runs or when the backup cannot be made."_s},
             {QuietOption, u"Edits: print nothing but errors."_s},
+            {FromOption, u"restore: backup (the default) or original."_s, u"COPY"_s},
         });
-        parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value or locate."_s,
+        parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value, locate, restore or apply."_s,
                                      u"COMMAND [ARGS]"_s);
     }
 };
@@ -77,7 +81,8 @@ QStringList optionsFirst(const QStringList& arguments)
         }
         if (isOption(argument)) {
             options.append(argument);
-            const bool takesValue = argument == u"--profile"_s || argument == u"--language"_s;
+            const bool takesValue =
+                argument == u"--profile"_s || argument == u"--language"_s || argument == u"--from"_s;
             if (!takesValue)
                 continue;
             // The word after the option is its value only when it is no option itself: a
@@ -120,7 +125,8 @@ CommandLine::Command commandNamed(const QString& name)
     using Command = CommandLine::Command;
     static const std::pair<QString, Command> commands[] = {
         {u"show"_s, Command::Show},          {u"achieve"_s, Command::Achieve}, {u"unachieve"_s, Command::Unachieve},
-        {u"set-value"_s, Command::SetValue}, {u"locate"_s, Command::Locate},
+        {u"set-value"_s, Command::SetValue}, {u"locate"_s, Command::Locate},   {u"restore"_s, Command::Restore},
+        {u"apply"_s, Command::Apply},
     };
     for (const auto& [commandName, command] : commands) {
         if (commandName == name)
@@ -182,6 +188,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     refuseOption(result.dryRun && !result.isEdit(), DryRunOption, name);
     refuseOption(result.force && !result.isEdit(), ForceOption, name);
     refuseOption(result.quiet && !result.isEdit(), QuietOption, name);
+    refuseOption(parser.isSet(FromOption) && result.command != Command::Restore, FromOption, name);
 
     switch (result.command) {
     case Command::Show:
@@ -203,6 +210,19 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             throw UsageError(u"'set-value' needs an ID and a VALUE"_s);
         result.ids.append(parseId(positional.at(0)));
         result.value = parseValue(positional.at(1));
+        break;
+    case Command::Restore:
+        if (!positional.isEmpty())
+            throw UsageError(u"'restore' takes no arguments; name the copy with --from"_s);
+        if (const QString from = parser.value(FromOption); from == u"original"_s)
+            result.from = Copy::Original;
+        else if (parser.isSet(FromOption) && from != u"backup"_s)
+            throw UsageError(u"--from takes backup or original, not '%1'"_s.arg(from));
+        break;
+    case Command::Apply:
+        if (positional.size() != 1 || positional.at(0).isEmpty())
+            throw UsageError(u"'apply' needs one SOURCE: a profile or a file that 'show --json' wrote"_s);
+        result.source = positional.at(0);
         break;
     case Command::Help:
     case Command::Version:

@@ -4,8 +4,13 @@
 #include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
+#include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
+#include "profile/AchievementSource.h"
+#include "profile/FoundProfile.h"
+#include "profile/GameProcess.h"
 #include "profile/NativePath.h"
+#include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
 
@@ -55,6 +60,28 @@ QString text(const std::optional<qint32>& value)
     return value ? QString::number(*value) : u"null"_s;
 }
 
+// What a hint says, ending with the command that takes its fix.
+QString hintText(const AchievementHint& hint)
+{
+    QString problem;
+    switch (hint.kind) {
+    case AchievementHint::Kind::TickedBelowRequired:
+        problem = u"achieved, but its counter %1 is below the required %2"_s.arg(hint.value).arg(hint.requiredValue);
+        break;
+    case AchievementHint::Kind::ReachedNotTicked:
+        problem = u"its counter %1 has reached the required %2, but it is not achieved"_s.arg(hint.value)
+                      .arg(hint.requiredValue);
+        break;
+    case AchievementHint::Kind::NegativeCounter:
+        problem = u"its counter %1 is below zero"_s.arg(hint.value);
+        break;
+    }
+    const QString fix = hint.fixColumn == AchievementTable::IsSet
+                            ? u"achieve %1"_s.arg(hint.id)
+                            : u"set-value %1 %2"_s.arg(hint.id).arg(hint.fixValue);
+    return u"%1; to fix: %2"_s.arg(problem, fix);
+}
+
 } // namespace
 
 int ProfileTool::run(const QStringList& arguments)
@@ -98,6 +125,11 @@ int ProfileTool::run(const QStringList& arguments)
         }
     }
 
+    // Before the load, so that the look through the process list does not widen the time between
+    // reading the profile and writing it.
+    if (commandLine.isEdit() && !commandLine.dryRun && gameRunning(commandLine.force))
+        return Failed;
+
     AchievementTable table;
     ConsoleMessages messages(m_err, commandLine.force, m_terminal);
     ProfileDocument document(table, messages);
@@ -131,8 +163,10 @@ int ProfileTool::locate()
             m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(), shownFolders(search)));
         return Failed;
     }
-    for (const QString& path : found)
-        print(NativePath::display(path) + u'\n');
+    for (const QString& path : found) {
+        const FoundProfile profile = FoundProfile::at(path);
+        print(NativePath::display(profile.path) + u'\t' + profile.label() + u'\n');
+    }
     return Done;
 }
 
@@ -189,6 +223,17 @@ void ProfileTool::show(const AchievementTable& table)
         const QString name = AchievementTable::calculatedText(AchievementTable::cName, record);
         print(u"%1 %2 %3 %4\n"_s.arg(id, 2).arg(achieved).arg(counters.at(row), -static_cast<int>(width)).arg(name));
     }
+
+    QStringList hints;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const AchievementRecord& record = table.record(row);
+        if (const std::optional<AchievementHint> hint = AchievementHint::of(record)) {
+            const QString name = AchievementTable::calculatedText(AchievementTable::cName, record);
+            hints.append(u"%1 %2: %3\n"_s.arg(hint->id, 2).arg(name, hintText(*hint)));
+        }
+    }
+    if (!hints.isEmpty())
+        print(u"\nHints:\n"_s + hints.join(QString()));
 }
 
 void ProfileTool::showJson(const AchievementTable& table, const QString& path, const QString& language)
@@ -237,10 +282,17 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
 {
     AchievementTable& table = document.table();
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
-    try {
-        applyEdits(commandLine, table);
-    } catch (const UsageError& error) {
-        return usage(error.text());
+    if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
+        if (const QString error = takeValues(commandLine, document); !error.isEmpty()) {
+            ConsoleMessages::print(m_err, error + u"; nothing written."_s);
+            return Failed;
+        }
+    } else {
+        try {
+            applyEdits(commandLine, table);
+        } catch (const UsageError& error) {
+            return usage(error.text());
+        }
     }
 
     const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
@@ -274,6 +326,32 @@ void ProfileTool::printChange(const PendingChanges::Change& change)
                                   [&change](const auto& entry) { return entry.first == change.column; });
     print(u"%1 %2: %3 %4 -> %5\n"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
                                         key->second, text(change.before), text(change.after)));
+}
+
+QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
+{
+    SourceRead read;
+    if (commandLine.command == CommandLine::Command::Restore) {
+        const QString copy = commandLine.from == CommandLine::Copy::Original
+                                 ? ProfileCopies::originalPath(document.path())
+                                 : ProfileWriter::backupPath(document.path());
+        read = AchievementSource::fromCopy(copy, document.table());
+    } else {
+        read = AchievementSource::fromFile(commandLine.source);
+    }
+    return read.source ? read.source->applyTo(document.table()) : read.error;
+}
+
+bool ProfileTool::gameRunning(bool force)
+{
+    const QList<GameProcess::Found> game = GameProcess::running();
+    if (game.isEmpty() || force)
+        return false;
+    ConsoleMessages::print(
+        m_err, u"the game is running (process %1: %2). It writes the profile back when it quits, "
+               u"over whatever is saved now. Quit the game first, or save anyway with --force."_s.arg(game.first().pid)
+                   .arg(game.first().command));
+    return true;
 }
 
 void ProfileTool::print(const QString& text)

@@ -43,6 +43,11 @@ private:
     static void applyEdits(const CommandLine& commandLine, AchievementTable& table);
     int edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages);
     void printChange(const PendingChanges::Change& change);
+    // restore and apply: sets the table to the flags and counters of the file the command names;
+    // the reason, with nothing changed, when that file cannot give them.
+    static QString takeValues(const CommandLine& commandLine, ProfileDocument& document);
+    // True, after saying so, when the game runs and `force` does not override it.
+    bool gameRunning(bool force);
     void print(const QString& text);
 
     QIODevice& m_out;

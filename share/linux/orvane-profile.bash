@@ -5,7 +5,7 @@ _orvane_profile()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="show achieve unachieve set-value locate"
+    local commands="show achieve unachieve set-value locate restore apply"
     local global="--profile --language --help --help-all --version"
     COMPREPLY=()
 
@@ -19,13 +19,17 @@ _orvane_profile()
         mapfile -t COMPREPLY < <(compgen -W "English Russian" -- "$cur")
         return
         ;;
+    --from)
+        mapfile -t COMPREPLY < <(compgen -W "backup original" -- "$cur")
+        return
+        ;;
     esac
 
     # The command is the first word that is neither an option nor the value of one.
     local i command="" arguments=0
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        --profile | --language) ((i++)) ;;
+        --profile | --language | --from) ((i++)) ;;
         -*) ;;
         *)
             if [ -z "$command" ]; then
@@ -49,6 +53,15 @@ _orvane_profile()
         [ "$arguments" -eq 0 ] && words=$ids
         ;;
     locate) options="--profile --language" ;;
+    restore) options="--from --dry-run --force --quiet --profile --language" ;;
+    apply)
+        options="--dry-run --force --quiet --profile --language"
+        if [ "$arguments" -eq 0 ] && [[ $cur != -* ]]; then
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return
+        fi
+        ;;
     *) return ;;
     esac
     if [[ $cur == -* ]]; then

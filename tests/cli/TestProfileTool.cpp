@@ -14,8 +14,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #ifdef Q_OS_LINUX
 #include "support/RawFiles.h"
@@ -60,6 +65,26 @@ Pairs everyRow(int flag)
             flags.append({id, flag});
     }
     return flags;
+}
+
+// Another state of the typical profile: 3 achieved, 8 not, Shotgun's counter at its target. With
+// `anotherPlayer` its preamble differs in length, which moves every counter and flag.
+ProfileBuilder otherState(bool anotherPlayer)
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[3] = 1;
+    builder.flags[8] = 0;
+    builder.counters[1].value = 150;
+    if (anotherPlayer)
+        builder.preamble =
+            ProfileBuilder::strings({"ProfileHeader", "Version", "", "AnotherPlayerWithALongerName", "Options=17"});
+    return builder;
+}
+
+// The typical profile once it has taken the values of otherState().
+QByteArray otherStateSaved()
+{
+    return savedBytes(ProfileBuilder::typical(), {{3, 1}, {8, 0}}, {{9, 150}});
 }
 
 } // namespace
@@ -168,11 +193,15 @@ private slots:
         const TempProfile profile(ProfileBuilder::typical().build());
         const Run result = run({u"--language"_s, u"English"_s, u"show"_s, u"--profile"_s, profile.path()});
         QCOMPARE(result.exitCode, 0);
-        const QList<QByteArray> lines = result.out.trimmed().split('\n');
-        QCOMPARE(lines.size(), 46);
+        const QList<QByteArray> lines = result.out.split('\n');
+        // The table, a blank line, the heading, one hint and the end of its line.
+        QCOMPARE(lines.size(), 46 + 2 + 1 + 1);
         QCOMPARE(lines.at(8).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(9).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(1).simplified(), QByteArray("1 [ ] Medal of Heroism"));
+        QCOMPARE(lines.mid(46, 3), (QList<QByteArray>{"", "Hints:",
+                                                      "13 Throw Mastery: its counter 75 has reached the required 75, "
+                                                      "but it is not achieved; to fix: achieve 13"}));
     }
 
     void edits_data()
@@ -274,6 +303,12 @@ private slots:
         row("--json on an edit", {u"achieve"_s, u"1"_s, u"--json"_s});
         row("--dry-run on show", {u"show"_s, u"--dry-run"_s});
         row("show with an argument", {u"show"_s, u"8"_s});
+        row("restore with an argument", {u"restore"_s, u"original"_s});
+        row("--from neither backup nor original", {u"restore"_s, u"--from"_s, u"journal"_s});
+        row("--from empty", {u"restore"_s, u"--from"_s, QString()});
+        row("--from on apply", {u"apply"_s, u"x.json"_s, u"--from"_s, u"backup"_s});
+        row("apply without SOURCE", {u"apply"_s});
+        row("apply with two SOURCEs", {u"apply"_s, u"a"_s, u"b"_s});
     }
 
     void editReport_data()
@@ -440,6 +475,39 @@ private slots:
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
     }
 
+    void refusesToSaveWhileGameRuns()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in is a Unix program");
+#endif
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+        const QString standIn = m_home->filePath(u"MassEffect.exe"_s);
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(u"sleep"_s), standIn));
+        QProcess game;
+        game.start(standIn, {u"30"_s});
+        QVERIFY(game.waitForStarted());
+        const QStringList arguments{u"--profile"_s, profile.path(), u"achieve"_s, u"1"_s};
+
+        Run result = run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        // Another stand-in on the machine may be the one named.
+        QVERIFY2(result.err.contains("the game is running (process ") && result.err.contains("--force"),
+                 result.err.constData());
+        QCOMPARE(profile.read(), builder.build());
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+
+        result = run(arguments + QStringList{u"--dry-run"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
+
+        result = run(arguments + QStringList{u"--force"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
+        game.kill();
+        game.waitForFinished();
+    }
+
     void defaultProfileAndLocate()
     {
         const auto place = [this](const QString& folder) {
@@ -459,7 +527,7 @@ private slots:
         const QString documents = QDir::toNativeSeparators(place(u"Documents"_s));
         const Run located = run({u"locate"_s});
         QCOMPARE(located.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(located.out), documents + u'\n');
+        QCOMPARE(QString::fromUtf8(located.out), documents + u"\tDocuments\n"_s);
         const Run shown = run({u"show"_s, u"--json"_s});
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), documents);
@@ -473,7 +541,11 @@ private slots:
         const QString documents = place(u"Documents"_s);
         const Run located = run({u"locate"_s});
         QCOMPARE(located.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(located.out), QStringList({documents, proton, wine}).join(u'\n') + u'\n');
+        const QString steam = QFileInfo(m_home->filePath(u".local/share/Steam"_s)).canonicalFilePath();
+        const QString prefix = QFileInfo(m_home->filePath(u".wine"_s)).canonicalFilePath();
+        QCOMPARE(QString::fromUtf8(located.out),
+                 u"%1\tDocuments\n%2\tSteam library %3, Proton prefix 17460\n%4\tWine prefix %5\n"_s.arg(
+                     documents, proton, steam, wine, prefix));
 
         QVERIFY(QFile::remove(documents));
         const Run shown = run({u"show"_s, u"--json"_s});
@@ -540,6 +612,169 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
         QVERIFY(help.out.contains("set-value ID VALUE"));
+    }
+
+    // restore and apply take the flags and counters of another file through the same save.
+    void transfers_data()
+    {
+        QTest::addColumn<QString>("file"); // where `bytes` go: "backup", "original" or "source"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("dump"); // the source is what show --json printed for `bytes`
+        QTest::addColumn<QStringList>("arguments");
+        const QByteArray same = otherState(false).build();
+        const QByteArray another = otherState(true).build();
+
+        QTest::newRow("restore") << u"backup"_s << same << false << QStringList{u"restore"_s};
+        QTest::newRow("restore --from backup")
+            << u"backup"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"backup"_s};
+        QTest::newRow("restore --from original")
+            << u"original"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"original"_s};
+        QTest::newRow("restore --dry-run")
+            << u"original"_s << same << false << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s};
+        QTest::newRow("apply another player's profile")
+            << u"source"_s << another << false << QStringList{u"apply"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump") << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump --dry-run")
+            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s};
+    }
+
+    void transfers()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, dump);
+        QFETCH(QStringList, arguments);
+        const bool dryRun = arguments.contains(u"--dry-run"_s);
+        const QByteArray before = ProfileBuilder::typical().build();
+        const TempProfile profile(before);
+        QString path = profile.path() + u'.' + file;
+        if (file == u"source"_s)
+            path = m_home->filePath(dump ? u"dump.json"_s : u"Other.MassEffectProfile"_s);
+        QByteArray written = bytes;
+        if (dump) {
+            const TempProfile source(bytes);
+            written = run({u"--profile"_s, source.path(), u"show"_s, u"--json"_s}).out;
+        }
+        TempProfile::writeFile(path, written);
+        arguments.replaceInStrings(u"SOURCE"_s, path);
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QByteArray out("3 Council Legion of Merit: isSet 0 -> 1\n8 Pistol Expert: isSet 1 -> 0\n"
+                       "9 Shotgun Expert: value 13 -> 150\n");
+        if (!dryRun)
+            out += "backup: " + ProfileWriter::backupPath(profile.path()).toUtf8() + '\n';
+        QCOMPARE(result.out, out);
+        if (file != u"backup"_s || dryRun)
+            QCOMPARE(TempProfile::readFile(path), written);
+        if (dryRun) {
+            QCOMPARE(profile.read(), before);
+            return;
+        }
+        QCOMPARE(profile.read(), otherStateSaved());
+        // The save kept the state it replaced, also in place of the backup it restored.
+        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), before);
+    }
+
+    // The profile as it was before the first save comes back after any number of saves.
+    void restoreOriginalAfterSaves()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+        const QStringList tool{u"--profile"_s, profile.path()};
+        for (const QStringList& edit : {QStringList{u"achieve"_s, u"1"_s}, QStringList{u"set-value"_s, u"9"_s, u"7"_s},
+                                        QStringList{u"unachieve"_s, u"--all"_s}})
+            QCOMPARE(run(tool + edit).exitCode, 0);
+
+        const Run result = run(tool + QStringList{u"restore"_s, u"--from"_s, u"original"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(profile.read(), savedBytes(builder, {}, {}));
+        QCOMPARE(TempProfile::readFile(profile.path() + u".original"_s), builder.build());
+        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())),
+                 savedBytes(builder, everyRow(0), {{9, 7}}));
+    }
+
+    void transferRefused_data()
+    {
+        QTest::addColumn<QString>("file"); // "backup", "original", "source", "fifo" or "none"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QByteArray damaged = otherState(false).build();
+        damaged.truncate(ProfileBuilder::typical().flagPos(30) + 2);
+        const auto dump = [](const char* achievements) {
+            return QByteArray(R"({"profile": "x", "language": "English", "achievements": )") + achievements + '}';
+        };
+
+        QTest::newRow("restore without a backup") << u"none"_s << QByteArray() << u"there is no"_s;
+        QTest::newRow("damaged backup") << u"backup"_s << damaged << u"is damaged"_s;
+        QTest::newRow("backup of another profile")
+            << u"backup"_s << otherState(true).build() << u"belongs to another profile"_s;
+        QTest::newRow("original not a profile")
+            << u"original"_s << QByteArray("hello\0world", 11) << u"is not a Mass Effect profile"_s;
+        QTest::newRow("source not a profile")
+            << u"source"_s << QByteArray("[1, 2]") << u"is not a Mass Effect profile"_s;
+        QTest::newRow("damaged source") << u"source"_s << damaged << u"is damaged"_s;
+#ifndef Q_OS_WIN
+        QTest::newRow("source is a FIFO") << u"fifo"_s << QByteArray() << u"is not a file"_s;
+#endif
+        QTest::newRow("broken JSON") << u"source"_s << QByteArray(R"({"achievements": [)") << u"not a dump"_s;
+        QTest::newRow("unknown key") << u"source"_s << QByteArray(R"({"achievements": [], "player": 1})")
+                                     << u"unknown key \"player\""_s;
+        QTest::newRow("no achievements") << u"source"_s << QByteArray(R"({"profile": "x"})")
+                                         << u"no \"achievements\" list"_s;
+        QTest::newRow("unknown entry key")
+            << u"source"_s << dump(R"([{"id": 3, "isSet": 1, "achieved": true}])") << u"unknown key \"achieved\""_s;
+        QTest::newRow("entry not an object") << u"source"_s << dump("[3]") << u"entry 1 of"_s;
+        QTest::newRow("ID 46") << u"source"_s << dump(R"([{"id": 46, "isSet": 1}])") << u"\"id\" is 46"_s;
+        QTest::newRow("ID -1") << u"source"_s << dump(R"([{"id": -1, "isSet": 1}])") << u"\"id\" is -1"_s;
+        QTest::newRow("ID as text") << u"source"_s << dump(R"([{"id": "8", "isSet": 1}])") << u"\"id\" is \"8\""_s;
+        QTest::newRow("no ID") << u"source"_s << dump(R"([{"isSet": 1}])") << u"\"id\" is null"_s;
+        QTest::newRow("ID twice") << u"source"_s << dump(R"([{"id": 8, "isSet": 1}, {"id": 8, "isSet": 0}])")
+                                  << u"achievement 8 is listed twice"_s;
+        QTest::newRow("isSet beyond 32 bits")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 2147483648}])") << u"\"isSet\" is 2147483648"_s;
+        QTest::newRow("no isSet") << u"source"_s << dump(R"([{"id": 8}])") << u"\"isSet\" is null"_s;
+        QTest::newRow("value with a fraction")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": 1.5}])") << u"\"value\" is 1.5"_s;
+        QTest::newRow("value below 32 bits")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": -2147483649}])") << u"\"value\" is -2147483649"_s;
+        QTest::newRow("value as text") << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": "150"}])")
+                                       << u"\"value\" is \"150\""_s;
+        QTest::newRow("counter for a flag-only achievement")
+            << u"source"_s << dump(R"([{"id": 3, "isSet": 1, "value": 5}])") << u"has no counter"_s;
+    }
+
+    void transferRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QByteArray before = ProfileBuilder::typical().build();
+        const TempProfile profile(before);
+        const bool apply = file == u"source"_s || file == u"fifo"_s;
+        const QString path =
+            apply ? m_home->filePath(u"source"_s) : profile.path() + u'.' + (file == u"none"_s ? u"backup"_s : file);
+#ifndef Q_OS_WIN
+        if (file == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+        if (file != u"none"_s && file != u"fifo"_s)
+            TempProfile::writeFile(path, bytes);
+        const QStringList arguments =
+            apply ? QStringList{u"apply"_s, path}
+                  : QStringList{u"restore"_s, u"--from"_s, file == u"original"_s ? u"original"_s : u"backup"_s};
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 1);
+        const QString err = QString::fromUtf8(result.err);
+        QVERIFY2(err.contains(u"'%1'"_s.arg(path)) && err.contains(message) && err.contains(u"nothing written"_s),
+                 result.err.constData());
+        QCOMPARE(profile.read(), before);
+        if (file != u"backup"_s)
+            QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        if (file != u"none"_s && file != u"fifo"_s)
+            QCOMPARE(TempProfile::readFile(path), bytes);
     }
 };
 

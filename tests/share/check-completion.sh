@@ -35,15 +35,16 @@ expect "languages" "$(printf '%s\n' "${languages[@]}" | sort)" "$(complete_words
 
 # Per command: the options the completion offers are exactly those the tool accepts.
 offered_anywhere=""
-declare -A arguments=([show]="" [achieve]="0" [unachieve]="0" [set-value]="8 1" [locate]="")
+declare -A arguments=([show]="" [achieve]="0" [unachieve]="0" [set-value]="8 1" [locate]="" [restore]="" [apply]="x")
 for command in $commands; do
     accepted=()
-    for option in --json --all --dry-run --force --quiet; do
+    # An option that takes a value is tried with one.
+    for option in --json --all --dry-run --force --quiet --from=backup; do
         # shellcheck disable=SC2206 # the arguments are words
         args=(${arguments[$command]})
         [ "$option" = --all ] && args=()
         "$tool" --profile /nonexistent/Profile.MassEffectProfile "$command" "${args[@]}" "$option" >/dev/null 2>&1
-        [ $? -eq 2 ] || accepted+=("$option")
+        [ $? -eq 2 ] || accepted+=("${option%%=*}")
     done
     # shellcheck disable=SC2206
     words=($command ${arguments[$command]})
