@@ -16,15 +16,21 @@ const QString JsonOption = u"json"_s;
 const QString AllOption = u"all"_s;
 const QString DryRunOption = u"dry-run"_s;
 const QString ForceOption = u"force"_s;
+const QString QuietOption = u"quiet"_s;
+const QString FromOption = u"from"_s;
 
 const char* const Commands = "Commands:\n"
                              "  show [--json]             list every achievement of the profile\n"
                              "  achieve ID... | --all     mark achievements as achieved\n"
                              "  unachieve ID... | --all   mark achievements as not achieved\n"
                              "  set-value ID VALUE        set the current counter of a counter achievement\n"
-                             "  locate                    list the profiles found, the default first\n"
+                             "  locate                    list the profiles found and where, default first\n"
+                             "  restore [--from backup|original]\n"
+                             "                            take the values of <profile>.backup or .original\n"
+                             "  apply SOURCE              take the values of a profile or a show --json dump\n"
                              "\n"
-                             "Edits copy the profile to <profile>.backup before writing.";
+                             "Edits copy the profile to <profile>.backup before writing, then print each\n"
+                             "change and the backup's path.";
 
 struct Parser
 {
@@ -42,9 +48,11 @@ struct Parser
             {JsonOption, u"show: print one JSON object instead of a table."_s},
             {AllOption, u"achieve, unachieve: every achievement the game lists."_s},
             {DryRunOption, u"Edits: print each change and write nothing."_s},
-            {ForceOption, u"Edits: save even when the backup cannot be made."_s},
+            {ForceOption, u"Edits: save even while the game runs or when the backup cannot be made."_s},
+            {QuietOption, u"Edits: print nothing but errors."_s},
+            {FromOption, u"restore: backup (the default) or original."_s, u"COPY"_s},
         });
-        parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value or locate."_s,
+        parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value, locate, restore or apply."_s,
                                      u"COMMAND [ARGS]"_s);
     }
 };
@@ -53,6 +61,11 @@ bool isNegativeNumber(const QString& argument)
 {
     static const QRegularExpression negative(u"^-[0-9]+$"_s);
     return negative.match(argument).hasMatch();
+}
+
+bool isOption(const QString& argument)
+{
+    return argument.size() > 1 && argument.startsWith(u'-') && argument != u"--"_s && !isNegativeNumber(argument);
 }
 
 // Options go first and every other argument behind a "--", so that a negative VALUE is not
@@ -67,11 +80,17 @@ QStringList optionsFirst(const QStringList& arguments)
             positional += arguments.mid(i + 1);
             break;
         }
-        if (argument.size() > 1 && argument.startsWith(u'-') && !isNegativeNumber(argument)) {
+        if (isOption(argument)) {
             options.append(argument);
-            const bool takesValue = argument == u"--profile"_s || argument == u"--language"_s;
-            if (takesValue && i + 1 < arguments.size())
-                options.append(arguments.at(++i));
+            const bool takesValue =
+                argument == u"--profile"_s || argument == u"--language"_s || argument == u"--from"_s;
+            if (!takesValue)
+                continue;
+            // The word after the option is its value only when it is no option itself: a
+            // trailing "--profile" must not take the "--" that ends the options as a file name.
+            if (i + 1 == arguments.size() || isOption(arguments.at(i + 1)) || arguments.at(i + 1) == u"--"_s)
+                throw UsageError(u"%1 needs a value"_s.arg(argument));
+            options.append(arguments.at(++i));
         } else {
             positional.append(argument);
         }
@@ -87,6 +106,8 @@ qint32 parseId(const QString& text)
     if (!digits.match(text).hasMatch() || !ok || id > AchievementLimits::LastId)
         throw UsageError(
             u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(AchievementLimits::LastId));
+    if (id == AchievementLimits::UnusedId)
+        throw UsageError(u"achievement %1 is not used by the game"_s.arg(id));
     return id;
 }
 
@@ -105,7 +126,8 @@ CommandLine::Command commandNamed(const QString& name)
     using Command = CommandLine::Command;
     static const std::pair<QString, Command> commands[] = {
         {u"show"_s, Command::Show},          {u"achieve"_s, Command::Achieve}, {u"unachieve"_s, Command::Unachieve},
-        {u"set-value"_s, Command::SetValue}, {u"locate"_s, Command::Locate},
+        {u"set-value"_s, Command::SetValue}, {u"locate"_s, Command::Locate},   {u"restore"_s, Command::Restore},
+        {u"apply"_s, Command::Apply},
     };
     for (const auto& [commandName, command] : commands) {
         if (commandName == name)
@@ -129,6 +151,13 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (!parser.parse(optionsFirst(arguments)))
         throw UsageError(parser.errorText());
 
+    // The parser keeps the last of two values; which one the user meant cannot be told.
+    const QStringList given = parser.optionNames();
+    for (const QString& option : given) {
+        if (given.count(option) > 1)
+            throw UsageError(u"--%1 is given more than once"_s.arg(option));
+    }
+
     CommandLine result;
     if (parser.isSet(p.help) || parser.isSet(u"help-all"_s))
         return result;
@@ -148,14 +177,19 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.all = parser.isSet(AllOption);
     result.dryRun = parser.isSet(DryRunOption);
     result.force = parser.isSet(ForceOption);
+    result.quiet = parser.isSet(QuietOption);
     if (parser.isSet(ProfileOption) && result.profile.isEmpty())
         throw UsageError(u"--profile needs a path"_s);
+    if (parser.isSet(LanguageOption) && result.language.isEmpty())
+        throw UsageError(u"--language needs a name"_s);
 
     refuseOption(result.json && result.command != Command::Show, JsonOption, name);
     const bool toggles = result.command == Command::Achieve || result.command == Command::Unachieve;
     refuseOption(result.all && !toggles, AllOption, name);
     refuseOption(result.dryRun && !result.isEdit(), DryRunOption, name);
     refuseOption(result.force && !result.isEdit(), ForceOption, name);
+    refuseOption(result.quiet && !result.isEdit(), QuietOption, name);
+    refuseOption(parser.isSet(FromOption) && result.command != Command::Restore, FromOption, name);
 
     switch (result.command) {
     case Command::Show:
@@ -177,6 +211,19 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             throw UsageError(u"'set-value' needs an ID and a VALUE"_s);
         result.ids.append(parseId(positional.at(0)));
         result.value = parseValue(positional.at(1));
+        break;
+    case Command::Restore:
+        if (!positional.isEmpty())
+            throw UsageError(u"'restore' takes no arguments; name the copy with --from"_s);
+        if (const QString from = parser.value(FromOption); from == u"original"_s)
+            result.from = Copy::Original;
+        else if (parser.isSet(FromOption) && from != u"backup"_s)
+            throw UsageError(u"--from takes backup or original, not '%1'"_s.arg(from));
+        break;
+    case Command::Apply:
+        if (positional.size() != 1 || positional.at(0).isEmpty())
+            throw UsageError(u"'apply' needs one SOURCE: a profile or a file that 'show --json' wrote"_s);
+        result.source = positional.at(0);
         break;
     case Command::Help:
     case Command::Version:

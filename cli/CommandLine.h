@@ -16,7 +16,9 @@ public:
 // What the tool was asked to do, as far as it can be told without the profile.
 struct CommandLine
 {
-    enum class Command { Help, Version, Show, Achieve, Unachieve, SetValue, Locate };
+    enum class Command { Help, Version, Show, Achieve, Unachieve, SetValue, Locate, Restore, Apply };
+    // Which copy of the profile `restore` takes its values from.
+    enum class Copy { Backup, Original };
 
     Command command = Command::Help;
     QString profile;
@@ -25,13 +27,18 @@ struct CommandLine
     bool all = false;
     bool dryRun = false;
     bool force = false;
+    bool quiet = false;
     // Achievement numbers, each from 0 to 45, in the order given.
     QList<qint32> ids;
     qint32 value = 0;
+    Copy from = Copy::Backup;
+    // apply: the profile or dump to take the values from.
+    QString source;
 
     bool isEdit() const
     {
-        return command == Command::Achieve || command == Command::Unachieve || command == Command::SetValue;
+        return command == Command::Achieve || command == Command::Unachieve || command == Command::SetValue ||
+               command == Command::Restore || command == Command::Apply;
     }
 
     // `arguments` starts with the program's own name. Throws UsageError.

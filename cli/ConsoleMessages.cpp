@@ -21,8 +21,23 @@ void ConsoleMessages::showError(const QString& text)
 
 bool ConsoleMessages::askOkCancel(const QString& title, const QString& text)
 {
-    print(m_err, title + u": "_s + text);
-    print(m_err, m_force ? u"going on without a backup (--force)."_s
-                         : u"cancelled, nothing written; --force saves without a backup."_s);
-    return m_force;
+    if (m_force) {
+        print(m_err, title + u": "_s + text);
+        print(m_err, u"going on without a backup (--force)."_s);
+        m_withoutBackup = true;
+        return true;
+    }
+    if (!m_terminal) {
+        // A question nobody can read would only look like the tool hung or went on.
+        print(m_err, u"the backup of the profile could not be made, and with no terminal to ask whether to go on "
+                     u"without one, nothing was written; --force saves without a backup."_s);
+        return false;
+    }
+    m_err.write((QCoreApplication::applicationName() + u": "_s + title + u": "_s + text + u" [y/N] "_s).toUtf8());
+    const QString answer = QString::fromLocal8Bit(m_terminal->readLine()).trimmed();
+    m_withoutBackup =
+        answer.compare(u"y"_s, Qt::CaseInsensitive) == 0 || answer.compare(u"yes"_s, Qt::CaseInsensitive) == 0;
+    if (!m_withoutBackup)
+        print(m_err, u"cancelled, nothing written."_s);
+    return m_withoutBackup;
 }

@@ -5,15 +5,23 @@
 #include <QIODevice>
 
 // Tells the user on standard error what the window would show in a message box. The one
-// question, whether to save without a backup, is answered by the --force switch.
+// question, whether to save without a backup, is answered by the --force switch, or else asked
+// on the terminal; with no terminal to answer it, the answer is no.
 class ConsoleMessages : public ProfileMessages
 {
 public:
-    ConsoleMessages(QIODevice& err, bool force) : m_err(err), m_force(force) {}
+    // `terminal` is where answers are read from; null when standard input is no terminal.
+    ConsoleMessages(QIODevice& err, bool force, QIODevice* terminal = nullptr)
+        : m_err(err), m_force(force), m_terminal(terminal)
+    {
+    }
 
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     bool askOkCancel(const QString& title, const QString& text) override;
+
+    // True once the user, or --force, chose to save without a backup.
+    bool wentOnWithoutBackup() const { return m_withoutBackup; }
 
     // Writes one line, prefixed with the program's name.
     static void print(QIODevice& err, const QString& text);
@@ -21,4 +29,6 @@ public:
 private:
     QIODevice& m_err;
     bool m_force;
+    QIODevice* m_terminal;
+    bool m_withoutBackup = false;
 };

@@ -5,6 +5,11 @@
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementLimits.h"
+#include "profile/AchievementHint.h"
+#include "profile/AchievementSource.h"
+#include "profile/FoundProfile.h"
+#include "profile/GameProcess.h"
+#include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
 
@@ -46,6 +51,28 @@ QString text(const std::optional<qint32>& value)
     return value ? QString::number(*value) : u"null"_s;
 }
 
+// What a hint says, ending with the command that takes its fix.
+QString hintText(const AchievementHint& hint)
+{
+    QString problem;
+    switch (hint.kind) {
+    case AchievementHint::Kind::TickedBelowRequired:
+        problem = u"achieved, but its counter %1 is below the required %2"_s.arg(hint.value).arg(hint.requiredValue);
+        break;
+    case AchievementHint::Kind::ReachedNotTicked:
+        problem = u"its counter %1 has reached the required %2, but it is not achieved"_s.arg(hint.value)
+                      .arg(hint.requiredValue);
+        break;
+    case AchievementHint::Kind::NegativeCounter:
+        problem = u"its counter %1 is below zero"_s.arg(hint.value);
+        break;
+    }
+    const QString fix = hint.fixColumn == AchievementTable::IsSet
+                            ? u"achieve %1"_s.arg(hint.id)
+                            : u"set-value %1 %2"_s.arg(hint.id).arg(hint.fixValue);
+    return u"%1; to fix: %2"_s.arg(problem, fix);
+}
+
 } // namespace
 
 int ProfileTool::run(const QStringList& arguments)
@@ -78,16 +105,25 @@ int ProfileTool::run(const QStringList& arguments)
         return Failed;
     }
 
-    const QString path = commandLine.profile.isEmpty() ? ProfileLocations::defaultProfile() : commandLine.profile;
+    QString path = commandLine.profile;
     if (path.isEmpty()) {
-        ConsoleMessages::print(
-            m_err, u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
-                       ProfileLocations::profileFileName(), ProfileLocations::saveFolders().join(u"\n  "_s)));
-        return Failed;
+        const ProfileLocations::Search search = searchProfiles();
+        path = search.defaultProfile();
+        if (path.isEmpty()) {
+            ConsoleMessages::print(m_err,
+                                   u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
+                                       ProfileLocations::profileFileName(), search.saveFolders().join(u"\n  "_s)));
+            return Failed;
+        }
     }
 
+    // Before the load, so that the look through the process list does not widen the time between
+    // reading the profile and writing it.
+    if (commandLine.isEdit() && !commandLine.dryRun && gameRunning(commandLine.force))
+        return Failed;
+
     AchievementTable table;
-    ConsoleMessages messages(m_err, commandLine.force);
+    ConsoleMessages messages(m_err, commandLine.force, m_terminal);
     ProfileDocument document(table, messages);
     // A load that stops early has told the user why; the tool does not work on half a table.
     if (document.load(path) != LoadResult::Loaded)
@@ -100,7 +136,7 @@ int ProfileTool::run(const QStringList& arguments)
             show(table);
         return Done;
     }
-    return edit(commandLine, document);
+    return edit(commandLine, document, messages);
 }
 
 int ProfileTool::usage(const QString& text)
@@ -112,15 +148,26 @@ int ProfileTool::usage(const QString& text)
 
 int ProfileTool::locate()
 {
-    const QStringList found = ProfileLocations::profiles(ProfileLocations::Environment::current());
+    const ProfileLocations::Search search = searchProfiles();
+    const QStringList found = search.profiles();
     if (found.isEmpty()) {
         ConsoleMessages::print(m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(),
-                                                                     ProfileLocations::saveFolders().join(u"\n  "_s)));
+                                                                     search.saveFolders().join(u"\n  "_s)));
         return Failed;
     }
-    for (const QString& path : found)
-        print(path + u'\n');
+    for (const QString& path : found) {
+        const FoundProfile profile = FoundProfile::at(path);
+        print(profile.path + u'\t' + profile.label() + u'\n');
+    }
     return Done;
+}
+
+ProfileLocations::Search ProfileTool::searchProfiles()
+{
+    ProfileLocations::Search search(ProfileLocations::Environment::current());
+    for (const QString& note : search.notes())
+        ConsoleMessages::print(m_err, note);
+    return search;
 }
 
 QString ProfileTool::chooseLanguage(const QString& requested)
@@ -168,6 +215,17 @@ void ProfileTool::show(const AchievementTable& table)
         const QString name = AchievementTable::calculatedText(AchievementTable::cName, record);
         print(u"%1 %2 %3 %4\n"_s.arg(id, 2).arg(achieved).arg(counters.at(row), -static_cast<int>(width)).arg(name));
     }
+
+    QStringList hints;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const AchievementRecord& record = table.record(row);
+        if (const std::optional<AchievementHint> hint = AchievementHint::of(record)) {
+            const QString name = AchievementTable::calculatedText(AchievementTable::cName, record);
+            hints.append(u"%1 %2: %3\n"_s.arg(hint->id, 2).arg(name, hintText(*hint)));
+        }
+    }
+    if (!hints.isEmpty())
+        print(u"\nHints:\n"_s + hints.join(QString()));
 }
 
 void ProfileTool::showJson(const AchievementTable& table, const QString& path, const QString& language)
@@ -187,8 +245,7 @@ void ProfileTool::showJson(const AchievementTable& table, const QString& path, c
     m_out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
-std::vector<ProfileTool::Change> ProfileTool::plannedChanges(const CommandLine& commandLine,
-                                                             AchievementTable& table) const
+void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& table)
 {
     QList<qint32> ids = commandLine.ids;
     if (commandLine.all) {
@@ -197,49 +254,96 @@ std::vector<ProfileTool::Change> ProfileTool::plannedChanges(const CommandLine& 
                 ids.append(id);
         }
     }
-
-    std::vector<Change> changes;
+    const bool setValue = commandLine.command == CommandLine::Command::SetValue;
     for (const qint32 id : ids) {
         if (!table.locateId(id))
             throw UsageError(u"the profile holds no achievement %1"_s.arg(id));
-        const AchievementRecord& record = table.currentRecord();
-        if (commandLine.command == CommandLine::Command::SetValue) {
-            if (!record.cPos)
-                throw UsageError(u"achievement %1 has no counter"_s.arg(id));
-            changes.push_back({id, AchievementTable::Value, record.value, commandLine.value});
-        } else {
-            const qint32 isSet = commandLine.command == CommandLine::Command::Achieve ? 1 : 0;
-            changes.push_back({id, AchievementTable::IsSet, record.isSet, isSet});
-        }
+        if (setValue && !table.currentRecord().cPos)
+            throw UsageError(u"achievement %1 has no counter"_s.arg(id));
     }
-    return changes;
+    for (const qint32 id : ids) {
+        table.locateId(id);
+        if (setValue)
+            table.setField(AchievementTable::Value, commandLine.value);
+        else
+            table.setField(AchievementTable::IsSet, commandLine.command == CommandLine::Command::Achieve ? 1 : 0);
+    }
 }
 
-int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document)
+int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages)
 {
     AchievementTable& table = document.table();
-    std::vector<Change> changes;
-    try {
-        changes = plannedChanges(commandLine, table);
-    } catch (const UsageError& error) {
-        return usage(error.text());
+    const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
+    if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
+        if (const QString error = takeValues(commandLine, document); !error.isEmpty()) {
+            ConsoleMessages::print(m_err, error + u"; nothing written."_s);
+            return Failed;
+        }
+    } else {
+        try {
+            applyEdits(commandLine, table);
+        } catch (const UsageError& error) {
+            return usage(error.text());
+        }
     }
 
-    for (const Change& change : changes) {
-        table.locateId(change.id);
-        table.setField(change.column, change.after);
-    }
-    if (commandLine.dryRun) {
-        for (const Change& change : changes) {
-            if (change.before != change.after) {
-                print(u"%1: %2 %3 -> %4\n"_s.arg(change.id)
-                          .arg(AchievementTable::displayTitle(change.column), text(change.before))
-                          .arg(change.after));
-            }
+    const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
+    if (commandLine.dryRun || changes.empty()) {
+        if (!commandLine.quiet) {
+            for (const PendingChanges::Change& change : changes)
+                printChange(change);
+            // Writing back what the profile holds would only replace the backup of the last real change.
+            if (changes.empty())
+                print(u"nothing to change; %1 was not written.\n"_s.arg(document.path()));
         }
         return Done;
     }
-    return document.save() == SaveResult::Saved ? Done : Failed;
+    if (document.save() != SaveResult::Saved)
+        return Failed;
+    if (!commandLine.quiet) {
+        for (const PendingChanges::Change& change : changes)
+            printChange(change);
+        if (!messages.wentOnWithoutBackup())
+            print(u"backup: %1\n"_s.arg(ProfileWriter::backupPath(document.path())));
+    }
+    return Done;
+}
+
+void ProfileTool::printChange(const PendingChanges::Change& change)
+{
+    AchievementRecord record;
+    record.id = change.id;
+    const QString id = change.id ? QString::number(*change.id) : u"?"_s;
+    const auto key = std::find_if(std::begin(JsonKeys), std::end(JsonKeys),
+                                  [&change](const auto& entry) { return entry.first == change.column; });
+    print(u"%1 %2: %3 %4 -> %5\n"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
+                                        key->second, text(change.before), text(change.after)));
+}
+
+QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
+{
+    SourceRead read;
+    if (commandLine.command == CommandLine::Command::Restore) {
+        const QString copy = commandLine.from == CommandLine::Copy::Original
+                                 ? ProfileCopies::originalPath(document.path())
+                                 : ProfileWriter::backupPath(document.path());
+        read = AchievementSource::fromCopy(copy, document.table());
+    } else {
+        read = AchievementSource::fromFile(commandLine.source);
+    }
+    return read.source ? read.source->applyTo(document.table()) : read.error;
+}
+
+bool ProfileTool::gameRunning(bool force)
+{
+    const QList<GameProcess::Found> game = GameProcess::running();
+    if (game.isEmpty() || force)
+        return false;
+    ConsoleMessages::print(
+        m_err, u"the game is running (process %1: %2). It writes the profile back when it quits, "
+               u"over whatever is saved now. Quit the game first, or save anyway with --force."_s.arg(game.first().pid)
+                   .arg(game.first().command));
+    return true;
 }
 
 void ProfileTool::print(const QString& text)

@@ -6,6 +6,25 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool inputIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+} // namespace
+
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char* argv[])
@@ -18,8 +37,11 @@ int main(int argc, char* argv[])
     QFile err;
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Questions are asked only where someone can answer them.
+    QFile in;
+    const bool terminal = inputIsTerminal() && in.open(stdin, QIODevice::ReadOnly);
     try {
-        return ProfileTool(out, err).run(QCoreApplication::arguments());
+        return ProfileTool(out, err, terminal ? &in : nullptr).run(QCoreApplication::arguments());
     } catch (const std::exception& error) {
         err.write(QByteArray("orvane-profile: ") + error.what() + '\n');
         return ProfileTool::Failed;

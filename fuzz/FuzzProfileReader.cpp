@@ -88,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(messages.errors.size() == 1 && messages.messages.isEmpty(), "damaged, but no error");
         break;
     case LoadResult::CannotOpen:
+    case LoadResult::InUse:
         fail("the scratch profile did not open");
     }
 

@@ -109,8 +109,9 @@ bool AchievementTable::isIntegerText(const QString& text)
 
 QString AchievementTable::calculatedText(Column column, const AchievementRecord& record)
 {
-    // The language keys are the ID in decimal and the field; a null ID reads as 0.
-    const QString prefix = QString::number(record.id.value_or(0));
+    // The language keys are the ID in decimal and the field; a null ID reads as empty text,
+    // so a record whose ID was cleared shows the framed key ("#.Name#"), not achievement 0.
+    const QString prefix = record.id ? QString::number(*record.id) : QString();
     switch (column) {
     case cName:
         return cutText(GetString(prefix + u".Name"_s));

@@ -46,7 +46,7 @@ FileStamp FileStamp::ofPath(const QString& path)
 #endif
 }
 
-FileStamp FileStamp::ofDescriptor(int fd)
+FileStamp FileStamp::ofDescriptor(int fd, FileIdentity* identity)
 {
 #ifdef Q_OS_WIN
     struct _stat64 st
@@ -54,6 +54,8 @@ FileStamp FileStamp::ofDescriptor(int fd)
     };
     if (::_fstat64(fd, &st) != 0)
         return {};
+    if (identity)
+        *identity = FileIdentity::ofDescriptor(fd);
     return fromStat(st);
 #else
     struct stat st
@@ -61,6 +63,8 @@ FileStamp FileStamp::ofDescriptor(int fd)
     };
     if (::fstat(fd, &st) != 0)
         return {};
+    if (identity)
+        *identity = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), true};
     return fromStat(st);
 #endif
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "profile/FileIdentity.h"
+
 #include <QString>
 
 // A profile's size and modification time as a load found them. A save compares them with the
@@ -15,6 +17,6 @@ struct FileStamp
 
     // The stamp of the file at `path`; invalid when it is missing or not a regular file.
     static FileStamp ofPath(const QString& path);
-    // The stamp of an open file descriptor.
-    static FileStamp ofDescriptor(int fd);
+    // The stamp of an open file descriptor; with `identity`, which file it is, from the same call.
+    static FileStamp ofDescriptor(int fd, FileIdentity* identity = nullptr);
 };

@@ -16,9 +16,10 @@ class ProfileDocument
 public:
     ProfileDocument(AchievementTable& table, ProfileMessages& messages);
 
-    // Every load, also one that fails, makes `path` the profile that Save writes.
+    // Every load, also one that fails, makes `path` the profile that Save writes. A save of it
+    // that was cut short is finished first.
     LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
-    // Refuses to write a profile whose size or modification time changed since the load or
+    // Refuses to write a profile that is another file, or holds other bytes, than at the load or
     // the last save.
     SaveResult save();
 
@@ -27,8 +28,9 @@ public:
 
 private:
     AchievementTable& m_table;
+    ProfileMessages& m_messages;
     ProfileReader m_reader;
     ProfileWriter m_writer;
     QString m_path;
-    FileStamp m_stamp;
+    ProfileFingerprint m_fingerprint;
 };

@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
 #include <QSettings>
+#endif
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,108 +94,124 @@ private:
     qsizetype m_pos = 0;
 };
 
-// Reads key-value pairs and nested blocks up to the block's end, collecting the values of
-// "path" keys. False when the text does not hold together.
-bool readBlock(VdfTokens& tokens, bool nested, QStringList& paths)
-{
-    QByteArray key;
-    QByteArray value;
-    for (;;) {
-        switch (tokens.next(key)) {
-        case VdfTokens::Kind::End:
-            return !nested;
-        case VdfTokens::Kind::Close:
-            return nested;
-        case VdfTokens::Kind::Open:
-        case VdfTokens::Kind::Broken:
-            return false;
-        case VdfTokens::Kind::String:
-            break;
-        }
-        switch (tokens.next(value)) {
-        case VdfTokens::Kind::String:
-            if (key.compare("path", Qt::CaseInsensitive) == 0)
-                paths.append(QString::fromUtf8(value));
-            break;
-        case VdfTokens::Kind::Open:
-            if (!readBlock(tokens, true, paths))
-                return false;
-            break;
-        default:
-            return false;
-        }
-    }
-}
-
-QByteArray readAll(const QString& path)
+// Reads a libraryfolders.vdf; a file that is missing or cannot be read names no library. A file
+// larger than a Steam library list can be is passed over with a note, so that a damaged or
+// planted file cannot hold up the start.
+QByteArray readLibraryFolders(const QString& path, QStringList& notes)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // One byte more than the limit tells a file over it from one that just fits.
+    QByteArray text = file.read(MaxLibraryFoldersSize + 1);
+    if (text.size() > MaxLibraryFoldersSize) {
+        notes.append(u"%1 is larger than %2 KiB and was not searched for Steam libraries."_s.arg(
+            QDir::toNativeSeparators(path), QString::number(MaxLibraryFoldersSize / 1024)));
+        return {};
+    }
+    return text;
+}
+
+// One look at the disk, without the bookkeeping of QFileInfo: a libraryfolders.vdf may name
+// thousands of libraries, and each costs one of these.
+bool isFolder(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+#else
+    return QFileInfo(path).isDir();
+#endif
 }
 
 // The real location of an existing folder, so that a folder reached through a symbolic link
 // counts once; empty when there is no such folder.
 QString existingFolder(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isDir() ? info.canonicalFilePath() : QString();
+    return isFolder(path) ? QFileInfo(path).canonicalFilePath() : QString();
 }
 
-void appendUnique(QStringList& list, const QString& item)
+// A list that keeps each item once, in the order first given, and tells a repeat in constant time.
+class UniqueList
 {
-    if (!item.isEmpty() && !list.contains(item))
-        list.append(item);
-}
+public:
+    void append(const QString& item)
+    {
+        if (!item.isEmpty() && !m_seen.contains(item)) {
+            m_seen.insert(item);
+            m_items.append(item);
+        }
+    }
+
+    const QStringList& items() const { return m_items; }
+
+private:
+    QStringList m_items;
+    QSet<QString> m_seen;
+};
 
 // The save folders inside a Windows user folder of a Proton or Wine prefix.
-void appendUserFolders(QStringList& folders, const QString& userFolder)
+void appendUserFolders(UniqueList& folders, const QString& userFolder)
 {
     for (const QString& documents : DocumentsNames)
-        appendUnique(folders, userFolder + u'/' + documents + u'/' + SaveSubfolder);
+        folders.append(userFolder + u'/' + documents + u'/' + SaveSubfolder);
 }
 
-// Every Steam library: each Steam root that exists, then the libraries it lists.
-QStringList steamLibraries(const QString& home)
+// The Windows user folder of the game's Proton prefix inside a Steam library.
+QString protonUserFolder(const QString& library)
+{
+    return library + u"/steamapps/compatdata/"_s + SteamAppId + u"/pfx/drive_c/users/steamuser"_s;
+}
+
+// The game's Proton user folder in every Steam library that has one: the Steam roots that exist,
+// then the libraries each lists. A library without the game's prefix cannot hold its save, so it
+// costs one look at the disk however many libraries a file lists.
+QStringList protonUserFolders(const QString& home, QStringList& notes)
 {
     const QStringList roots{home + u"/.steam/steam"_s, home + u"/.local/share/Steam"_s,
                             home + u"/.var/app/com.valvesoftware.Steam/data/Steam"_s};
-    QStringList libraries;
+    UniqueList userFolders;
+    QSet<QString> named;
+    const auto add = [&](const QString& library) {
+        if (named.contains(library))
+            return;
+        named.insert(library);
+        userFolders.append(existingFolder(protonUserFolder(library)));
+    };
     for (const QString& root : roots) {
         const QString rootFolder = existingFolder(root);
         if (rootFolder.isEmpty())
             continue;
-        appendUnique(libraries, rootFolder);
-        const QByteArray vdf = readAll(rootFolder + u"/steamapps/libraryfolders.vdf"_s);
+        add(rootFolder);
+        const QByteArray vdf = readLibraryFolders(rootFolder + u"/steamapps/libraryfolders.vdf"_s, notes);
         for (const QString& library : steamLibraryPaths(vdf)) {
             if (QDir::isAbsolutePath(library))
-                appendUnique(libraries, existingFolder(library));
+                add(library);
         }
     }
-    return libraries;
+    return userFolders.items();
 }
 
-QStringList folders(const Environment& environment)
+QStringList folders(const Environment& environment, QStringList& notes)
 {
-    QStringList result;
+    UniqueList result;
     if (!environment.documents.isEmpty()) {
         QString documents = environment.documents;
         if (environment.platform == Environment::Platform::Windows)
             documents.replace(u'\\', u'/');
-        appendUnique(result, QDir::cleanPath(documents + u'/' + SaveSubfolder));
+        result.append(QDir::cleanPath(documents + u'/' + SaveSubfolder));
     }
     if (environment.platform != Environment::Platform::Linux || environment.home.isEmpty())
-        return result;
+        return result.items();
 
-    for (const QString& library : steamLibraries(environment.home)) {
-        appendUserFolders(result,
-                          library + u"/steamapps/compatdata/"_s + SteamAppId + u"/pfx/drive_c/users/steamuser"_s);
-    }
+    for (const QString& userFolder : protonUserFolders(environment.home, notes))
+        appendUserFolders(result, userFolder);
 
     const QString prefix =
         existingFolder(environment.winePrefix.isEmpty() ? environment.home + u"/.wine"_s : environment.winePrefix);
     if (!prefix.isEmpty() && !environment.userName.isEmpty())
         appendUserFolders(result, prefix + u"/drive_c/users/"_s + environment.userName);
-    return result;
+    return result.items();
 }
 
 QString profileIn(const QString& folder)
@@ -243,40 +263,65 @@ Environment Environment::current()
     return environment;
 }
 
-QStringList saveFolders(const Environment& environment)
+Search::Search(const Environment& environment)
 {
-    QStringList result = folders(environment);
+    m_folders = folders(environment, m_notes);
+}
+
+QStringList Search::saveFolders() const
+{
+    QStringList result = m_folders;
     for (QString& folder : result)
         folder = QDir::toNativeSeparators(folder);
     return result;
 }
 
-QString defaultProfile(const Environment& environment)
+QString Search::defaultProfile() const
 {
-    for (const QString& folder : folders(environment)) {
+    for (const QString& folder : m_folders) {
         if (const QString path = profileIn(folder); !path.isEmpty())
             return QDir::toNativeSeparators(path);
     }
     return {};
 }
 
-QString openDialogFolder(const Environment& environment)
+QString Search::openDialogFolder() const
 {
-    for (const QString& folder : folders(environment)) {
+    for (const QString& folder : m_folders) {
         if (QFileInfo(folder).isDir())
             return QDir::toNativeSeparators(folder);
     }
     return {};
 }
 
-QStringList profiles(const Environment& environment)
+QStringList Search::profiles() const
 {
     QStringList result;
-    for (const QString& folder : folders(environment)) {
+    for (const QString& folder : m_folders) {
         if (const QString path = profileIn(folder); !path.isEmpty())
             result.append(QDir::toNativeSeparators(path));
     }
     return result;
+}
+
+QStringList saveFolders(const Environment& environment)
+{
+    return Search(environment).saveFolders();
+}
+
+QString defaultProfile(const Environment& environment)
+{
+    return Search(environment).defaultProfile();
+}
+
+QString openDialogFolder(const Environment& environment)
+{
+    return Search(environment).openDialogFolder();
+}
+
+QStringList profiles(const Environment& environment)
+{
+    return Search(environment).profiles();
 }
 
 QStringList saveFolders()
@@ -296,9 +341,39 @@ QString openDialogFolder()
 
 QStringList steamLibraryPaths(const QByteArray& vdf)
 {
+    // Blocks are counted, not followed by recursion: a deeply nested file cannot exhaust the stack.
     VdfTokens tokens(vdf);
     QStringList paths;
-    return readBlock(tokens, false, paths) ? paths : QStringList();
+    QByteArray key;
+    QByteArray value;
+    qsizetype depth = 0;
+    for (;;) {
+        switch (tokens.next(key)) {
+        case VdfTokens::Kind::End:
+            return depth == 0 ? paths : QStringList();
+        case VdfTokens::Kind::Close:
+            if (depth == 0)
+                return {};
+            --depth;
+            continue;
+        case VdfTokens::Kind::Open:
+        case VdfTokens::Kind::Broken:
+            return {};
+        case VdfTokens::Kind::String:
+            break;
+        }
+        switch (tokens.next(value)) {
+        case VdfTokens::Kind::String:
+            if (key.compare("path", Qt::CaseInsensitive) == 0)
+                paths.append(QString::fromUtf8(value));
+            break;
+        case VdfTokens::Kind::Open:
+            ++depth;
+            break;
+        default:
+            return {};
+        }
+    }
 }
 
 } // namespace ProfileLocations

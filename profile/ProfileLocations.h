@@ -31,20 +31,40 @@ struct Environment
     static Environment current();
 };
 
-// The candidate save folders, in order of preference.
+// One look through the candidate save folders; the queries answer from what it found.
+class Search
+{
+public:
+    explicit Search(const Environment& environment);
+
+    // The candidate save folders, in order of preference.
+    QStringList saveFolders() const;
+    // The first candidate folder that holds a profile, with the profile's name; empty if none does.
+    QString defaultProfile() const;
+    // Where the Open dialog starts: the first candidate folder that exists; empty if none does.
+    QString openDialogFolder() const;
+    // Every profile in the candidate folders, the default first.
+    QStringList profiles() const;
+
+    // What the search passed over and why, one line each, for the programs to print.
+    const QStringList& notes() const { return m_notes; }
+
+private:
+    QStringList m_notes;
+    QStringList m_folders;
+};
+
+// One-off searches of the running system, or of `environment`.
 QStringList saveFolders();
 QStringList saveFolders(const Environment& environment);
-
-// The first candidate folder that holds a profile, with the profile's name; empty if none does.
 QString defaultProfile();
 QString defaultProfile(const Environment& environment);
-
-// Where the Open dialog starts: the first candidate folder that exists; empty if none does.
 QString openDialogFolder();
 QString openDialogFolder(const Environment& environment);
-
-// Every profile in the candidate folders, the default first.
 QStringList profiles(const Environment& environment);
+
+// A libraryfolders.vdf larger than this is no file Steam wrote; it is passed over unread.
+constexpr qint64 MaxLibraryFoldersSize = 1024 * 1024;
 
 // The library folders named by the "path" entries of a Steam libraryfolders.vdf text, in file
 // order. A damaged text names none.

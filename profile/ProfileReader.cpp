@@ -35,11 +35,19 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
         m_table.empty();
 
         LockedFile file;
-        const bool opened = file.open(path, LockedFile::Mode::Read);
-        m_stamp = opened ? file.openedStamp() : FileStamp{};
-        result = opened ? readRecords(file, m_stamp.size) : LoadResult::CannotOpen;
+        m_fingerprint = {};
+        if (file.open(path, LockedFile::Mode::Read)) {
+            file.digestReads();
+            result = readRecords(file, file.openedStamp().size);
+            // Also a load that ended early: a save writes what it read.
+            m_fingerprint.stamp = file.openedStamp();
+            m_fingerprint.identity = file.identity();
+            m_fingerprint.hasDigest = file.digestToEnd(m_fingerprint.digest);
+        } else {
+            result = file.failure() == LockedFile::Failure::InUse ? LoadResult::InUse : LoadResult::CannotOpen;
+        }
         // A load that ended early keeps what it read, but neither refreshes nor moves.
-        if (result == LoadResult::Loaded || result == LoadResult::CannotOpen) {
+        if (result == LoadResult::Loaded || result == LoadResult::CannotOpen || result == LoadResult::InUse) {
             if (postLoadRefresh)
                 postLoadRefresh();
             if (previous)
@@ -53,6 +61,9 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
         break;
     case LoadResult::CannotOpen:
         m_messages.showMessage(ProfileMessages::withPath(u"CANT_READ_FILE"_s, path));
+        break;
+    case LoadResult::InUse:
+        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_IN_USE"_s, path));
         break;
     case LoadResult::NotAProfile:
         m_messages.showMessage(ProfileMessages::withPath(u"NOT_A_PROFILE"_s, path));

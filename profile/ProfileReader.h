@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/FileStamp.h"
+#include "profile/ProfileFingerprint.h"
 #include "profile/ProfileMessages.h"
 
 #include <QByteArray>
@@ -14,6 +14,7 @@
 enum class LoadResult {
     Loaded,      // 21 counter records and 46 flags read, the table sorted
     CannotOpen,  // the file could not be opened for reading; the table is empty
+    InUse,       // another program held the file for all of the wait; the table is empty
     NotAProfile, // the file ended before the anchor or inside a counter name
     Damaged,     // a counter block or a flag was cut short
 };
@@ -42,7 +43,9 @@ public:
     LoadResult LoadFile(const QString& path, const std::function<void()>& postLoadRefresh = {});
 
     // Size and modification time of the file the last load read; invalid when it could not be opened.
-    const FileStamp& loadedStamp() const { return m_stamp; }
+    const FileStamp& loadedStamp() const { return m_fingerprint.stamp; }
+    // The same, with the file's identity and the digest of every byte of it.
+    const ProfileFingerprint& loadedFingerprint() const { return m_fingerprint; }
 
 private:
     // A counter record as read: its name and its block.
@@ -58,5 +61,5 @@ private:
     ProfileMessages& m_messages;
     // Kept from load to load, so that each load can reuse the storage of the names.
     std::array<CounterRecord, CounterCount> m_counters;
-    FileStamp m_stamp;
+    ProfileFingerprint m_fingerprint;
 };

@@ -2,13 +2,16 @@
 
 #include "lang/LangStrings.h"
 #include "profile/AchievementLimits.h"
-#include "profile/DiskSync.h"
 #include "profile/EditResult.h"
 #include "profile/LittleEndian.h"
 #include "profile/LockedFile.h"
 #include "profile/ProfileReader.h"
 
-#include <QSaveFile>
+#include "profile/ProfileCopies.h"
+#include "profile/ProfileRecovery.h"
+#include "profile/SaveJournal.h"
+#include "profile/SideFile.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -98,36 +101,51 @@ private:
     std::vector<Window> m_windows; // by position
 };
 
-// Copies the profile byte for byte and flushes the copy to the disk; an existing backup is
-// replaced only once the copy is whole.
-bool copyToBackup(const QString& path, const QString& backup)
+// The journal of what the table's writes do to `content`, the profile's bytes: each run of
+// bytes they change, in pieces of four. A piece near the end of a run is moved back to stay in
+// the file, and may then repeat bytes of the piece before it.
+SaveJournal journalOf(AchievementTable& table, const QByteArray& content)
 {
-    LockedFile source;
-    if (!source.open(path, LockedFile::Mode::ReadShared))
-        return false;
-    QSaveFile target(backup);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    qint64 copied = 0;
-    for (;;) {
-        const qint64 got = source.read(chunk.data(), chunk.size());
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        if (target.write(chunk.constData(), got) != got)
-            return false;
-        copied += got;
-        // A short read that ends where the file ended when it was opened is the end.
-        if (got < chunk.size() && copied == source.openedStamp().size)
-            break;
+    QByteArray after = content;
+    std::vector<qint64> touched;
+    for (table.first(); !table.eof(); table.next()) {
+        for (const Write& write : writesOf(table.currentRecord())) {
+            const auto bytes = LittleEndian::encodeInt32(write.value);
+            std::copy(bytes.begin(), bytes.end(), after.begin() + write.position);
+            for (int i = 0; i < 4; ++i)
+                touched.push_back(write.position + i);
+        }
     }
-    // commit() syncs too but ignores a failure; a backup that may not be on the disk is no backup.
-    if (!target.flush() || !DiskSync::syncDescriptor(target.handle()) || !target.commit())
-        return false;
-    DiskSync::syncFolderOf(backup);
-    return true;
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+
+    SaveJournal journal;
+    journal.size = content.size();
+    qint64 covered = -1; // changed bytes before this are in the journal
+    for (const qint64 at : touched) {
+        if (at < covered || content[at] == after[at])
+            continue;
+        SaveJournal::Change change;
+        change.position = std::min<qint64>(at, content.size() - 4);
+        std::copy_n(content.constData() + change.position, 4, change.before.begin());
+        std::copy_n(after.constData() + change.position, 4, change.after.begin());
+        journal.changes.push_back(change);
+        covered = change.position + 4;
+    }
+    ContentDigest before;
+    before.add(content);
+    journal.digestBefore = before.value();
+    ContentDigest afterDigest;
+    afterDigest.add(after);
+    journal.digestAfter = afterDigest.value();
+    return journal;
+}
+
+// The file is still the one that was loaded: same file, same size, same bytes.
+bool unchangedSince(const LockedFile& file, const ProfileFingerprint& loaded, quint64 digest)
+{
+    return file.openedStamp() == loaded.stamp && file.identity() == loaded.identity && loaded.hasDigest &&
+           digest == loaded.digest;
 }
 
 } // namespace
@@ -138,7 +156,7 @@ ProfileWriter::ProfileWriter(AchievementTable& table, ProfileMessages& messages)
 
 QString ProfileWriter::backupPath(const QString& path)
 {
-    return path + u".backup"_s;
+    return ProfileCopies::backupPath(path);
 }
 
 SaveResult ProfileWriter::writeRecords(AchievementTable& table, QIODevice& device)
@@ -174,41 +192,85 @@ SaveResult ProfileWriter::writeRecords(AchievementTable& table, QIODevice& devic
     return SaveResult::Saved;
 }
 
-SaveResult ProfileWriter::Save(const QString& path, FileStamp* loaded)
+SaveResult ProfileWriter::saveLocked(const QString& path, ProfileFingerprint* loaded)
+{
+    const bool check = loaded && loaded->isValid();
+    // The stamp is the cheap first look; the digest, under the lock, the real one.
+    if (check && FileStamp::ofPath(path) != loaded->stamp)
+        return SaveResult::ChangedOnDisk;
+
+    LockedFile file;
+    const bool writable = file.open(path, LockedFile::Mode::ReadWrite);
+    // A profile that may not be written still gets its backup before the refusal.
+    if (!writable && (file.failure() == LockedFile::Failure::InUse || !file.open(path, LockedFile::Mode::Read)))
+        return file.failure() == LockedFile::Failure::InUse ? SaveResult::InUse : SaveResult::CannotOpen;
+
+    if (writable) {
+        const ProfileRecovery::Outcome leftover = ProfileRecovery::recover(file, path, m_messages);
+        if (leftover == ProfileRecovery::Outcome::Foreign || leftover == ProfileRecovery::Outcome::Failed)
+            return SaveResult::NoJournal;
+    }
+    QByteArray content;
+    if (!ProfileRecovery::readWhole(file, content))
+        return SaveResult::WriteFailed;
+    const qint64 size = content.size();
+    for (m_table.first(); !m_table.eof(); m_table.next()) {
+        if (!liesInFile(m_table.currentRecord(), size))
+            return SaveResult::OutOfFile;
+    }
+    SaveJournal journal = journalOf(m_table, content);
+    if (check && !unchangedSince(file, *loaded, journal.digestBefore))
+        return SaveResult::ChangedOnDisk;
+    m_table.first();
+
+    const int permissions = file.permissionBits();
+    ProfileCopies::removeTemporaries(path);
+    ProfileCopies::keepOriginal(path, content, permissions);
+    if (!ProfileCopies::writeBackup(path, content, permissions) &&
+        !m_messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
+        return SaveResult::BackupDeclined;
+    if (!writable)
+        return SaveResult::CannotOpen;
+
+    // Values that are already in the file change nothing and need no journal.
+    const bool journaled = !journal.changes.empty();
+    if (journaled && !journal.create(path))
+        return SaveResult::NoJournal;
+    SaveResult result = writeRecords(m_table, file);
+    quint64 digestNow = journal.digestAfter;
+    if (result == SaveResult::Saved && !file.sync()) {
+        // The journal stays: the next open makes the same writes again.
+        result = SaveResult::NotFlushed;
+    } else if (journaled) {
+        // After a failed write whose undoing failed too, the journal stays for the next open.
+        QByteArray now;
+        if (result == SaveResult::Saved || (file.sync() && ProfileRecovery::readWhole(file, now) && now == content))
+            SaveJournal::remove(path);
+        digestNow = result == SaveResult::Saved ? journal.digestAfter : journal.digestBefore;
+    }
+    if (loaded) {
+        // Our own writes, also undone ones, move the modification time.
+        loaded->stamp = file.stamp();
+        loaded->identity = file.identity();
+        loaded->digest = digestNow;
+        loaded->hasDigest = true;
+    }
+    return result;
+}
+
+SaveResult ProfileWriter::Save(const QString& path, ProfileFingerprint* loaded)
 {
     if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
         m_messages.showError(edit.message());
         return SaveResult::InvalidEdit;
     }
 
-    const bool checkStamp = loaded && loaded->isValid();
     SaveResult result = SaveResult::Saved;
     {
         NotificationBlocker blocker(m_table);
         const AchievementTable::Bookmark previous = m_table.bookmark();
         m_table.first();
-
-        if (checkStamp && FileStamp::ofPath(path) != *loaded) {
-            result = SaveResult::ChangedOnDisk;
-        } else if (!copyToBackup(path, backupPath(path)) &&
-                   !m_messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s))) {
-            result = SaveResult::BackupDeclined;
-        } else {
-            LockedFile file;
-            if (!file.open(path, LockedFile::Mode::ReadWrite)) {
-                result = SaveResult::CannotOpen;
-            } else if (checkStamp && file.openedStamp() != *loaded) {
-                // Checked again under the lock: the file may have changed while it was copied.
-                result = SaveResult::ChangedOnDisk;
-            } else {
-                result = writeRecords(m_table, file);
-                if (result == SaveResult::Saved && !file.sync())
-                    result = SaveResult::NotFlushed;
-                // Our own writes, also undone ones, move the modification time.
-                if (loaded)
-                    *loaded = file.stamp();
-            }
-        }
+        result = saveLocked(path, loaded);
         // After a failed write the table stays on the record the walk had reached.
         if (result != SaveResult::WriteFailed && result != SaveResult::OutOfFile)
             m_table.gotoBookmark(previous);
@@ -218,8 +280,16 @@ SaveResult ProfileWriter::Save(const QString& path, FileStamp* loaded)
     case SaveResult::CannotOpen:
         m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, path));
         break;
+    case SaveResult::InUse:
+        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_IN_USE"_s, path));
+        break;
     case SaveResult::ChangedOnDisk:
         m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_CHANGED"_s, path));
+        break;
+    case SaveResult::NoJournal:
+        // A journal in the way was reported when it was found.
+        if (SideFile::kindOf(SaveJournal::pathOf(path)) == SideFile::Kind::Missing)
+            m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, SaveJournal::pathOf(path)));
         break;
     case SaveResult::OutOfFile:
     case SaveResult::WriteFailed:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/FileStamp.h"
+#include "profile/ProfileFingerprint.h"
 #include "profile/ProfileMessages.h"
 
 #include <QIODevice>
@@ -12,24 +12,29 @@ enum class SaveResult {
     InvalidEdit,    // the value being edited could not be stored; nothing written
     BackupDeclined, // the backup failed and the user did not go on; nothing written
     CannotOpen,     // the profile could not be opened for writing; nothing written
+    InUse,          // another program held the profile for all of the wait; nothing written
     ChangedOnDisk,  // the profile is no longer the file that was loaded; nothing written
+    NoJournal,      // the journal could not be written, or another one is in the way; nothing written
     OutOfFile,      // a counter or flag position lies outside the profile; nothing written
     WriteFailed,    // a write came up short; the writes before it were undone
     NotFlushed,     // every value was written, but the system could not flush them to the disk
 };
 
 // Writes the table's counter values and achieved flags back into the profile, in place,
-// after copying it to "<path>.backup" and flushing the copy to the disk. No other byte of the
-// profile changes. A save that fails leaves the profile as it was, except when only the final
-// flush fails: then every value has been written, and the save still reports the failure.
+// after copying it to "<path>.backup" (and, the first time, to "<path>.original") and flushing
+// the copies to the disk. No other byte of the profile changes. All of it happens under the
+// profile's exclusive lock. Before the first write a journal of the changes is flushed to the
+// disk, so that a save cut short by a crash is finished on the next open (ProfileRecovery). A
+// save that fails leaves the profile as it was, except when only the final flush fails: then
+// every value has been written, the journal stays, and the save still reports the failure.
 class ProfileWriter
 {
 public:
     ProfileWriter(AchievementTable& table, ProfileMessages& messages);
 
-    // With a valid `loaded` stamp, the save refuses a profile whose size or modification time
-    // differ from it, and on success updates it to the profile as saved.
-    SaveResult Save(const QString& path, FileStamp* loaded = nullptr);
+    // With a valid `loaded` fingerprint, the save refuses a profile that is another file or holds
+    // other bytes than it says, and afterwards updates it to the profile as it left it.
+    SaveResult Save(const QString& path, ProfileFingerprint* loaded = nullptr);
 
     static QString backupPath(const QString& path);
 
@@ -41,6 +46,8 @@ public:
     static SaveResult writeRecords(AchievementTable& table, QIODevice& device);
 
 private:
+    SaveResult saveLocked(const QString& path, ProfileFingerprint* loaded);
+
     AchievementTable& m_table;
     ProfileMessages& m_messages;
 };

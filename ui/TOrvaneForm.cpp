@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDataWidgetMapper>
+#include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -174,8 +175,16 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     }
 
     // A profile named on the command line stands in for the default one.
-    const QString profile = startPath.isEmpty() ? ProfileLocations::defaultProfile() : startPath;
-    m_openFolder = profile.isEmpty() ? ProfileLocations::openDialogFolder() : QFileInfo(profile).absolutePath();
+    QString profile = startPath;
+    if (profile.isEmpty()) {
+        const ProfileLocations::Search search(ProfileLocations::Environment::current());
+        for (const QString& note : search.notes())
+            qWarning().noquote() << note;
+        profile = search.defaultProfile();
+        m_openFolder = search.openDialogFolder();
+    }
+    if (!profile.isEmpty())
+        m_openFolder = QFileInfo(profile).absolutePath();
     if (!profile.isEmpty())
         LoadFile(profile);
 }

@@ -6,14 +6,18 @@
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +60,26 @@ Pairs everyRow(int flag)
     return flags;
 }
 
+// Another state of the typical profile: 3 achieved, 8 not, Shotgun's counter at its target. With
+// `anotherPlayer` its preamble differs in length, which moves every counter and flag.
+ProfileBuilder otherState(bool anotherPlayer)
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[3] = 1;
+    builder.flags[8] = 0;
+    builder.counters[1].value = 150;
+    if (anotherPlayer)
+        builder.preamble =
+            ProfileBuilder::strings({"ProfileHeader", "Version", "", "AnotherPlayerWithALongerName", "Options=17"});
+    return builder;
+}
+
+// The typical profile once it has taken the values of otherState().
+QByteArray otherStateSaved()
+{
+    return savedBytes(ProfileBuilder::typical(), {{3, 1}, {8, 0}}, {{9, 150}});
+}
+
 } // namespace
 
 class TestProfileTool : public QObject
@@ -72,6 +96,7 @@ class TestProfileTool : public QObject
         environment.remove(u"WINEPREFIX"_s);
         QProcess process;
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_work->path());
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
         if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
@@ -83,9 +108,15 @@ class TestProfileTool : public QObject
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
+    // The tool's working folder, where a path taken from a mistaken option would land.
+    std::unique_ptr<QTemporaryDir> m_work;
 
 private slots:
-    void init() { m_home = std::make_unique<QTemporaryDir>(); }
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_work = std::make_unique<QTemporaryDir>();
+    }
 
     void showJsonMatchesTable_data()
     {
@@ -152,11 +183,18 @@ private slots:
         const TempProfile profile(ProfileBuilder::typical().build());
         const Run result = run({u"--language"_s, u"English"_s, u"show"_s, u"--profile"_s, profile.path()});
         QCOMPARE(result.exitCode, 0);
-        const QList<QByteArray> lines = result.out.trimmed().split('\n');
-        QCOMPARE(lines.size(), 46);
+        const QList<QByteArray> lines = result.out.split('\n');
+        // The table, a blank line, the heading, seven hints and the end of the last line.
+        QCOMPARE(lines.size(), 46 + 2 + 7 + 1);
         QCOMPARE(lines.at(8).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(9).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(1).simplified(), QByteArray("1 [ ] Medal of Heroism"));
+        QCOMPARE(lines.mid(46, 4),
+                 (QList<QByteArray>{"", "Hints:",
+                                    "12 Lift Mastery: achieved, but its counter 43 is below the required 150; "
+                                    "to fix: set-value 12 150",
+                                    "23 Neural Shock Specialist: its counter 153 has reached the required 150, but "
+                                    "it is not achieved; to fix: achieve 23"}));
     }
 
     void edits_data()
@@ -204,11 +242,12 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         // Achievements 8 and 12 are achieved already and show no change.
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
-                                 << QByteArray("1: IsSet 0 -> 1\n");
-        QTest::newRow("unachieve") << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
-                                   << QByteArray("40: IsSet 2 -> 0\n2: IsSet 1 -> 0\n");
+                                 << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
+        QTest::newRow("unachieve, in table order")
+            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
+            << QByteArray("5 Long Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
-                                   << QByteArray("8: Value 150 -> -99\n");
+                                   << QByteArray("8 Pistol Expert: value 150 -> -99\n");
     }
 
     void dryRun()
@@ -220,7 +259,7 @@ private slots:
         const QByteArray bytes = builder.build();
         const TempProfile profile(bytes);
 
-        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, expected);
         QCOMPARE(profile.read(), bytes);
@@ -241,6 +280,9 @@ private slots:
         row("ID with a sign", {u"achieve"_s, u"+8"_s});
         row("ID far too large", {u"achieve"_s, u"4294967304"_s});
         row("bad ID after good ones", {u"achieve"_s, u"1"_s, u"2"_s, u"x"_s});
+        row("achieve the unused 24", {u"achieve"_s, u"23"_s, u"24"_s});
+        row("unachieve the unused 24", {u"unachieve"_s, u"24"_s});
+        row("--quiet on show", {u"show"_s, u"--quiet"_s});
         row("achieve without IDs", {u"achieve"_s});
         row("IDs and --all", {u"achieve"_s, u"--all"_s, u"3"_s});
         row("set-value without counter", {u"set-value"_s, u"0"_s, u"5"_s});
@@ -254,6 +296,66 @@ private slots:
         row("--json on an edit", {u"achieve"_s, u"1"_s, u"--json"_s});
         row("--dry-run on show", {u"show"_s, u"--dry-run"_s});
         row("show with an argument", {u"show"_s, u"8"_s});
+        row("restore with an argument", {u"restore"_s, u"original"_s});
+        row("--from neither backup nor original", {u"restore"_s, u"--from"_s, u"journal"_s});
+        row("--from empty", {u"restore"_s, u"--from"_s, QString()});
+        row("--from on apply", {u"apply"_s, u"x.json"_s, u"--from"_s, u"backup"_s});
+        row("apply without SOURCE", {u"apply"_s});
+        row("apply with two SOURCEs", {u"apply"_s, u"a"_s, u"b"_s});
+    }
+
+    void editReport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected"); // "@B" stands for the backup's path
+        QTest::newRow("set-value") << QStringList{u"set-value"_s, u"9"_s, u"150"_s}
+                                   << u"9 Shotgun Expert: value 13 -> 150\nbackup: @B\n"_s;
+        QTest::newRow("achieve, one of them achieved already")
+            << QStringList{u"achieve"_s, u"8"_s, u"1"_s} << u"1 Medal of Heroism: isSet 0 -> 1\nbackup: @B\n"_s;
+        QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"set-value"_s, u"9"_s, u"150"_s} << QString();
+    }
+
+    void editReport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const TempProfile profile(ProfileBuilder::typical().build());
+
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, ProfileWriter::backupPath(profile.path())));
+        QVERIFY(profile.read() != ProfileBuilder::typical().build());
+    }
+
+    // An edit that changes nothing writes nothing, so the backup of the last real change stays.
+    void noChangeWritesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("achieve what is achieved") << QStringList{u"achieve"_s, u"8"_s, u"12"_s};
+        QTest::newRow("unachieve what is not") << QStringList{u"unachieve"_s, u"1"_s};
+        QTest::newRow("set-value to the value") << QStringList{u"set-value"_s, u"9"_s, u"13"_s};
+    }
+
+    void noChangeWritesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+        const QString backup = ProfileWriter::backupPath(profile.path());
+        {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the backup of an earlier save");
+        }
+        const QDateTime modified = QFileInfo(profile.path()).lastModified();
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.startsWith("nothing to change"), result.out.constData());
+        QCOMPARE(profile.read(), bytes);
+        QCOMPARE(QFileInfo(profile.path()).lastModified(), modified);
+        QCOMPARE(TempProfile::readFile(backup), QByteArray("the backup of an earlier save"));
     }
 
     void usageErrors()
@@ -268,6 +370,44 @@ private slots:
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    // An option's value is the word after it, unless that word is an option or missing; an
+    // option given twice has no one value. "@P" stands for the profile.
+    void optionValues_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const auto row = [](const char* name, const QStringList& arguments) { QTest::newRow(name) << arguments; };
+        row("trailing --profile", {u"achieve"_s, u"1"_s, u"--profile"_s});
+        row("--profile before --", {u"achieve"_s, u"--profile"_s, u"--"_s, u"1"_s});
+        row("--profile takes an option", {u"--profile"_s, u"--dry-run"_s, u"achieve"_s, u"1"_s});
+        row("trailing --language", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--language"_s});
+        row("--language takes an option",
+            {u"--profile"_s, u"@P"_s, u"--language"_s, u"--force"_s, u"achieve"_s, u"1"_s});
+        row("empty --language", {u"--profile"_s, u"@P"_s, u"--language="_s, u"achieve"_s, u"1"_s});
+        row("--profile twice", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--profile"_s, u"@P"_s});
+        row("--profile twice, once with =", {u"--profile=@P"_s, u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s});
+        row("--language twice", {u"--profile"_s, u"@P"_s, u"--language"_s, u"English"_s, u"--language"_s, u"Russian"_s,
+                                 u"achieve"_s, u"1"_s});
+        row("--force twice", {u"--profile"_s, u"@P"_s, u"achieve"_s, u"1"_s, u"--force"_s, u"--force"_s});
+    }
+
+    void optionValues()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray bytes = ProfileBuilder::typical().build();
+        const TempProfile profile(bytes);
+        for (QString& argument : arguments)
+            argument.replace(u"@P"_s, profile.path());
+
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.contains("--"));
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(profile.read(), bytes);
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        // No option was taken for a file name.
+        QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
     }
 
     void loadFailures_data()
@@ -314,14 +454,48 @@ private slots:
         const QStringList arguments{u"--language"_s, u"English"_s, u"--profile"_s,
                                     profile.path(),  u"achieve"_s, u"1"_s};
 
+        // No terminal to answer the question: the tool says why it stops and how to go on, and asks nothing.
         Run result = run(arguments);
         QCOMPARE(result.exitCode, 1);
-        QVERIFY(result.err.contains("Can't backup selected profile."));
+        QVERIFY2(result.err.contains("backup of the profile could not be made"), result.err.constData());
+        QVERIFY(result.err.contains("--force"));
+        QVERIFY(!result.err.contains("Continue?"));
         QCOMPARE(profile.read(), builder.build());
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
+    }
+
+    void refusesToSaveWhileGameRuns()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+        const QString standIn = m_home->filePath(u"MassEffect.exe"_s);
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(u"sleep"_s), standIn));
+        QProcess game;
+        game.start(standIn, {u"30"_s});
+        QVERIFY(game.waitForStarted());
+        const QStringList arguments{u"--profile"_s, profile.path(), u"achieve"_s, u"1"_s};
+
+        Run result = run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        // Another stand-in on the machine may be the one named.
+        QVERIFY2(result.err.contains("the game is running (process ") && result.err.contains("--force"),
+                 result.err.constData());
+        QCOMPARE(profile.read(), builder.build());
+        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+
+        result = run(arguments + QStringList{u"--dry-run"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
+
+        result = run(arguments + QStringList{u"--force"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
+        game.kill();
+        game.waitForFinished();
     }
 
     void defaultProfileAndLocate()
@@ -343,7 +517,11 @@ private slots:
         const QString documents = place(u"Documents"_s);
         const Run located = run({u"locate"_s});
         QCOMPARE(located.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(located.out), QStringList({documents, proton, wine}).join(u'\n') + u'\n');
+        const QString steam = QFileInfo(m_home->filePath(u".local/share/Steam"_s)).canonicalFilePath();
+        const QString prefix = QFileInfo(m_home->filePath(u".wine"_s)).canonicalFilePath();
+        QCOMPARE(QString::fromUtf8(located.out),
+                 u"%1\tDocuments\n%2\tSteam library %3, Proton prefix 17460\n%4\tWine prefix %5\n"_s.arg(
+                     documents, proton, steam, wine, prefix));
 
         QVERIFY(QFile::remove(documents));
         const Run shown = run({u"show"_s, u"--json"_s});
@@ -351,6 +529,20 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), proton);
         QCOMPARE(run({u"achieve"_s, u"1"_s}).exitCode, 0);
         QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
+    }
+
+    // The search passes over a library list too large to be one, and the tool says so.
+    void oversizedLibraryListIsNoted()
+    {
+        const QString vdf = m_home->filePath(u".local/share/Steam/steamapps/libraryfolders.vdf"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
+        QVERIFY(QFile(vdf).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::resize(vdf, 2 * 1024 * 1024));
+
+        const Run located = run({u"locate"_s});
+        QCOMPARE(located.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(located.err).contains(QFileInfo(vdf).canonicalFilePath() + u" is larger than"_s),
+                 located.err.constData());
     }
 
     void versionAndHelp()
@@ -362,6 +554,147 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
         QVERIFY(help.out.contains("set-value ID VALUE"));
+    }
+
+    // restore and apply take the flags and counters of another file through the same save.
+    void transfers_data()
+    {
+        QTest::addColumn<QString>("file"); // where `bytes` go: "backup", "original" or "source"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("dump"); // the source is what show --json printed for `bytes`
+        QTest::addColumn<QStringList>("arguments");
+        const QByteArray same = otherState(false).build();
+        const QByteArray another = otherState(true).build();
+
+        QTest::newRow("restore") << u"backup"_s << same << false << QStringList{u"restore"_s};
+        QTest::newRow("restore --from backup")
+            << u"backup"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"backup"_s};
+        QTest::newRow("restore --from original")
+            << u"original"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"original"_s};
+        QTest::newRow("restore --dry-run")
+            << u"original"_s << same << false << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s};
+        QTest::newRow("apply another player's profile")
+            << u"source"_s << another << false << QStringList{u"apply"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump") << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump --dry-run")
+            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s};
+    }
+
+    void transfers()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, dump);
+        QFETCH(QStringList, arguments);
+        const bool dryRun = arguments.contains(u"--dry-run"_s);
+        const QByteArray before = ProfileBuilder::typical().build();
+        const TempProfile profile(before);
+        QString path = profile.path() + u'.' + file;
+        if (file == u"source"_s)
+            path = m_home->filePath(dump ? u"dump.json"_s : u"Other.MassEffectProfile"_s);
+        QByteArray written = bytes;
+        if (dump) {
+            const TempProfile source(bytes);
+            written = run({u"--profile"_s, source.path(), u"show"_s, u"--json"_s}).out;
+        }
+        TempProfile::writeFile(path, written);
+        arguments.replaceInStrings(u"SOURCE"_s, path);
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QByteArray out("3 Council Legion of Merit: isSet 0 -> 1\n8 Pistol Expert: isSet 1 -> 0\n"
+                       "9 Shotgun Expert: value 13 -> 150\n");
+        if (!dryRun)
+            out += "backup: " + ProfileWriter::backupPath(profile.path()).toUtf8() + '\n';
+        QCOMPARE(result.out, out);
+        if (file != u"backup"_s || dryRun)
+            QCOMPARE(TempProfile::readFile(path), written);
+        if (dryRun) {
+            QCOMPARE(profile.read(), before);
+            return;
+        }
+        QCOMPARE(profile.read(), otherStateSaved());
+        // The save kept the state it replaced, also in place of the backup it restored.
+        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), before);
+    }
+
+    void transferRefused_data()
+    {
+        QTest::addColumn<QString>("file"); // "backup", "original", "source", "fifo" or "none"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QByteArray damaged = otherState(false).build();
+        damaged.truncate(ProfileBuilder::typical().flagPos(30) + 2);
+        const auto dump = [](const char* achievements) {
+            return QByteArray(R"({"profile": "x", "language": "English", "achievements": )") + achievements + '}';
+        };
+
+        QTest::newRow("restore without a backup") << u"none"_s << QByteArray() << u"there is no"_s;
+        QTest::newRow("damaged backup") << u"backup"_s << damaged << u"is damaged"_s;
+        QTest::newRow("backup of another profile")
+            << u"backup"_s << otherState(true).build() << u"belongs to another profile"_s;
+        QTest::newRow("original not a profile")
+            << u"original"_s << QByteArray("hello\0world", 11) << u"is not a Mass Effect profile"_s;
+        QTest::newRow("source not a profile")
+            << u"source"_s << QByteArray("[1, 2]") << u"is not a Mass Effect profile"_s;
+        QTest::newRow("damaged source") << u"source"_s << damaged << u"is damaged"_s;
+        QTest::newRow("source is a FIFO") << u"fifo"_s << QByteArray() << u"is not a file"_s;
+        QTest::newRow("broken JSON") << u"source"_s << QByteArray(R"({"achievements": [)") << u"not a dump"_s;
+        QTest::newRow("unknown key") << u"source"_s << QByteArray(R"({"achievements": [], "player": 1})")
+                                     << u"unknown key \"player\""_s;
+        QTest::newRow("no achievements") << u"source"_s << QByteArray(R"({"profile": "x"})")
+                                         << u"no \"achievements\" list"_s;
+        QTest::newRow("unknown entry key")
+            << u"source"_s << dump(R"([{"id": 3, "isSet": 1, "achieved": true}])") << u"unknown key \"achieved\""_s;
+        QTest::newRow("entry not an object") << u"source"_s << dump("[3]") << u"entry 1 of"_s;
+        QTest::newRow("ID 46") << u"source"_s << dump(R"([{"id": 46, "isSet": 1}])") << u"\"id\" is 46"_s;
+        QTest::newRow("ID -1") << u"source"_s << dump(R"([{"id": -1, "isSet": 1}])") << u"\"id\" is -1"_s;
+        QTest::newRow("ID as text") << u"source"_s << dump(R"([{"id": "8", "isSet": 1}])") << u"\"id\" is \"8\""_s;
+        QTest::newRow("no ID") << u"source"_s << dump(R"([{"isSet": 1}])") << u"\"id\" is null"_s;
+        QTest::newRow("ID twice") << u"source"_s << dump(R"([{"id": 8, "isSet": 1}, {"id": 8, "isSet": 0}])")
+                                  << u"achievement 8 is listed twice"_s;
+        QTest::newRow("isSet beyond 32 bits")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 2147483648}])") << u"\"isSet\" is 2147483648"_s;
+        QTest::newRow("no isSet") << u"source"_s << dump(R"([{"id": 8}])") << u"\"isSet\" is null"_s;
+        QTest::newRow("value with a fraction")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": 1.5}])") << u"\"value\" is 1.5"_s;
+        QTest::newRow("value below 32 bits")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": -2147483649}])") << u"\"value\" is -2147483649"_s;
+        QTest::newRow("value as text") << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "value": "150"}])")
+                                       << u"\"value\" is \"150\""_s;
+        QTest::newRow("counter for a flag-only achievement")
+            << u"source"_s << dump(R"([{"id": 3, "isSet": 1, "value": 5}])") << u"has no counter"_s;
+    }
+
+    void transferRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QByteArray before = ProfileBuilder::typical().build();
+        const TempProfile profile(before);
+        const bool apply = file == u"source"_s || file == u"fifo"_s;
+        const QString path =
+            apply ? m_home->filePath(u"source"_s) : profile.path() + u'.' + (file == u"none"_s ? u"backup"_s : file);
+        if (file == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (file != u"none"_s)
+            TempProfile::writeFile(path, bytes);
+        const QStringList arguments =
+            apply ? QStringList{u"apply"_s, path}
+                  : QStringList{u"restore"_s, u"--from"_s, file == u"original"_s ? u"original"_s : u"backup"_s};
+
+        const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
+        QCOMPARE(result.exitCode, 1);
+        const QString err = QString::fromUtf8(result.err);
+        QVERIFY2(err.contains(u"'%1'"_s.arg(path)) && err.contains(message) && err.contains(u"nothing written"_s),
+                 result.err.constData());
+        QCOMPARE(profile.read(), before);
+        if (file != u"backup"_s)
+            QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        if (file != u"none"_s && file != u"fifo"_s)
+            QCOMPARE(TempProfile::readFile(path), bytes);
     }
 };
 

@@ -145,15 +145,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 211);
-    QCOMPARE(bytes.count('\r'), 211);
-    QCOMPARE(bytes.count('\n'), 211);
+    QCOMPARE(bytes.count("\r\n"), 214);
+    QCOMPARE(bytes.count('\r'), 214);
+    QCOMPARE(bytes.count('\n'), 214);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 212);
+    QCOMPARE(lines.size(), 215);
     QCOMPARE(lines.count(QString()), 49);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -173,7 +173,7 @@ void TestLanguagePack::languageFileLayout()
         {u"// Labels:"_s, {u"Name"_s, u"Requirement"_s, u"Current"_s, u"Required"_s, u"Achieved"_s, u"Award"_s}},
         {u"// Exceptions:"_s,
          {u"Warning"_s, u"CANT_BACKUP"_s, u"CANT_WRITE_FILE"_s, u"CANT_READ_FILE"_s, u"NOT_A_PROFILE"_s,
-          u"PROFILE_CHANGED"_s}},
+          u"PROFILE_CHANGED"_s, u"PROFILE_IN_USE"_s, u"JOURNAL_FINISHED"_s, u"JOURNAL_FOREIGN"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -230,6 +230,15 @@ void TestLanguagePack::interfaceTexts_data()
     QTest::newRow("PROFILE_CHANGED")
         << u"PROFILE_CHANGED"_s << u"'%s' has changed on disk since it was loaded. Open it again before saving."_s
         << u"Файл '%s' изменился на диске после загрузки. Откройте его заново перед сохранением."_s;
+    QTest::newRow("PROFILE_IN_USE") << u"PROFILE_IN_USE"_s << u"'%s' is in use by another program."_s
+                                    << u"Файл '%s' занят другой программой."_s;
+    QTest::newRow("JOURNAL_FINISHED") << u"JOURNAL_FINISHED"_s
+                                      << u"A save of '%s' was cut short; it has now been completed."_s
+                                      << u"Сохранение '%s' было прервано; теперь оно завершено."_s;
+    QTest::newRow("JOURNAL_FOREIGN")
+        << u"JOURNAL_FOREIGN"_s
+        << u"'%s' is left over from a save of another file and was not used. Move it away to save this profile."_s
+        << u"'%s' остался от сохранения другого файла и не использован. Уберите его, чтобы сохранить этот профиль."_s;
 }
 
 void TestLanguagePack::interfaceTexts()
@@ -346,7 +355,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 212);
+    QCOMPARE(LangStrings::instance().lines().size(), 215);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -353,6 +353,13 @@ void TestAchievementTable::calculatedColumnsFollowLanguage()
     QCOMPARE(table.data(name).toString(), u"Pistol Expert"_s);
     QCOMPARE(table.fieldAsText(AchievementTable::cDescription), u"Get 150 kills"_s);
     QCOMPARE(table.fieldAsText(AchievementTable::cTooltip), u"UNLOCKS"_s);
+
+    // A cleared ID reads as empty text, so its keys name no achievement, not achievement 0.
+    LangStrings::instance().setText(u"0.Name=Medal of Honor\r\n.Name=stray"_s);
+    table.setField(AchievementTable::ID, std::nullopt);
+    QCOMPARE(table.data(name).toString(), u"stray"_s);
+    LangStrings::instance().setText(u"0.Name=Medal of Honor"_s);
+    QCOMPARE(table.data(name).toString(), u"#.Name#"_s);
 }
 
 void TestAchievementTable::commitPendingEditRunsCommitter()

@@ -7,6 +7,8 @@
 #include "support/TempProfile.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -116,7 +118,8 @@ private slots:
         LangStrings::instance().setText(
             u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
             u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
-            u"PROFILE_CHANGED='%s' has changed on disk since it was loaded. Open it again before saving."_s);
+            u"PROFILE_CHANGED='%s' has changed on disk since it was loaded. Open it again before saving.\r\n"
+            u"PROFILE_IN_USE='%s' is in use by another program."_s);
     }
 
     void changedOnDisk_data();
@@ -306,8 +309,9 @@ void TestProfileFaults::backupCannotBeWritten()
         QVERIFY(QDir(session.backup()).isEmpty());
     else
         QCOMPARE(TempProfile::readFile(session.backup()), original);
+    // No temporary copy left behind: the profile, its original and, but for the folder, its backup.
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
-             fault == u"folder" ? 1 : 2); // no temporary copy left behind
+             fault == u"folder" ? 2 : 3);
 }
 
 void TestProfileFaults::heldByAnotherInstance_data()
@@ -324,17 +328,32 @@ void TestProfileFaults::heldByAnotherInstance()
     const QByteArray profileBefore = session.saveOnce();
     QVERIFY(!profileBefore.isEmpty());
 
-    // The backup copy cannot take its shared lock, the save cannot take its exclusive one.
+    // The save waits for its exclusive lock, then gives up before touching anything.
     LockedFile other;
     QVERIFY(other.open(session.profile.path(), mode));
     session.editAround();
     session.messages.answerOk = true;
-    QCOMPARE(session.document.save(), SaveResult::CannotOpen);
-    QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(session.document.save(), SaveResult::InUse);
+    QVERIFY(waited.elapsed() >= LockedFile::DefaultLockWaitMs);
+    QVERIFY(session.messages.questions.isEmpty());
     QCOMPARE(session.messages.messages,
-             QStringList{u"Can't open file '"_s + session.profile.path() + u"' for writing."_s});
+             QStringList{u"'"_s + session.profile.path() + u"' is in use by another program."_s});
     QCOMPARE(session.profile.read(), profileBefore);
     QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
+
+    // Released within the wait, the save goes through.
+    session.messages = RecordingMessages();
+    QThread* const releaser = QThread::create([&other] {
+        QThread::msleep(300);
+        other.close();
+    });
+    releaser->start();
+    QCOMPARE(session.document.save(), SaveResult::Saved);
+    releaser->wait();
+    delete releaser;
+    QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
 }
 
 void TestProfileFaults::shortWriteLeavesProfileUntouched()

@@ -1,6 +1,7 @@
 #include "profile/ProfileLocations.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -90,8 +91,16 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    // A short root, so that 20,000 library paths fit in a libraryfolders.vdf of the largest size read.
+    QTemporaryDir m_dir{QDir::tempPath() + u"/pl-XXXXXX"_s};
 };
+
+// The time a search may take on a hostile libraryfolders.vdf; sanitizers slow everything down.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 SearchLimitMs = 1000;
+#else
+constexpr qint64 SearchLimitMs = 100;
+#endif
 
 } // namespace
 
@@ -172,6 +181,77 @@ private slots:
             expectedPaths.append(fake.path(relative));
         QCOMPARE(ProfileLocations::profiles(environment), expectedPaths);
         QCOMPARE(ProfileLocations::defaultProfile(environment), expectedPaths.value(0));
+    }
+
+    // Each file once crashed the search or held up the start for seconds.
+    void hostileLibraryFolders_data()
+    {
+        QTest::addColumn<QByteArray>("vdf");
+        QTest::addColumn<qint64>("size");          // the file is padded with zero bytes to this size
+        QTest::addColumn<int>("libraries");        // folders to create at @ROOT@/lib/<n>
+        QTest::addColumn<QStringList>("profiles"); // written before the search
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("note");
+
+        const int levels = 50000;
+        QByteArray nested = QByteArray("\"k\" {").repeated(levels) + "\"path\" \"@ROOT@/run/media/mmcblk0p1\"" +
+                            QByteArray("}").repeated(levels);
+        QTest::newRow("50,000 levels") << nested << qint64(0) << 0 << QStringList{proton(SdCard)}
+                                       << QStringList{proton(SdCard)} << false;
+        QTest::newRow("69 MB") << TwoLibraries << qint64(69) * 1000 * 1000 << 0
+                               << QStringList{proton(SdCard), proton(NativeSteam)} << QStringList{proton(NativeSteam)}
+                               << true;
+        const int many = 20000;
+        QByteArray list = "\"libraryfolders\" {";
+        for (int i = 0; i < many; ++i)
+            list += "\"" + QByteArray::number(i) + "\"{\"path\"\"@ROOT@/l/" + QByteArray::number(i) + "\"}";
+        // Named twice: it counts once.
+        list += "\"again\"{\"path\"\"@ROOT@/l/7\"}}";
+        const QString last = u"l/"_s + QString::number(many - 1);
+        QTest::newRow("20,000 libraries") << list << qint64(0) << many << QStringList{proton(last), proton(u"l/7"_s)}
+                                          << QStringList{proton(u"l/7"_s), proton(last)} << false;
+    }
+
+    void hostileLibraryFolders()
+    {
+        QFETCH(QByteArray, vdf);
+        QFETCH(qint64, size);
+        QFETCH(int, libraries);
+        QFETCH(QStringList, profiles);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, note);
+
+        FakeHome fake;
+        const QString vdfPath = NativeSteam + u"/steamapps/libraryfolders.vdf"_s;
+        fake.write(vdfPath, vdf);
+        if (size > 0)
+            QVERIFY(QFile::resize(fake.path(vdfPath), size));
+        else
+            QVERIFY(QFileInfo(fake.path(vdfPath)).size() <= ProfileLocations::MaxLibraryFoldersSize);
+        for (int i = 0; i < libraries; ++i)
+            QVERIFY(QDir().mkpath(fake.path(u"l/"_s + QString::number(i))));
+        for (const QString& profile : profiles)
+            fake.write(profile);
+
+        // The timed search sees the folders as a start-up would, not just after they were made.
+        ProfileLocations::Search(fake.environment()).profiles();
+        QElapsedTimer timer;
+        timer.start();
+        const ProfileLocations::Search search(fake.environment());
+        const QStringList found = search.profiles();
+        const qint64 elapsed = timer.elapsed();
+
+        QStringList expectedPaths;
+        for (const QString& relative : expected)
+            expectedPaths.append(fake.path(relative));
+        QCOMPARE(found, expectedPaths);
+        QVERIFY2(elapsed < SearchLimitMs, qPrintable(u"%1 ms"_s.arg(elapsed)));
+        if (note) {
+            QCOMPARE(search.notes().size(), 1);
+            QVERIFY(search.notes().first().contains(fake.path(vdfPath)));
+        } else {
+            QCOMPARE(search.notes(), QStringList{});
+        }
     }
 
     void openDialogStartsInFirstExistingFolder()

@@ -331,12 +331,17 @@ void TestProfileReader::cannotOpen()
             holder.open(profile.path(), how == u"locked" ? LockedFile::Mode::ReadWrite : LockedFile::Mode::ReadShared));
     }
 
-    LangStrings::instance().setText(u"CANT_READ_FILE=Can't open file '%s' for reading."_s);
+    LangStrings::instance().setText(u"CANT_READ_FILE=Can't open file '%s' for reading.\r\n"
+                                    u"PROFILE_IN_USE='%s' is in use by another program."_s);
     AchievementTable table;
     RecordingMessages messages;
     int refreshes = 0;
-    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path(), [&] { ++refreshes; }), LoadResult::CannotOpen);
-    QCOMPARE(messages.messages, QStringList{u"Can't open file '"_s + profile.path() + u"' for reading."_s});
+    // A file held by another program is waited for, then named as in use.
+    const bool held = how == u"locked" || how == u"shared";
+    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path(), [&] { ++refreshes; }),
+             held ? LoadResult::InUse : LoadResult::CannotOpen);
+    QCOMPARE(messages.messages, QStringList{held ? u"'"_s + profile.path() + u"' is in use by another program."_s
+                                                 : u"Can't open file '"_s + profile.path() + u"' for reading."_s});
     QVERIFY(messages.errors.isEmpty());
     QVERIFY(table.isActive());
     QCOMPARE(table.recordCount(), 0);

@@ -18,14 +18,16 @@ public:
     const QString& path() const { return m_path; }
     QString dir() const { return m_dir.path(); }
 
-    void write(const QByteArray& bytes) const
+    void write(const QByteArray& bytes) const { writeFile(m_path, bytes); }
+
+    QByteArray read() const { return readFile(m_path); }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
     {
-        QFile file(m_path);
+        QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(bytes);
     }
-
-    QByteArray read() const { return readFile(m_path); }
 
     static QByteArray readFile(const QString& path)
     {

@@ -1,0 +1,47 @@
+#include "profile/AchievementHint.h"
+
+std::optional<AchievementHint> AchievementHint::of(const AchievementRecord& record)
+{
+    if (!record.id || !record.cPos || !record.requiredValue)
+        return std::nullopt;
+    AchievementHint hint;
+    hint.id = *record.id;
+    hint.value = record.value.value_or(0);
+    hint.requiredValue = *record.requiredValue;
+    const bool achieved = record.isSet.value_or(0) != 0;
+    const bool hasTarget = hint.requiredValue > 0;
+    if (hint.value < 0) {
+        hint.kind = Kind::NegativeCounter;
+        hint.fixValue = achieved && hasTarget ? hint.requiredValue : 0;
+    } else if (!hasTarget) {
+        return std::nullopt;
+    } else if (achieved && hint.value < hint.requiredValue) {
+        hint.kind = Kind::TickedBelowRequired;
+        hint.fixValue = hint.requiredValue;
+    } else if (!achieved && hint.value >= hint.requiredValue) {
+        hint.kind = Kind::ReachedNotTicked;
+        hint.fixColumn = AchievementTable::IsSet;
+        hint.fixValue = 1;
+    } else {
+        return std::nullopt;
+    }
+    return hint;
+}
+
+std::vector<AchievementHint> AchievementHint::of(const AchievementTable& table)
+{
+    std::vector<AchievementHint> hints;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        if (std::optional<AchievementHint> hint = of(table.record(row)))
+            hints.push_back(*hint);
+    }
+    return hints;
+}
+
+bool AchievementHint::apply(AchievementTable& table) const
+{
+    if (!table.locateId(id))
+        return false;
+    table.setField(fixColumn, fixValue);
+    return true;
+}

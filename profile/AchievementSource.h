@@ -1,0 +1,59 @@
+#pragma once
+
+#include "profile/AchievementTable.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+struct SourceRead;
+
+// The achieved flags and counters of another file, to be written into the open profile: another
+// profile, a copy of the open one (its backup or original), or a dump of `orvane-profile show
+// --json`. Reading never changes the open profile.
+class AchievementSource
+{
+public:
+    struct Entry
+    {
+        qint32 id = 0;
+        qint32 isSet = 0;
+        // Only for a counter achievement; a dump may leave it out.
+        std::optional<qint32> value;
+    };
+
+    // A profile or a dump, told apart by their first byte: a dump is a JSON object.
+    static SourceRead fromFile(const QString& path);
+    static SourceRead fromProfile(const QString& path);
+    static SourceRead fromDump(const QString& path);
+    // A copy of the open profile, held in `table`: refused when its counters, targets or positions
+    // differ, which makes it a copy of another profile.
+    static SourceRead fromCopy(const QString& path, const AchievementTable& table);
+
+    // Sets the flags and counters of `table` to the source's, matching achievements by ID. Changes
+    // nothing and returns the reason when the table cannot take them all: an achievement it does
+    // not hold, or a counter value for one without a counter.
+    QString applyTo(AchievementTable& table) const;
+
+    const QString& path() const { return m_path; }
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+private:
+    // The entries of a profile loaded into `table`.
+    static SourceRead fromTable(const QString& path, const AchievementTable& table);
+
+    AchievementSource(QString path, std::vector<Entry> entries) : m_path(std::move(path)), m_entries(std::move(entries))
+    {
+    }
+
+    QString m_path;
+    std::vector<Entry> m_entries;
+};
+
+// A source, or the message that says which file is wrong and how.
+struct SourceRead
+{
+    std::optional<AchievementSource> source;
+    QString error;
+};

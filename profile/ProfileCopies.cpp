@@ -1,0 +1,109 @@
+#include "profile/ProfileCopies.h"
+
+#include "profile/DiskSync.h"
+#include "profile/SaveJournal.h"
+#include "profile/SideFile.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Writes a new file at `path` holding `content`, flushed to the disk with its final permissions.
+// Leaves nothing at `path` when it fails after creating it.
+bool writeNew(SideFile& file, const QString& path, const QByteArray& content, int permissionBits)
+{
+    const bool ok =
+        file.write(content.constData(), content.size()) && file.setPermissions(permissionBits) && file.sync();
+    file.close();
+    if (!ok)
+        SideFile::remove(path);
+    return ok;
+}
+
+} // namespace
+
+namespace ProfileCopies {
+
+QString backupPath(const QString& profile)
+{
+    return profile + u".backup"_s;
+}
+
+QString originalPath(const QString& profile)
+{
+    return profile + u".original"_s;
+}
+
+QString temporaryPath(const QString& copyPath)
+{
+    return copyPath + u".tmp"_s;
+}
+
+bool removeTemporaries(const QString& profile)
+{
+    bool any = false;
+    for (const QString& copy : {backupPath(profile), originalPath(profile)}) {
+        const QString temporary = temporaryPath(copy);
+        if (SideFile::kindOf(temporary) != SideFile::Kind::Missing) {
+            any = true;
+            SideFile::remove(temporary);
+        }
+    }
+    return any;
+}
+
+bool anyLeftovers(const QString& profile)
+{
+    for (const QString& name :
+         {SaveJournal::pathOf(profile), temporaryPath(backupPath(profile)), temporaryPath(originalPath(profile))}) {
+        if (SideFile::kindOf(name) != SideFile::Kind::Missing)
+            return true;
+    }
+    return false;
+}
+
+bool writeBackup(const QString& profile, const QByteArray& content, int permissionBits)
+{
+    const QString backup = backupPath(profile);
+    const SideFile::Kind kind = SideFile::kindOf(backup);
+    if (kind == SideFile::Kind::Other)
+        return false;
+
+    // A link at the backup's name is replaced by the new file; what it points to is not touched.
+    const QString temporary = temporaryPath(backup);
+    SideFile::remove(temporary);
+    SideFile file;
+    if (file.createNew(temporary, permissionBits)) {
+        if (!writeNew(file, temporary, content, permissionBits))
+            return false;
+        if (!SideFile::replace(temporary, backup)) {
+            SideFile::remove(temporary);
+            return false;
+        }
+        DiskSync::syncFolderOf(backup);
+        return true;
+    }
+    if (!file.refusedByFolder() || kind != SideFile::Kind::Regular || !file.openExisting(backup))
+        return false;
+    // The permissions are the owner's to change; a backup that keeps its own still is one.
+    file.setPermissions(permissionBits);
+    return file.write(content.constData(), content.size()) && file.truncate(content.size()) && file.sync();
+}
+
+void keepOriginal(const QString& profile, const QByteArray& content, int permissionBits)
+{
+    const QString original = originalPath(profile);
+    if (SideFile::kindOf(original) != SideFile::Kind::Missing)
+        return;
+    const QString temporary = temporaryPath(original);
+    SideFile::remove(temporary);
+    SideFile file;
+    if (!file.createNew(temporary, permissionBits) || !writeNew(file, temporary, content, permissionBits))
+        return;
+    // A second name, never a replacement: an original that appeared meanwhile stays as it is.
+    if (SideFile::addName(temporary, original))
+        DiskSync::syncFolderOf(original);
+    SideFile::remove(temporary);
+}
+
+} // namespace ProfileCopies

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The copies a save keeps beside the profile: "<profile>.backup", the profile as it was before
+// the latest save, and "<profile>.original", the profile as it was before its first save by
+// this program, made once and never replaced. Each is written to a temporary file first and
+// only then given its name, so that a crash leaves either the earlier copy or the whole new one.
+namespace ProfileCopies {
+
+QString backupPath(const QString& profile);
+QString originalPath(const QString& profile);
+// The temporary file a copy is written to before it takes `copyPath`.
+QString temporaryPath(const QString& copyPath);
+
+// Removes temporary files that a save cut short left behind; true when there were any.
+bool removeTemporaries(const QString& profile);
+// True when a save cut short may have left something to clean up or finish beside `profile`.
+bool anyLeftovers(const QString& profile);
+
+// Replaces the backup by `content`, with the profile's `permissionBits`. False when no backup
+// could be made, also when a FIFO, a device or a folder has the backup's name: that is left as
+// it is. Where the folder takes no new file, an existing regular backup is rewritten in place.
+bool writeBackup(const QString& profile, const QByteArray& content, int permissionBits);
+// Keeps `content` as the original where there is none yet; best effort, nothing is replaced.
+void keepOriginal(const QString& profile, const QByteArray& content, int permissionBits);
+
+} // namespace ProfileCopies

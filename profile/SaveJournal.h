@@ -1,0 +1,53 @@
+#pragma once
+
+#include "profile/ContentDigest.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// What a save is about to change in a profile, written to "<profile>.journal" and flushed before
+// the first byte of the profile is: each position with the four bytes there before and after,
+// the profile's size and the digests of the whole file before and after. A save that was cut
+// short can then be finished on the next open. The journal ends with a digest of itself, so
+// that one cut short while it was being written is known as such.
+struct SaveJournal
+{
+    struct Change
+    {
+        qint64 position = 0;
+        std::array<char, 4> before{};
+        std::array<char, 4> after{};
+    };
+
+    qint64 size = 0;
+    quint64 digestBefore = 0;
+    quint64 digestAfter = 0;
+    std::vector<Change> changes; // by position; where two overlap they agree on the shared bytes
+
+    static QString pathOf(const QString& profile);
+
+    QByteArray encode() const;
+    // False when the bytes are no whole journal.
+    static bool decode(const QByteArray& bytes, SaveJournal& journal);
+
+    enum class Found {
+        None,    // no journal
+        Valid,   // a whole journal, in `journal`
+        Torn,    // a regular file that is no whole journal
+        Foreign, // something else at the journal's name: a link, a folder, a FIFO, a huge file
+    };
+    static Found read(const QString& profile, SaveJournal& journal);
+
+    // Creates the journal beside `profile` and flushes it and its folder; false when anything
+    // already has its name or a step fails (a journal part-written is removed again).
+    bool create(const QString& profile) const;
+    // Removes the journal and flushes the folder, so that the removal outlasts a power cut.
+    static bool remove(const QString& profile);
+
+    // The profile's contents as the save leaves them, and as they were before it.
+    std::vector<ContentDigest::Patch> patchesAfter() const;
+    std::vector<ContentDigest::Patch> patchesBefore() const;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file that a save keeps beside the profile (the backup, the original, the journal, their
+// temporary copies), written only under its own name: never through a symbolic link, never
+// into a FIFO, device or folder that sits at that name. Closed when it goes out of scope.
+class SideFile
+{
+public:
+    SideFile() = default;
+    ~SideFile();
+    SideFile(const SideFile&) = delete;
+    SideFile& operator=(const SideFile&) = delete;
+
+    // Creates `path` for writing; fails when anything at all, a dangling link too, has that name.
+    // refusedByFolder() then tells a folder that allows no new file from a name that is taken.
+    bool createNew(const QString& path, int permissionBits);
+    // Opens an existing regular file with a single name for rewriting; fails on a link or
+    // anything else.
+    bool openExisting(const QString& path);
+    bool refusedByFolder() const { return m_refusedByFolder; }
+
+    // Writes at the file's offset; false unless every byte was written.
+    bool write(const char* data, qint64 size);
+    bool truncate(qint64 size);
+    bool setPermissions(int permissionBits);
+    bool sync();
+    void close();
+
+    enum class Kind { Missing, Regular, Link, Other };
+    // What sits at `path`, without following a link there.
+    static Kind kindOf(const QString& path);
+    // Removes the name `path` (a link itself, not what it points to); true when it is gone.
+    static bool remove(const QString& path);
+    // Renames `from` over `to`, replacing what `to` names, a link itself and not its target.
+    static bool replace(const QString& from, const QString& to);
+    // Gives the file `from` the further name `to`, only where nothing has that name yet.
+    static bool addName(const QString& from, const QString& to);
+    // The bytes of a regular file at `path`, read without following a link; false for anything
+    // else and for a file over `maxSize` bytes.
+    static bool readRegular(const QString& path, qint64 maxSize, QByteArray& bytes);
+
+private:
+    int m_fd = -1;
+    bool m_refusedByFolder = false;
+};

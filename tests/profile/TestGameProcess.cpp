@@ -1,0 +1,129 @@
+#include "profile/GameProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QList<qint64> pids(const QList<GameProcess::Found>& found)
+{
+    QList<qint64> result;
+    for (const GameProcess::Found& process : found)
+        result.append(process.pid);
+    return result;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestGameProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesGame_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("game");
+        QTest::newRow("bare name") << u"MassEffect.exe"_s << true;
+        QTest::newRow("letter case") << u"masseffect.EXE"_s << true;
+        QTest::newRow("Unix path") << u"/games/Mass Effect/Binaries/MassEffect.exe"_s << true;
+        QTest::newRow("Proton's drive Z:")
+            << u"Z:\\home\\deck\\.local\\share\\Steam\\steamapps\\common\\Mass Effect\\Binaries\\MassEffect.exe"_s
+            << true;
+        QTest::newRow("quoted, with arguments")
+            << u"\"C:\\Program Files (x86)\\Mass Effect\\Binaries\\MassEffect.exe\" -nomoviestartup"_s << true;
+        QTest::newRow("unquoted, with arguments") << u"C:\\Games\\MassEffect.exe -nomoviestartup"_s << true;
+        QTest::newRow("the launcher") << u"C:\\Games\\Mass Effect\\MassEffectLauncher.exe"_s << false;
+        QTest::newRow("longer name") << u"C:\\Games\\NotMassEffect.exe"_s << false;
+        QTest::newRow("name in a folder") << u"/games/MassEffect.exe.d/sleep"_s << false;
+        QTest::newRow("config tool") << u"MassEffectConfig.exe"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void namesGame()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, game);
+        QCOMPARE(GameProcess::namesGame(program), game);
+    }
+
+    // A /proc of made-up processes: the game under each name Wine and the kernel give it, and
+    // others that only mention it.
+    void scansProcFolder()
+    {
+        QTemporaryDir proc;
+        const auto process = [&proc](const QString& pid, const QByteArray& cmdline, const QByteArray& comm) {
+            QVERIFY(QDir(proc.path()).mkdir(pid));
+            writeFile(proc.filePath(pid + u"/cmdline"_s), cmdline);
+            writeFile(proc.filePath(pid + u"/comm"_s), comm + '\n');
+        };
+        process(u"100"_s, QByteArray("C:\\Games\\Mass Effect\\Binaries\\MassEffect.exe\0-nomoviestartup\0", 62),
+                "MassEffect.exe");
+        process(u"101"_s, QByteArray("/usr/bin/bash\0", 14), "bash");
+        process(u"102"_s, QByteArray(), "MassEffect.exe");
+        process(u"103"_s, QByteArray("/usr/bin/wine-preloader\0Z:\\games\\MASSEFFECT.EXE\0", 49), "wine-preloader");
+        process(u"104"_s, QByteArray("./a.out\0", 8), "a.out");
+        const QString executable = proc.filePath(u"MassEffect.exe"_s);
+        writeFile(executable, "binary");
+        QVERIFY(QFile::link(executable, proc.filePath(u"104/exe"_s)));
+        // Mentioned as an argument only: an editor, a search.
+        process(u"105"_s, QByteArray("vim\0MassEffect.exe\0", 19), "vim");
+        process(u"106"_s, QByteArray("/usr/bin/wine\0notepad.exe\0MassEffect.exe\0", 41), "wine");
+        // No process folder: not a number.
+        process(u"self"_s, QByteArray("MassEffect.exe\0", 15), "MassEffect.exe");
+
+        QList<qint64> found = pids(GameProcess::runningIn(proc.path()));
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, (QList<qint64>{100, 102, 103, 104}));
+        QCOMPARE(GameProcess::runningIn(proc.filePath(u"missing"_s)).size(), 0);
+    }
+
+    // Real processes standing in for the game, found in the system's process list while they run.
+    void findsStandIn_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("linkSleep");
+        QTest::newRow("a link named MassEffect.exe") << QString() << QStringList{u"30"_s} << true;
+        QTest::newRow("a Windows path as its command")
+            << u"bash"_s << QStringList{u"-c"_s, u"exec -a 'Z:\\games\\Mass Effect\\MassEffect.exe' sleep 30"_s}
+            << false;
+    }
+
+    void findsStandIn()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, linkSleep);
+        QTemporaryDir folder;
+        if (linkSleep) {
+            program = folder.filePath(u"MassEffect.exe"_s);
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(u"sleep"_s), program));
+        }
+        QProcess standIn;
+        standIn.start(program, arguments);
+        QVERIFY(standIn.waitForStarted());
+        // The shell's exec may not have happened yet.
+        QTRY_VERIFY(pids(GameProcess::running()).contains(standIn.processId()));
+
+        standIn.kill();
+        QVERIFY(standIn.waitForFinished());
+        QVERIFY(!pids(GameProcess::running()).contains(standIn.processId()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGameProcess)
+#include "TestGameProcess.moc"

@@ -1,0 +1,328 @@
+#include "lang/LangStrings.h"
+#include "profile/AchievementTable.h"
+#include "profile/ContentDigest.h"
+#include "profile/ProfileCopies.h"
+#include "profile/ProfileDocument.h"
+#include "profile/SaveJournal.h"
+#include "support/ProfileBuilder.h"
+#include "support/RecordingMessages.h"
+#include "support/TempProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A profile loaded through the document, as the window and the tool load one.
+struct Session
+{
+    Session() : profile(builder.build()), document(table, messages) { load(); }
+
+    bool load() { return document.load(profile.path()) == LoadResult::Loaded; }
+    QString backup() const { return profile.path() + u".backup"_s; }
+    QString original() const { return profile.path() + u".original"_s; }
+    QString journal() const { return profile.path() + u".journal"_s; }
+
+    // Ticks achievement `id` and saves.
+    SaveResult tick(qint32 id, qint32 value = 1)
+    {
+        table.locateId(id);
+        table.setField(AchievementTable::IsSet, value);
+        return document.save();
+    }
+
+    QStringList files() const
+    {
+        return QDir(profile.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    }
+
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    TempProfile profile;
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileDocument document;
+};
+
+QByteArray withFlag(const ProfileBuilder& builder, QByteArray bytes, qint32 id, qint32 value)
+{
+    ProfileBuilder::patchInt32(bytes, builder.flagPos(id), value);
+    return bytes;
+}
+
+// Keeps a file's modification time across a change, as `touch -r` does.
+bool keepTimeOf(const QString& path, const std::function<void()>& change)
+{
+    struct stat before
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &before) != 0)
+        return false;
+    change();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+} // namespace
+
+class TestSafeSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        LangStrings::instance().setText(
+            u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
+            u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
+            u"PROFILE_CHANGED=changed %s\r\nJOURNAL_FINISHED=finished %s\r\nJOURNAL_FOREIGN=foreign %s"_s);
+    }
+
+    void digestMatchesReference_data();
+    void digestMatchesReference();
+    void changeUnderTheSameStamp_data();
+    void changeUnderTheSameStamp();
+    void backupNeverFollowsTheName_data();
+    void backupNeverFollowsTheName();
+    void backupTakesProfilePermissions();
+    void originalIsKeptOnce();
+    void journalOnOpen_data();
+    void journalOnOpen();
+};
+
+void TestSafeSave::digestMatchesReference_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<quint64>("digest");
+    // XXH64 with seed 0; the longer ones pass through the 32-byte stripes.
+    QTest::newRow("empty") << QByteArray() << quint64(0xef46db3751d8e999ULL);
+    QTest::newRow("a") << QByteArray("a") << quint64(0xd24ec4f1a98c6e5bULL);
+    QTest::newRow("abc") << QByteArray("abc") << quint64(0x44bc2cf5ad770999ULL);
+    QTest::newRow("31 bytes") << QByteArray("abcdefghijklmnopqrstuvwxyz12345") << quint64(0x467605901b01d6f6ULL);
+    QTest::newRow("36 bytes") << QByteArray("0123456789abcdefghijklmnopqrstuvwxyz") << quint64(0x69196c1b3af0bff9ULL);
+}
+
+void TestSafeSave::digestMatchesReference()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(quint64, digest);
+    ContentDigest whole;
+    whole.add(input);
+    QCOMPARE(whole.value(), digest);
+    // Fed in pieces, however cut, it comes out the same.
+    for (qsizetype cut = 0; cut <= input.size(); ++cut) {
+        ContentDigest pieces;
+        pieces.add(QByteArrayView(input).first(cut));
+        pieces.add(QByteArrayView(input).sliced(cut));
+        QCOMPARE(pieces.value(), digest);
+    }
+}
+
+void TestSafeSave::changeUnderTheSameStamp_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("edited in place, time put back") << u"in place"_s;
+    QTest::newRow("replaced by a same-size file, time put back") << u"renamed over"_s;
+}
+
+void TestSafeSave::changeUnderTheSameStamp()
+{
+    QFETCH(QString, change);
+    // Another editor ticks achievement 5 in the same second (or with its time restored); our
+    // save of achievement 9 must not write over it.
+    Session session;
+    const QString path = session.profile.path();
+    const QByteArray theirs = withFlag(session.builder, session.builder.build(), 5, 77);
+    QVERIFY(keepTimeOf(path, [&] {
+        if (change == u"in place") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(theirs);
+        } else {
+            TempProfile other(theirs);
+            QVERIFY(::rename(QFile::encodeName(other.path()).constData(), QFile::encodeName(path).constData()) == 0);
+        }
+    }));
+    QCOMPARE(session.tick(9), SaveResult::ChangedOnDisk);
+    QCOMPARE(session.messages.messages, QStringList{u"changed "_s + path});
+    QCOMPARE(session.profile.read(), theirs);
+    QVERIFY(!QFile::exists(session.backup()));
+}
+
+void TestSafeSave::backupNeverFollowsTheName_data()
+{
+    QTest::addColumn<QString>("thing");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("link to a file elsewhere") << u"link"_s << false;
+    QTest::newRow("dangling link") << u"dangling"_s << false;
+    QTest::newRow("link to the profile") << u"self"_s << false;
+    QTest::newRow("FIFO") << u"fifo"_s << true;
+    QTest::newRow("folder") << u"folder"_s << true;
+    QTest::newRow("stale temporary copy") << u"stale"_s << false;
+}
+
+void TestSafeSave::backupNeverFollowsTheName()
+{
+    QFETCH(QString, thing);
+    QFETCH(bool, asks);
+    Session session;
+    const QByteArray before = session.profile.read();
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u".bashrc"_s);
+    const QByteArray targetBytes = "export PATH=/usr/bin\n";
+    const QByteArray backup = QFile::encodeName(session.backup());
+    if (thing == u"link") {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(targetBytes) == targetBytes.size());
+        file.close();
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), backup.constData()), 0);
+    } else if (thing == u"dangling") {
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), backup.constData()), 0);
+    } else if (thing == u"self") {
+        QCOMPARE(::symlink(QFile::encodeName(session.profile.path()).constData(), backup.constData()), 0);
+    } else if (thing == u"fifo") {
+        QCOMPARE(::mkfifo(backup.constData(), 0600), 0);
+    } else if (thing == u"folder") {
+        QVERIFY(QDir().mkdir(session.backup()));
+    } else {
+        TempProfile::readFile(session.backup());
+        QFile stale(ProfileCopies::temporaryPath(session.backup()));
+        QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("half a cop") == 10);
+    }
+
+    session.messages.answerOk = false;
+    QCOMPARE(session.tick(9), asks ? SaveResult::BackupDeclined : SaveResult::Saved);
+    QCOMPARE(session.messages.questions.size(), asks ? 1 : 0);
+    if (asks) {
+        // Not touched, and nothing written.
+        QCOMPARE(session.profile.read(), before);
+        QVERIFY(thing == u"fifo" ? QFileInfo(session.backup()).isSymLink() || !QFileInfo(session.backup()).isFile()
+                                 : QFileInfo(session.backup()).isDir());
+        return;
+    }
+    // The backup is a regular file of its own holding the profile as it was.
+    const QFileInfo info(session.backup());
+    QVERIFY(!info.isSymLink() && info.isFile());
+    QCOMPARE(TempProfile::readFile(session.backup()), before);
+    QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(9)), 1);
+    if (thing == u"link")
+        QCOMPARE(TempProfile::readFile(target), targetBytes);
+    if (thing == u"dangling")
+        QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(!QFileInfo::exists(ProfileCopies::temporaryPath(session.backup())));
+}
+
+void TestSafeSave::backupTakesProfilePermissions()
+{
+    Session session;
+    QVERIFY(QFile::setPermissions(session.profile.path(), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(session.tick(9), SaveResult::Saved);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QCOMPARE(QFile::permissions(session.backup()), ownerOnly);
+    QCOMPARE(QFile::permissions(session.original()), ownerOnly);
+}
+
+void TestSafeSave::originalIsKeptOnce()
+{
+    Session session;
+    const QByteArray first = session.profile.read();
+    QCOMPARE(session.tick(9), SaveResult::Saved);
+    QCOMPARE(session.tick(10), SaveResult::Saved);
+    const QByteArray beforeLast = session.profile.read();
+    QCOMPARE(session.tick(11), SaveResult::Saved);
+    QCOMPARE(TempProfile::readFile(session.original()), first);
+    // The backup is the state before the last save only.
+    QCOMPARE(TempProfile::readFile(session.backup()), beforeLast);
+
+    // An original that is there already, even one of other bytes, stays as it is.
+    Session other;
+    QFile existing(other.original());
+    QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("kept") == 4);
+    existing.close();
+    QCOMPARE(other.tick(9), SaveResult::Saved);
+    QCOMPARE(TempProfile::readFile(other.original()), QByteArray("kept"));
+    QCOMPARE(other.files().size(), 3);
+}
+
+void TestSafeSave::journalOnOpen_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("torn journal, no write made") << u"torn"_s << false;
+    QTest::newRow("complete journal, no write made") << u"none written"_s << true;
+    QTest::newRow("complete journal, half written") << u"half written"_s << true;
+    QTest::newRow("complete journal, all written") << u"all written"_s << true;
+    QTest::newRow("journal of another file") << u"foreign"_s << false;
+}
+
+void TestSafeSave::journalOnOpen()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, finished);
+    Session session;
+    const QByteArray before = session.profile.read();
+    QByteArray after = withFlag(session.builder, before, 9, 1);
+    after = withFlag(session.builder, after, 40, 1);
+
+    // The journal a save of achievements 9 and 40 writes before its first write.
+    SaveJournal journal;
+    journal.size = before.size();
+    for (const qint32 id : {9, 40}) {
+        SaveJournal::Change change;
+        change.position = session.builder.flagPos(id);
+        std::copy_n(before.constData() + change.position, 4, change.before.begin());
+        std::copy_n(after.constData() + change.position, 4, change.after.begin());
+        journal.changes.push_back(change);
+    }
+    ContentDigest digestBefore, digestAfter;
+    digestBefore.add(before);
+    digestAfter.add(after);
+    journal.digestBefore = digestBefore.value();
+    journal.digestAfter = digestAfter.value();
+    if (state == u"foreign")
+        journal.size += 1;
+    QVERIFY(journal.create(session.profile.path()));
+    if (state == u"torn") {
+        QVERIFY(QFile::resize(session.journal(), QFileInfo(session.journal()).size() - 3));
+    } else if (state == u"half written") {
+        session.profile.write(withFlag(session.builder, before, 9, 1));
+    } else if (state == u"all written") {
+        session.profile.write(after);
+    }
+    const QByteArray onDisk = session.profile.read();
+
+    session.messages = RecordingMessages();
+    QVERIFY(session.load());
+    if (finished) {
+        QCOMPARE(session.profile.read(), after);
+        QCOMPARE(session.messages.messages, QStringList{u"finished "_s + session.profile.path()});
+    } else {
+        QCOMPARE(session.profile.read(), onDisk);
+        QCOMPARE(session.messages.messages,
+                 state == u"foreign" ? QStringList{u"foreign "_s + session.journal()} : QStringList{});
+    }
+    QCOMPARE(session.table.locateId(9) ? session.table.currentRecord().isSet : std::nullopt,
+             std::optional<qint32>(finished ? 1 : 0));
+    if (state != u"foreign") {
+        QVERIFY(!QFileInfo::exists(session.journal()));
+        QCOMPARE(session.tick(12), SaveResult::Saved);
+        return;
+    }
+    // A journal that is not this profile's stays, and so the profile is not saved over it.
+    QVERIFY(QFileInfo::exists(session.journal()));
+    session.messages = RecordingMessages();
+    QCOMPARE(session.tick(12), SaveResult::NoJournal);
+    QCOMPARE(session.messages.messages, QStringList{u"foreign "_s + session.journal()});
+    QCOMPARE(session.profile.read(), onDisk);
+}
+
+QTEST_GUILESS_MAIN(TestSafeSave)
+#include "TestSafeSave.moc"
