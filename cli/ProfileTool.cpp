@@ -4,8 +4,8 @@
 #include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
 #include "lang/LanguagePack.h"
-#include "profile/AchievementLimits.h"
 #include "profile/AchievementHint.h"
+#include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
@@ -44,11 +44,6 @@ QJsonValue jsonValue(const QVariant& value)
     if (value.typeId() == QMetaType::QString)
         return value.toString();
     return value.toInt();
-}
-
-QString text(const std::optional<qint32>& value)
-{
-    return value ? QString::number(*value) : u"null"_s;
 }
 
 // What a hint says, ending with the command that takes its fix.
@@ -311,13 +306,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
 
 void ProfileTool::printChange(const PendingChanges::Change& change)
 {
-    AchievementRecord record;
-    record.id = change.id;
-    const QString id = change.id ? QString::number(*change.id) : u"?"_s;
-    const auto key = std::find_if(std::begin(JsonKeys), std::end(JsonKeys),
-                                  [&change](const auto& entry) { return entry.first == change.column; });
-    print(u"%1 %2: %3 %4 -> %5\n"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
-                                        key->second, text(change.before), text(change.after)));
+    print(PendingChanges::describe(change) + u'\n');
 }
 
 QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
