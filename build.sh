@@ -16,9 +16,11 @@ FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
-# package refers to its command-line programs, so they must be there too, and a test checks the
-# language archive with unzip, and the kill sweep stops the tool at each system call with strace. The fuzzers need clang, the benchmarks Google Benchmark.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip strace)
+# package refers to its command-line programs, so they must be there too; a test checks the
+# language archive with unzip; the kill sweep stops the tool at each system call with strace; the
+# window embeds Qt's Russian texts. The fuzzers need clang, the benchmarks Google Benchmark.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip strace
+    qt6-translations-l10n)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
 
