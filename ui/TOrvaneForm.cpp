@@ -147,6 +147,9 @@ void TOrvaneForm::setUpControls()
     m_ui->clbList->setSelectionModel(m_selection);
     m_ui->clbList->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    // A hint's icon keeps its row one line high.
+    const int iconSide = m_ui->clbList->fontMetrics().height();
+    m_ui->clbList->setIconSize(QSize(iconSide, iconSide));
     m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
     for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
                            static_cast<QWidget*>(m_ui->dbeRequiredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
@@ -310,6 +313,8 @@ void TOrvaneForm::postLoadRefresh()
         return;
     }
     LoadList();
+    if (!m_filter->text().isEmpty())
+        refilter();
     // The detail panel starts on the row the list shows selected.
     if (m_listModel->isEnabledRow(listRow()))
         m_table.locateId(listRow());
@@ -327,7 +332,8 @@ void TOrvaneForm::LoadLanguage()
             LoadList();
         m_table.refresh();
     }
-    m_filter->invalidate();
+    // The names, requirements and rewards the filter matches are those of the new language.
+    refilter();
     showWorkingState();
     showHint();
 }
@@ -719,23 +725,35 @@ void TOrvaneForm::eFilterChange(const QString& text)
             const QScopedValueRollback filtering(m_filtering, true);
             m_filter->setText(text);
         }
-        // The list's current row stays the table's record while it is shown; when the filter
-        // hides it, the table moves to the first matching achievement.
-        const int id = m_table.hasCurrent() ? m_table.currentRecord().id.value_or(-1) : -1;
-        if (listIndex(id).isValid()) {
-            followListRow(id);
+        placeFilteredRow();
+    });
+}
+
+void TOrvaneForm::refilter()
+{
+    {
+        const QScopedValueRollback filtering(m_filtering, true);
+        m_filter->invalidate();
+    }
+    placeFilteredRow();
+}
+
+void TOrvaneForm::placeFilteredRow()
+{
+    const int id = m_table.hasCurrent() ? m_table.currentRecord().id.value_or(-1) : -1;
+    if (listIndex(id).isValid()) {
+        followListRow(id);
+        return;
+    }
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        const int shown = m_filter->mapToSource(m_filter->index(row, 0)).row();
+        if (m_listModel->isEnabledRow(shown)) {
+            if (moveToAchievement(shown))
+                followListRow(shown);
             return;
         }
-        for (int row = 0; row < m_filter->rowCount(); ++row) {
-            const int shown = m_filter->mapToSource(m_filter->index(row, 0)).row();
-            if (m_listModel->isEnabledRow(shown)) {
-                if (moveToAchievement(shown))
-                    followListRow(shown);
-                return;
-            }
-        }
-        m_selection->clearCurrentIndex();
-    });
+    }
+    m_selection->clearCurrentIndex();
 }
 
 void TOrvaneForm::miFoundShow()

@@ -107,6 +107,11 @@ private:
     void aRestoreExecute();
     void aApplyExecute();
     void eFilterChange(const QString& text);
+    // Filters the rows again, the text staying; then places the list's current row.
+    void refilter();
+    // The list's current row stays the table's record while the filter shows it; when the filter
+    // hides it, the table moves to the first matching achievement.
+    void placeFilteredRow();
     void bFixClick();
     // Takes the flags and counters of a source into the table as one step and saves, after
     // showing what would change; `sources` are the candidates the user chooses from.

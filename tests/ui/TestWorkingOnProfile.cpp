@@ -13,9 +13,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -25,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -106,6 +109,7 @@ private slots:
     void applyFromAnotherFile_data();
     void applyFromAnotherFile();
     void habits();
+    void debugGridShowsWholeTitles();
 
 private:
     void open(const QString& path);
@@ -543,24 +547,30 @@ void TestWorkingOnProfile::drop()
 
 void TestWorkingOnProfile::filter_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("shown");
-    QTest::newRow("name") << u"pistol expert"_s << QList<int>{8};
-    QTest::newRow("requirement") << u"kills with the shotgun"_s << QList<int>{9};
-    QTest::newRow("reward") << u"Carnage damage"_s << QList<int>{9};
-    QTest::newRow("several") << u"Expert"_s << QList<int>{8, 9, 10, 11};
-    QTest::newRow("none") << u"no such achievement"_s << QList<int>{};
+    QTest::newRow("name") << u"English"_s << u"pistol expert"_s << QList<int>{8};
+    QTest::newRow("requirement") << u"English"_s << u"kills with the shotgun"_s << QList<int>{9};
+    QTest::newRow("reward") << u"English"_s << u"Carnage damage"_s << QList<int>{9};
+    QTest::newRow("several") << u"English"_s << u"Expert"_s << QList<int>{8, 9, 10, 11};
+    QTest::newRow("none") << u"English"_s << u"no such achievement"_s << QList<int>{};
+    QTest::newRow("Russian") << u"Russian"_s << u"ПИСТОЛЕТ"_s << QList<int>{8};
+    QTest::newRow("English text, Russian chosen") << u"Russian"_s << u"pistol expert"_s << QList<int>{};
 }
 
 void TestWorkingOnProfile::filter()
 {
+    QFETCH(QString, language);
     QFETCH(QString, text);
     QFETCH(QList<int>, shown);
     open(m_home->putProfile(ProfileBuilder::typical().build()));
+    child<QComboBox>("cbLang")->setCurrentText(language);
     clickRow(30);
     auto* field = child<QLineEdit>("eFilter");
     QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, text);
+    // As typed; keyClicks takes only ASCII.
+    field->insert(text);
 
     QAbstractItemModel* rows = list()->model();
     QStringList names;
@@ -731,9 +741,25 @@ void TestWorkingOnProfile::habits()
     };
     action("aOpenFile")->trigger();
     QCOMPARE(folder, QDir(m_home->path()).absolutePath());
-    // The file name's completer leaves no popup behind.
-    for (const QWidget* popup : QApplication::topLevelWidgets())
-        QVERIFY2(!(popup->isVisible() && popup->inherits("QCompleterListView")), "completer popup left open");
+
+    // The file name's completer leaves no popup behind when the dialog closes.
+    for (const char* name : {"Pa.MassEffectProfile", "Pb.MassEffectProfile"})
+        TempProfile::writeFile(m_home->path() + u'/' + QLatin1String(name), "x");
+    QWidget* popup = nullptr;
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        if (name && name->completer()) {
+            // The popup as typing opens it; the folder is listed in the background, so it is
+            // opened here once the dialog is up rather than waited for.
+            QTest::keyClicks(name, u"P"_s);
+            popup = name->completer()->popup();
+            popup->show();
+        }
+        dialog->reject();
+    };
+    action("aOpenFile")->trigger();
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
 
     // With Russian chosen Qt's own buttons are Russian too.
     child<QComboBox>("cbLang")->setCurrentText(u"Russian"_s);
@@ -741,6 +767,23 @@ void TestWorkingOnProfile::habits()
     QCOMPARE(child<QDockWidget>("dChanges")->windowTitle(), u"Изменения"_s);
     child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
+}
+
+void TestWorkingOnProfile::debugGridShowsWholeTitles()
+{
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(true), true,
+                                             m_home->putProfile(ProfileBuilder::typical().build()));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* grid = child<QTableView>("gData");
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int column = 0; column < AchievementTable::ColumnCount; ++column) {
+        const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title), qPrintable(title));
+    }
+    QVERIFY(header->length() <= grid->viewport()->width());
+    // Rows one line high, also for the long texts.
+    QVERIFY(grid->rowHeight(9) < 2 * grid->fontMetrics().height());
 }
 
 QTEST_MAIN(TestWorkingOnProfile)
