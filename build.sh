@@ -7,6 +7,12 @@
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
 #   ./build.sh screenshot  build, then picture the main window on the demo profile into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
+#   ./build.sh package Release build into build-package/, the Debian package, lintian, and a try in a
+#                      clean Debian 12 made by debootstrap (tools/package/)
+#   ./build.sh bundle  Release build into build-bundle/, a folder with Qt for systems without it
+#                      (Steam Deck), packed as .tar.gz and tried in the same clean Debian 12
+#   ./build.sh windows cross-build both programs for Windows into build-windows/, run the whole suite
+#                      under Wine and pack the portable zip (the first run builds a static Qt, cached)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -16,13 +22,19 @@ FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
-# package refers to its command-line programs, so they must be there too; a test checks the
-# language archive with unzip; the kill sweep stops the tool at each system call with strace; the
-# window embeds Qt's Russian texts. The fuzzers need clang, the benchmarks Google Benchmark.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip strace
-    qt6-translations-l10n)
+# package refers to its command-line programs, so they must be there too, and a test checks the
+# language archive with unzip; help2man writes the manual pages; the window embeds Qt's Russian
+# texts. The fuzzers need clang, the benchmarks Google Benchmark.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
+    help2man qt6-translations-l10n)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
+# The kill sweep among the tests kills the tool at each system call of a save with strace.
+TEST_PACKAGES=(strace)
+# The Windows build: mingw-w64 with the posix thread model (which Qt needs), Wine and Xvfb for the
+# tests, and what unpacks Debian's source packages of Qt and libzip.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    wine xvfb xauth dpkg-dev xz-utils)
 
 install_missing() {
     local missing=()
@@ -105,7 +117,7 @@ build)
     build_main
     ;;
 test)
-    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build_main
     run_tests "$BUILD_DIR"
     sanitizer_env
@@ -113,6 +125,8 @@ test)
     run_tests "$ASAN_DIR"
     build_fuzz
     run_tests "$FUZZ_DIR"
+    # Only where the cached Windows Qt is there already; otherwise one line says how to get it.
+    "$ROOT/tools/windows/build-windows.sh" --test
     ;;
 fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
@@ -147,8 +161,27 @@ bench)
     BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
     exec "$bench_dir/orvane-bench" "$@"
     ;;
+package)
+    # shellcheck source=tools/package/debian.sh
+    source "$ROOT/tools/package/debian.sh"
+    install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}" "${CLEAN_SYSTEM_PACKAGES[@]}"
+    build_debian_package
+    check_debian_package
+    test_debian_package
+    ;;
+bundle)
+    # shellcheck source=tools/package/bundle.sh
+    source "$ROOT/tools/package/bundle.sh"
+    install_missing "${BUILD_PACKAGES[@]}" "${BUNDLE_TOOLS[@]}" "${CLEAN_SYSTEM_PACKAGES[@]}"
+    build_bundle
+    test_bundle
+    ;;
+windows)
+    install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    exec "$ROOT/tools/windows/build-windows.sh"
+    ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package|bundle|windows}" >&2
     exit 2
     ;;
 esac

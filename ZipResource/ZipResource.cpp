@@ -1,11 +1,11 @@
 #include "ZipResource/ZipResource.h"
 
 #include "ZipResource/ZipHandles.h"
+#include "lang/CodePage1251.h"
 #include "lang/LangStrings.h"
 
 #include <QDir>
 #include <QResource>
-#include <QStringDecoder>
 #include <memory>
 #include <zip.h>
 
@@ -129,13 +129,12 @@ QString ZipResource::readText(const QByteArray& archive, const QString& resource
     }
 
     // The language files are written in Windows code page 1251; ASCII reads the same in it.
-    QStringDecoder decoder("windows-1251");
-    if (!decoder.isValid())
+    const std::optional<QString> text = CodePage1251::decode(bytes);
+    if (!text)
         throw ZipResourceError(u"No decoder for windows-1251"_s);
-    const QString text = decoder(bytes);
 
     QString joined;
-    for (const QString& line : LangStrings::splitLines(text))
+    for (const QString& line : LangStrings::splitLines(*text))
         joined += line + u"\r\n"_s;
     return joined;
 }

@@ -1,24 +1,44 @@
 #include "app/EditorArguments.h"
 #include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
+#include "profile/NativePath.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
+#include "BuildInfo.h"
+
 #include <QApplication>
+#include <QDebug>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char* argv[])
 {
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const QString info = EditorArguments::infoText(rawArguments, QStringLiteral(ORVANE_VERSION)); !info.isEmpty()) {
+        std::fputs(info.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
+    // Wayland compositors find the window's icon and menu entry through its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     FirstFrameExit::installIfRequested();
 
     const QString debugSwitch = u"/DEBUG"_s;
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = NativePath::arguments(argc, argv);
     const bool DebugMode = EditorArguments::IsParamPresent(debugSwitch, arguments);
     const QString title = EditorArguments::applicationTitle(DebugMode);
 
-    TOrvaneForm form(title, DebugMode, EditorArguments::profileArgument(debugSwitch, arguments));
+    QStringList ignored;
+    const QString profile = EditorArguments::profileArgument(debugSwitch, arguments, &ignored);
+    for (const QString& argument : ignored)
+        qWarning().noquote() << u"Ignoring '%1': no such file, and the only switch is %2."_s.arg(argument, debugSwitch);
+
+    TOrvaneForm form(title, DebugMode, profile);
     auto* about = new TAboutBoxForm(title, &form);
     form.setAboutBox(about);
     form.show();

@@ -116,7 +116,13 @@ void saveProfile(benchmark::State& state, const QString& path)
         return;
     }
     ProfileWriter writer(table, messages);
+    // Each save changes one flag, as a save after an edit does, so that its journal is timed too.
+    table.locateId(3);
+    qint32 flag = table.currentRecord().isSet.value_or(0);
     for (auto _ : state) {
+        flag = flag == 0 ? 1 : 0;
+        table.locateId(3);
+        table.setField(AchievementTable::IsSet, flag);
         if (writer.Save(path) != SaveResult::Saved) {
             state.SkipWithError("the profile was not saved");
             break;

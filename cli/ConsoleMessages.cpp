@@ -22,8 +22,7 @@ void ConsoleMessages::showError(const QString& text)
 bool ConsoleMessages::askOkCancel(const QString& title, const QString& text)
 {
     if (m_force) {
-        print(m_err, title + u": "_s + text);
-        print(m_err, u"going on without a backup (--force)."_s);
+        print(m_err, u"the backup of the profile could not be made; going on without one (--force)."_s);
         m_withoutBackup = true;
         return true;
     }

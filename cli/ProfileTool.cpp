@@ -9,6 +9,7 @@
 #include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
+#include "profile/NativePath.h"
 #include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
@@ -36,6 +37,14 @@ const std::pair<AchievementTable::Column, QString> JsonKeys[] = {
     {AchievementTable::cDescription, u"description"_s},
     {AchievementTable::cTooltip, u"tooltip"_s},
 };
+
+QString shownFolders(const ProfileLocations::Search& search)
+{
+    QStringList folders = search.saveFolders();
+    for (QString& folder : folders)
+        folder = NativePath::display(folder);
+    return folders.join(u"\n  "_s);
+}
 
 QJsonValue jsonValue(const QVariant& value)
 {
@@ -105,9 +114,8 @@ int ProfileTool::run(const QStringList& arguments)
         const ProfileLocations::Search search = searchProfiles();
         path = search.defaultProfile();
         if (path.isEmpty()) {
-            ConsoleMessages::print(m_err,
-                                   u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
-                                       ProfileLocations::profileFileName(), search.saveFolders().join(u"\n  "_s)));
+            ConsoleMessages::print(m_err, u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
+                                              ProfileLocations::profileFileName(), shownFolders(search)));
             return Failed;
         }
     }
@@ -126,7 +134,7 @@ int ProfileTool::run(const QStringList& arguments)
 
     if (commandLine.command == CommandLine::Command::Show) {
         if (commandLine.json)
-            showJson(table, document.path(), language);
+            showJson(table, NativePath::display(document.path()), language);
         else
             show(table);
         return Done;
@@ -146,13 +154,13 @@ int ProfileTool::locate()
     const ProfileLocations::Search search = searchProfiles();
     const QStringList found = search.profiles();
     if (found.isEmpty()) {
-        ConsoleMessages::print(m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(),
-                                                                     search.saveFolders().join(u"\n  "_s)));
+        ConsoleMessages::print(
+            m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(), shownFolders(search)));
         return Failed;
     }
     for (const QString& path : found) {
         const FoundProfile profile = FoundProfile::at(path);
-        print(profile.path + u'\t' + profile.label() + u'\n');
+        print(NativePath::display(profile.path) + u'\t' + profile.label() + u'\n');
     }
     return Done;
 }
@@ -289,7 +297,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
                 printChange(change);
             // Writing back what the profile holds would only replace the backup of the last real change.
             if (changes.empty())
-                print(u"nothing to change; %1 was not written.\n"_s.arg(document.path()));
+                print(u"nothing to change; %1 was not written.\n"_s.arg(NativePath::display(document.path())));
         }
         return Done;
     }
@@ -299,7 +307,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         for (const PendingChanges::Change& change : changes)
             printChange(change);
         if (!messages.wentOnWithoutBackup())
-            print(u"backup: %1\n"_s.arg(ProfileWriter::backupPath(document.path())));
+            print(u"backup: %1\n"_s.arg(NativePath::display(ProfileWriter::backupPath(document.path()))));
     }
     return Done;
 }

@@ -1,5 +1,6 @@
 #include "BuildInfo.h"
 #include "cli/ProfileTool.h"
+#include "profile/NativePath.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <exception>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -33,6 +35,12 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(u"orvane-profile"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
 
+#ifdef Q_OS_WIN
+    // The same bytes as on other systems: no CR is added before each line end, so that the JSON
+    // and the listings read the same everywhere.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+#endif
     QFile out;
     QFile err;
     out.open(stdout, QIODevice::WriteOnly);
@@ -41,7 +49,7 @@ int main(int argc, char* argv[])
     QFile in;
     const bool terminal = inputIsTerminal() && in.open(stdin, QIODevice::ReadOnly);
     try {
-        return ProfileTool(out, err, terminal ? &in : nullptr).run(QCoreApplication::arguments());
+        return ProfileTool(out, err, terminal ? &in : nullptr).run(NativePath::arguments(argc, argv));
     } catch (const std::exception& error) {
         err.write(QByteArray("orvane-profile: ") + error.what() + '\n');
         return ProfileTool::Failed;

@@ -1,5 +1,5 @@
 // Writes the fuzzers' seed corpus: profiles made by the fixture builder, whole and damaged, and
-// a few language texts. Usage: orvane-fuzz-seeds <folder>
+// a few language texts and Steam library lists. Usage: orvane-fuzz-seeds <folder>
 #include "support/ProfileBuilder.h"
 
 #include <QByteArray>
@@ -69,6 +69,19 @@ std::vector<std::pair<const char*, QByteArray>> langTexts()
     };
 }
 
+std::vector<std::pair<const char*, QByteArray>> libraryLists()
+{
+    return {
+        {"steam",
+         "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/deck/.local/share/Steam\"\n\t\t\"label\"\t\t"
+         "\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"17460\"\t\t\"12718425766\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t"
+         "\"path\"\t\t\"/run/media/mmcblk0p1\"\n\t}\n}\n"},
+        {"by-hand", "// written by hand\nlibraryfolders { \"0\" { Path \"C:\\\\Games\\\\Steam\" } \"1\" { \"path\" "
+                    "\"/mnt/say \\\"hi\\\"\" } }"},
+        {"nested", "\"a\" { \"b\" { \"c\" { \"path\" \"/deep\" } } }"},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,6 +94,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, std::vector<std::pair<const char*, QByteArray>>> sets[] = {
         {"profile", profiles()},
         {"lang", langTexts()},
+        {"vdf", libraryLists()},
     };
     for (const auto& [folder, seeds] : sets) {
         const QString dir = root.filePath(QString::fromLatin1(folder));

@@ -1,5 +1,6 @@
 #include "profile/AchievementSource.h"
 
+#include "profile/AchievementLimits.h"
 #include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
 
@@ -17,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint32 LastId = 45;
+constexpr qint32 LastId = AchievementLimits::LastId;
 
 // The reader's messages are not shown: the source reports the failure in its own words.
 class QuietMessages : public ProfileMessages
@@ -28,7 +29,6 @@ public:
     bool askOkCancel(const QString&, const QString&) override { return false; }
 };
 
-// Loads a profile into `table`; the message that says why it cannot be had, or empty.
 // Why `path` names no file to read from; empty when it does. A FIFO or a device would hang a read
 // or never end it.
 QString notAFile(const QString& path)
@@ -47,6 +47,7 @@ QString openFile(QFile& file)
     return file.open(QIODevice::ReadOnly) ? QString() : u"cannot open '%1' for reading"_s.arg(file.fileName());
 }
 
+// Loads a profile into `table`; the message that says why it cannot be had, or empty.
 QString loadProfile(const QString& path, AchievementTable& table)
 {
     if (QString error = notAFile(path); !error.isEmpty())

@@ -3,111 +3,163 @@
 #include <QByteArray>
 #include <QtEndian>
 
-#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-constexpr quint64 Prime1 = 0x9E3779B185EBCA87ULL;
-constexpr quint64 Prime2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr quint64 Prime3 = 0x165667B19E3779F9ULL;
-constexpr quint64 Prime4 = 0x85EBCA77C2B2AE63ULL;
-constexpr quint64 Prime5 = 0x27D4EB2F165667C5ULL;
+// The digest's keys: fixed numbers without pattern, from a splitmix64 sequence.
+constexpr quint64 splitmix(quint64 n)
+{
+    quint64 z = 0x9E3779B97F4A7C15ULL * (n + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
 
-// The digest reads its input as little-endian words whatever the machine.
+template <size_t N, quint64 Offset> constexpr std::array<quint64, N> keys()
+{
+    std::array<quint64, N> out{};
+    for (size_t i = 0; i < N; ++i)
+        out[i] = splitmix(Offset + i);
+    return out;
+}
+
+constexpr int Lanes = ContentDigest::Lanes;
+constexpr int StripesPerBlock = ContentDigest::StripesPerBlock;
+// Each stripe of a block meets the keys one further along, so that moving data between stripes
+// changes the digest.
+constexpr auto StripeKeys = keys<Lanes + StripesPerBlock, 0>();
+constexpr auto ScrambleKeys = keys<Lanes, 100>();
+constexpr auto MergeKeys = keys<Lanes, 200>();
+
+#if !(defined(__SSE2__) || defined(_M_X64))
 quint64 read64(const char* p)
 {
     quint64 v = 0;
     std::memcpy(&v, p, 8);
     return qFromLittleEndian(v);
 }
+#endif
 
-quint32 read32(const char* p)
+// The high and low halves of the 128-bit product, folded into 64 bits; in 32-bit pieces, as not
+// every compiler has a 128-bit integer.
+quint64 foldedProduct(quint64 a, quint64 b)
 {
-    quint32 v = 0;
-    std::memcpy(&v, p, 4);
-    return qFromLittleEndian(v);
-}
-
-quint64 round(quint64 lane, quint64 input)
-{
-    lane += input * Prime2;
-    return std::rotl(lane, 31) * Prime1;
-}
-
-quint64 mergeLane(quint64 hash, quint64 lane)
-{
-    hash ^= round(0, lane);
-    return hash * Prime1 + Prime4;
+    constexpr quint64 Low = 0xFFFFFFFFULL;
+    const quint64 lowLow = (a & Low) * (b & Low);
+    const quint64 lowHigh = (a & Low) * (b >> 32);
+    const quint64 highLow = (a >> 32) * (b & Low);
+    const quint64 highHigh = (a >> 32) * (b >> 32);
+    const quint64 cross = (lowLow >> 32) + (lowHigh & Low) + highLow;
+    const quint64 upper = (lowHigh >> 32) + (cross >> 32) + highHigh;
+    const quint64 lower = (cross << 32) | (lowLow & Low);
+    return lower ^ upper;
 }
 
 } // namespace
 
-void ContentDigest::addStripe(const char* stripe)
+void ContentDigest::scramble()
 {
-    for (int i = 0; i < 4; ++i)
-        m_lanes[i] = round(m_lanes[i], read64(stripe + 8 * i));
+    for (int i = 0; i < Lanes; ++i) {
+        quint64 lane = m_lanes[i];
+        lane ^= lane >> 47;
+        lane ^= ScrambleKeys[i];
+        m_lanes[i] = lane * 0x9E3779B1ULL;
+    }
+}
+
+void ContentDigest::addStripes(const char* stripes, qsizetype count)
+{
+    // Per lane a 32 x 32-bit product of the keyed data, and the data itself into the neighbouring
+    // lane so that no input is lost where a product comes out zero.
+#if defined(__SSE2__) || defined(_M_X64)
+    // The same in pairs of lanes, kept in registers over a run of stripes; every x86-64
+    // processor has SSE2.
+    __m128i lanes[Lanes / 2];
+    for (int i = 0; i < Lanes / 2; ++i)
+        lanes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_lanes.data()) + i);
+    for (; count > 0; --count, stripes += StripeSize) {
+        const quint64* key = StripeKeys.data() + m_stripe;
+        for (int i = 0; i < Lanes / 2; ++i) {
+            const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stripes + 16 * i));
+            const __m128i keyed = _mm_xor_si128(data, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 2 * i)));
+            const __m128i product = _mm_mul_epu32(keyed, _mm_shuffle_epi32(keyed, _MM_SHUFFLE(0, 3, 0, 1)));
+            const __m128i swapped = _mm_shuffle_epi32(data, _MM_SHUFFLE(1, 0, 3, 2));
+            lanes[i] = _mm_add_epi64(_mm_add_epi64(lanes[i], swapped), product);
+        }
+        if (++m_stripe == StripesPerBlock) {
+            for (int i = 0; i < Lanes / 2; ++i)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(m_lanes.data()) + i, lanes[i]);
+            scramble();
+            for (int i = 0; i < Lanes / 2; ++i)
+                lanes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_lanes.data()) + i);
+            m_stripe = 0;
+        }
+    }
+    for (int i = 0; i < Lanes / 2; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_lanes.data()) + i, lanes[i]);
+#else
+    for (; count > 0; --count, stripes += StripeSize) {
+        const quint64* key = StripeKeys.data() + m_stripe;
+        for (int i = 0; i < Lanes; ++i) {
+            const quint64 data = read64(stripes + 8 * i);
+            const quint64 keyed = data ^ key[i];
+            m_lanes[i ^ 1] += data;
+            m_lanes[i] += (keyed & 0xFFFFFFFFULL) * (keyed >> 32);
+        }
+        if (++m_stripe == StripesPerBlock) {
+            scramble();
+            m_stripe = 0;
+        }
+    }
+#endif
 }
 
 void ContentDigest::add(QByteArrayView bytes)
 {
-    if (!m_started) {
-        m_lanes = {Prime1 + Prime2, Prime2, 0, 0 - Prime1};
-        m_started = true;
-    }
     const char* p = bytes.data();
     qint64 left = bytes.size();
+    if (left == 0)
+        return;
     m_length += left;
     if (m_pendingSize > 0) {
-        const qint64 take = std::min<qint64>(left, 32 - m_pendingSize);
+        const qint64 take = std::min<qint64>(left, StripeSize - m_pendingSize);
         std::memcpy(m_pending.data() + m_pendingSize, p, static_cast<size_t>(take));
         m_pendingSize += take;
         p += take;
         left -= take;
-        if (m_pendingSize < 32)
+        if (m_pendingSize < StripeSize)
             return;
-        addStripe(m_pending.data());
+        addStripes(m_pending.data(), 1);
         m_pendingSize = 0;
     }
-    for (; left >= 32; p += 32, left -= 32)
-        addStripe(p);
-    std::memcpy(m_pending.data(), p, static_cast<size_t>(left));
+    const qsizetype whole = left / StripeSize;
+    addStripes(p, whole);
+    p += whole * StripeSize;
+    left -= whole * StripeSize;
+    if (left > 0)
+        std::memcpy(m_pending.data(), p, static_cast<size_t>(left));
     m_pendingSize = left;
 }
 
 quint64 ContentDigest::value() const
 {
-    quint64 hash = 0;
-    if (m_length >= 32) {
-        hash =
-            std::rotl(m_lanes[0], 1) + std::rotl(m_lanes[1], 7) + std::rotl(m_lanes[2], 12) + std::rotl(m_lanes[3], 18);
-        for (const quint64 lane : m_lanes)
-            hash = mergeLane(hash, lane);
-    } else {
-        hash = Prime5;
+    // The last, partial stripe is taken padded with zeros; the length tells it from real zeros.
+    ContentDigest last = *this;
+    if (last.m_pendingSize > 0) {
+        std::memset(last.m_pending.data() + last.m_pendingSize, 0,
+                    static_cast<size_t>(StripeSize - last.m_pendingSize));
+        last.addStripes(last.m_pending.data(), 1);
     }
-    hash += static_cast<quint64>(m_length);
-
-    const char* p = m_pending.data();
-    qint64 left = m_pendingSize;
-    for (; left >= 8; p += 8, left -= 8) {
-        hash ^= round(0, read64(p));
-        hash = std::rotl(hash, 27) * Prime1 + Prime4;
-    }
-    if (left >= 4) {
-        hash ^= static_cast<quint64>(read32(p)) * Prime1;
-        hash = std::rotl(hash, 23) * Prime2 + Prime3;
-        p += 4;
-        left -= 4;
-    }
-    for (; left > 0; ++p, --left) {
-        hash ^= static_cast<quint64>(static_cast<unsigned char>(*p)) * Prime5;
-        hash = std::rotl(hash, 11) * Prime1;
-    }
-    hash ^= hash >> 33;
-    hash *= Prime2;
-    hash ^= hash >> 29;
-    hash *= Prime3;
+    quint64 hash = static_cast<quint64>(m_length) * 0x9E3779B185EBCA87ULL;
+    for (int i = 0; i < Lanes; i += 2)
+        hash += foldedProduct(last.m_lanes[i] ^ MergeKeys[i], last.m_lanes[i + 1] ^ MergeKeys[i + 1]);
+    hash ^= hash >> 37;
+    hash *= 0x165667919E3779F9ULL;
     hash ^= hash >> 32;
     return hash;
 }

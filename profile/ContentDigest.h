@@ -7,12 +7,17 @@
 #include <array>
 #include <span>
 
-// A 64-bit digest of a stream of bytes (XXH64, seed 0), fed in pieces of any size. It tells
-// whether a file is still the one that was read: fast enough to run over every byte of a load
-// without showing in its time, and not meant to resist someone forging a match.
+// A 64-bit digest of a stream of bytes, fed in pieces of any size. It tells whether a file is
+// still the one that was read: built like XXH3's long-input loop (eight lanes of 32 x 32-bit
+// products over keys that move with each 64-byte stripe, scrambled every 1 KiB) so that it runs
+// at memory speed over every byte of a load; not meant to resist someone forging a match.
 class ContentDigest
 {
 public:
+    static constexpr int Lanes = 8;
+    static constexpr qsizetype StripeSize = 64;
+    static constexpr int StripesPerBlock = 16;
+
     void add(QByteArrayView bytes);
     quint64 value() const;
     qint64 length() const { return m_length; }
@@ -28,11 +33,12 @@ public:
     static bool ofDevice(QIODevice& device, std::span<const Patch> patches, quint64& digest);
 
 private:
-    void addStripe(const char* stripe);
+    void addStripes(const char* stripes, qsizetype count);
+    void scramble();
 
-    std::array<quint64, 4> m_lanes{};
-    std::array<char, 32> m_pending{};
+    std::array<quint64, Lanes> m_lanes{};
+    std::array<char, StripeSize> m_pending{};
     qint64 m_pendingSize = 0;
     qint64 m_length = 0;
-    bool m_started = false;
+    int m_stripe = 0; // within the block
 };

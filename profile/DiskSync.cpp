@@ -5,6 +5,7 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -16,11 +17,13 @@ namespace DiskSync {
 bool syncDescriptor(int fd)
 {
 #ifdef Q_OS_WIN
-    return ::_commit(fd) == 0;
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(handle);
 #else
+    // The data and what is needed to read it back (the size); a modification time may lag.
     int rc = 0;
     do {
-        rc = ::fsync(fd);
+        rc = ::fdatasync(fd);
     } while (rc != 0 && errno == EINTR);
     return rc == 0;
 #endif
@@ -36,7 +39,9 @@ void syncFolderOf(const QString& path)
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    syncDescriptor(fd);
+    // A folder's entries are its data, but fsync is what every filesystem honours for a folder.
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
     ::close(fd);
 #endif
 }

@@ -2,18 +2,28 @@
 
 #include <QFile>
 
+#ifdef Q_OS_WIN
+#include "profile/WidePath.h"
+
+#include <io.h>
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 
 namespace {
 
 #ifdef Q_OS_WIN
-// Windows' stat has whole seconds only.
-FileStamp fromStat(const struct _stat64& st)
+// Windows keeps modification times as FILETIME: 100 ns steps since 1601-01-01.
+constexpr qint64 UnixEpochInFileTime = 116'444'736'000'000'000;
+
+FileStamp fromAttributes(DWORD attributes, FILETIME modified, DWORD sizeHigh, DWORD sizeLow)
 {
-    if ((st.st_mode & _S_IFREG) == 0)
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
         return {};
-    return {static_cast<qint64>(st.st_size), static_cast<qint64>(st.st_mtime) * 1'000'000'000};
+    const qint64 ticks = (static_cast<qint64>(modified.dwHighDateTime) << 32) | modified.dwLowDateTime;
+    return {(static_cast<qint64>(sizeHigh) << 32) | sizeLow, (ticks - UnixEpochInFileTime) * 100};
 }
 #else
 FileStamp fromStat(const struct stat& st)
@@ -30,12 +40,10 @@ FileStamp fromStat(const struct stat& st)
 FileStamp FileStamp::ofPath(const QString& path)
 {
 #ifdef Q_OS_WIN
-    struct _stat64 st
-    {
-    };
-    if (::_wstat64(reinterpret_cast<const wchar_t*>(path.utf16()), &st) != 0)
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data))
         return {};
-    return fromStat(st);
+    return fromAttributes(data.dwFileAttributes, data.ftLastWriteTime, data.nFileSizeHigh, data.nFileSizeLow);
 #else
     struct stat st
     {
@@ -49,14 +57,13 @@ FileStamp FileStamp::ofPath(const QString& path)
 FileStamp FileStamp::ofDescriptor(int fd, FileIdentity* identity)
 {
 #ifdef Q_OS_WIN
-    struct _stat64 st
-    {
-    };
-    if (::_fstat64(fd, &st) != 0)
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &info))
         return {};
     if (identity)
         *identity = FileIdentity::ofDescriptor(fd);
-    return fromStat(st);
+    return fromAttributes(info.dwFileAttributes, info.ftLastWriteTime, info.nFileSizeHigh, info.nFileSizeLow);
 #else
     struct stat st
     {

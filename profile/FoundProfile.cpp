@@ -1,5 +1,7 @@
 #include "profile/FoundProfile.h"
 
+#include "profile/NativePath.h"
+
 #include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,9 +18,9 @@ QString FoundProfile::label() const
     case Place::Documents:
         return u"Documents"_s;
     case Place::SteamPrefix:
-        return u"Steam library %1, Proton prefix %2"_s.arg(where, SteamAppId);
+        return u"Steam library %1, Proton prefix %2"_s.arg(NativePath::display(where), SteamAppId);
     case Place::WinePrefix:
-        return u"Wine prefix %1"_s.arg(where);
+        return u"Wine prefix %1"_s.arg(NativePath::display(where));
     }
     return {};
 }

@@ -15,6 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+#ifndef Q_OS_WIN
 // The last component of a path with '/' or '\' as separators.
 QStringView fileName(QStringView path)
 {
@@ -22,7 +23,6 @@ QStringView fileName(QStringView path)
     return path.mid(slash + 1);
 }
 
-#ifndef Q_OS_WIN
 // Wine's loaders, which run a Windows program given as their first argument.
 bool isWineLoader(QStringView program)
 {

@@ -10,6 +10,8 @@
 #include <climits>
 
 #ifdef Q_OS_WIN
+#include "profile/WidePath.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -42,7 +44,7 @@ bool LockedFile::open(const QString& path, Mode mode, int lockWaitMs)
     const int flags = (write ? _O_RDWR : _O_RDONLY) | _O_BINARY | _O_NOINHERIT;
     const int share = mode == Mode::ReadShared ? _SH_DENYWR : _SH_DENYRW;
     for (;;) {
-        if (_wsopen_s(&m_fd, reinterpret_cast<const wchar_t*>(path.utf16()), flags, share, _S_IREAD | _S_IWRITE) == 0)
+        if (_wsopen_s(&m_fd, widePath(path).c_str(), flags, share, _S_IREAD | _S_IWRITE) == 0)
             break;
         m_fd = -1;
         const bool held = _doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION;

@@ -1,6 +1,5 @@
 #include "profile/ProfileCopies.h"
 
-#include "profile/DiskSync.h"
 #include "profile/SaveJournal.h"
 #include "profile/SideFile.h"
 
@@ -80,7 +79,6 @@ bool writeBackup(const QString& profile, const QByteArray& content, int permissi
             SideFile::remove(temporary);
             return false;
         }
-        DiskSync::syncFolderOf(backup);
         return true;
     }
     if (!file.refusedByFolder() || kind != SideFile::Kind::Regular || !file.openExisting(backup))
@@ -101,8 +99,7 @@ void keepOriginal(const QString& profile, const QByteArray& content, int permiss
     if (!file.createNew(temporary, permissionBits) || !writeNew(file, temporary, content, permissionBits))
         return;
     // A second name, never a replacement: an original that appeared meanwhile stays as it is.
-    if (SideFile::addName(temporary, original))
-        DiskSync::syncFolderOf(original);
+    SideFile::addName(temporary, original);
     SideFile::remove(temporary);
 }
 

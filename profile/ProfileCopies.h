@@ -22,8 +22,10 @@ bool anyLeftovers(const QString& profile);
 // Replaces the backup by `content`, with the profile's `permissionBits`. False when no backup
 // could be made, also when a FIFO, a device or a folder has the backup's name: that is left as
 // it is. Where the folder takes no new file, an existing regular backup is rewritten in place.
+// The new name is flushed with the folder by the caller, together with the journal's.
 bool writeBackup(const QString& profile, const QByteArray& content, int permissionBits);
 // Keeps `content` as the original where there is none yet; best effort, nothing is replaced.
+// Its name is flushed with the folder by the caller, as the backup's.
 void keepOriginal(const QString& profile, const QByteArray& content, int permissionBits);
 
 } // namespace ProfileCopies

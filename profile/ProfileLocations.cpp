@@ -1,5 +1,7 @@
 #include "profile/ProfileLocations.h"
 
+#include "profile/NativePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,10 +10,14 @@
 
 #ifdef Q_OS_WIN
 #include <QSettings>
-#endif
-#ifdef Q_OS_UNIX
+#else
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+#include <cstdlib>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -112,23 +118,45 @@ QByteArray readLibraryFolders(const QString& path, QStringList& notes)
     return text;
 }
 
-// One look at the disk, without the bookkeeping of QFileInfo: a libraryfolders.vdf may name
-// thousands of libraries, and each costs one of these.
+// What tells one folder from another however it is reached (device and inode); empty when
+// there is no folder at `path`. One look at the disk, without the bookkeeping of QFileInfo or the
+// look at every component that a canonical path takes: a libraryfolders.vdf may name thousands
+// of libraries, and each costs one of these.
+QString folderIdentity(const QString& path)
+{
+#ifndef Q_OS_WIN
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {};
+    return QString::number(status.st_dev) + u':' + QString::number(status.st_ino);
+#else
+    const QFileInfo info(path);
+    return info.isDir() ? info.canonicalFilePath() : QString();
+#endif
+}
+
 bool isFolder(const QString& path)
 {
-#ifdef Q_OS_UNIX
-    struct stat status;
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
-#else
-    return QFileInfo(path).isDir();
-#endif
+    return !folderIdentity(path).isEmpty();
 }
 
 // The real location of an existing folder, so that a folder reached through a symbolic link
 // counts once; empty when there is no such folder.
 QString existingFolder(const QString& path)
 {
-    return isFolder(path) ? QFileInfo(path).canonicalFilePath() : QString();
+    if (!isFolder(path))
+        return {};
+#ifndef Q_OS_WIN
+    // Qt's canonical path loses the bytes of a folder name that is no UTF-8.
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString result = NativePath::fromBytes(QByteArray(real));
+    std::free(real);
+    return result;
+#else
+    return QFileInfo(path).canonicalFilePath();
+#endif
 }
 
 // A list that keeps each item once, in the order first given, and tells a repeat in constant time.
@@ -170,13 +198,20 @@ QStringList protonUserFolders(const QString& home, QStringList& notes)
 {
     const QStringList roots{home + u"/.steam/steam"_s, home + u"/.local/share/Steam"_s,
                             home + u"/.var/app/com.valvesoftware.Steam/data/Steam"_s};
-    UniqueList userFolders;
+    QStringList userFolders;
     QSet<QString> named;
+    // A prefix reached through a link, or through two spellings of a path, counts once.
+    QSet<QString> seen;
     const auto add = [&](const QString& library) {
         if (named.contains(library))
             return;
         named.insert(library);
-        userFolders.append(existingFolder(protonUserFolder(library)));
+        const QString userFolder = protonUserFolder(library);
+        const QString identity = folderIdentity(userFolder);
+        if (!identity.isEmpty() && !seen.contains(identity)) {
+            seen.insert(identity);
+            userFolders.append(userFolder);
+        }
     };
     for (const QString& root : roots) {
         const QString rootFolder = existingFolder(root);
@@ -189,7 +224,7 @@ QStringList protonUserFolders(const QString& home, QStringList& notes)
                 add(library);
         }
     }
-    return userFolders.items();
+    return userFolders;
 }
 
 QStringList folders(const Environment& environment, QStringList& notes)
@@ -239,27 +274,55 @@ QString registryDocumentsFolder()
 }
 #endif
 
+#ifndef Q_OS_WIN
+// The home folder of the user's password entry; empty when there is none.
+QString passwordHome()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return NativePath::fromBytes(QByteArray(found->pw_dir));
+}
+#endif
+
 } // namespace
 
 Environment Environment::current()
 {
     Environment environment;
-    environment.home = QDir::homePath();
-    environment.winePrefix = qEnvironmentVariable("WINEPREFIX");
-    environment.userName = qEnvironmentVariable("USER");
-    if (environment.userName.isEmpty())
-        environment.userName = qEnvironmentVariable("LOGNAME");
-    if (environment.userName.isEmpty())
-        environment.userName = QFileInfo(environment.home).fileName();
 #if defined(Q_OS_WIN)
     environment.platform = Platform::Windows;
+    environment.home = QDir::homePath();
     environment.documents = registryDocumentsFolder();
 #else
 #if defined(Q_OS_LINUX)
     environment.platform = Platform::Linux;
 #endif
-    environment.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        // Qt then names "/" as the home and looks for the documents folder below it; the search
+        // would go through the root folder instead of the user's.
+        environment.home = passwordHome();
+        if (!environment.home.isEmpty())
+            environment.documents = environment.home + u"/Documents"_s;
+    } else {
+        const QByteArray home = qgetenv("HOME");
+        environment.home = NativePath::fromBytes(home);
+        environment.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // Qt builds the documents folder on a home whose name lost its bytes that are no UTF-8.
+        const QString lossyHome = QFile::decodeName(home);
+        if (environment.home != lossyHome && environment.documents.startsWith(lossyHome))
+            environment.documents.replace(0, lossyHome.size(), environment.home);
+    }
 #endif
+    environment.winePrefix = NativePath::fromBytes(qgetenv("WINEPREFIX"));
+    environment.userName = qEnvironmentVariable("USER");
+    if (environment.userName.isEmpty())
+        environment.userName = qEnvironmentVariable("LOGNAME");
+    if (environment.userName.isEmpty())
+        environment.userName = QFileInfo(environment.home).fileName();
     return environment;
 }
 

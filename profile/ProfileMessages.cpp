@@ -1,6 +1,7 @@
 #include "profile/ProfileMessages.h"
 
 #include "lang/LangStrings.h"
+#include "profile/NativePath.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -9,7 +10,7 @@ QString ProfileMessages::withPath(const QString& key, const QString& path)
     QString text = GetString(key);
     const qsizetype at = text.indexOf(u"%s"_s);
     if (at >= 0)
-        text.replace(at, 2, path);
+        text.replace(at, 2, NativePath::display(path));
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lang/LangStrings.h"
 #include "profile/AchievementLimits.h"
+#include "profile/DiskSync.h"
 #include "profile/EditResult.h"
 #include "profile/LittleEndian.h"
 #include "profile/LockedFile.h"
@@ -251,18 +252,28 @@ SaveResult ProfileWriter::saveLocked(const QString& path, ProfileFingerprint* lo
     const int permissions = file.permissionBits();
     ProfileCopies::removeTemporaries(path);
     ProfileCopies::keepOriginal(path, content, permissions);
-    if (!ProfileCopies::writeBackup(path, content, permissions) &&
-        !m_messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
+    const bool backedUp = ProfileCopies::writeBackup(path, content, permissions);
+    if (!backedUp && !m_messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
         return SaveResult::BackupDeclined;
     if (!writable)
         return SaveResult::CannotOpen;
 
-    // Values that are already in the file change nothing and need no journal.
-    const bool journaled = !journal.changes.empty();
-    if (journaled && !journal.create(path))
-        return SaveResult::NoJournal;
+    // Values that are already in the file change nothing and need no journal. A folder that takes
+    // no new file can hold no journal either: there the backup, rewritten in place, is what is
+    // kept, and the writes are undone only when one of them fails.
+    bool journaled = !journal.changes.empty();
+    bool refusedByFolder = false;
+    if (journaled && !journal.create(path, &refusedByFolder)) {
+        if (!backedUp || !refusedByFolder)
+            return SaveResult::NoJournal;
+        journaled = false;
+    }
+    // The backup's new name goes to the disk with the journal's, before the first write.
+    if (!journaled)
+        DiskSync::syncFolderOf(path);
     SaveResult result = writeRecords(m_table, file);
-    quint64 digestNow = journal.digestAfter;
+    // A failed write was undone.
+    const quint64 digestNow = result == SaveResult::Saved ? journal.digestAfter : journal.digestBefore;
     if (result == SaveResult::Saved && !file.sync()) {
         // The journal stays: the next open makes the same writes again.
         result = SaveResult::NotFlushed;
@@ -271,7 +282,6 @@ SaveResult ProfileWriter::saveLocked(const QString& path, ProfileFingerprint* lo
         QByteArray now;
         if (result == SaveResult::Saved || (file.sync() && ProfileRecovery::readWhole(file, now) && now == content))
             SaveJournal::remove(path);
-        digestNow = result == SaveResult::Saved ? journal.digestAfter : journal.digestBefore;
     }
     if (loaded) {
         // Our own writes, also undone ones, move the modification time.

@@ -125,11 +125,14 @@ SaveJournal::Found SaveJournal::read(const QString& profile, SaveJournal& journa
     return decode(bytes, journal) ? Found::Valid : Found::Torn;
 }
 
-bool SaveJournal::create(const QString& profile) const
+bool SaveJournal::create(const QString& profile, bool* refusedByFolder) const
 {
     const QString path = pathOf(profile);
     SideFile file;
-    if (!file.createNew(path, 0600))
+    const bool created = file.createNew(path, 0600);
+    if (refusedByFolder)
+        *refusedByFolder = file.refusedByFolder();
+    if (!created)
         return false;
     const QByteArray bytes = encode();
     if (!file.write(bytes.constData(), bytes.size()) || !file.sync()) {

@@ -41,9 +41,11 @@ struct SaveJournal
     };
     static Found read(const QString& profile, SaveJournal& journal);
 
-    // Creates the journal beside `profile` and flushes it and its folder; false when anything
+    // Creates the journal beside `profile` and flushes it and its folder (and with it any name
+    // given in the folder just before, such as the new backup's); false when anything
     // already has its name or a step fails (a journal part-written is removed again).
-    bool create(const QString& profile) const;
+    // `refusedByFolder` tells a folder that takes no new file.
+    bool create(const QString& profile, bool* refusedByFolder = nullptr) const;
     // Removes the journal and flushes the folder, so that the removal outlasts a power cut.
     static bool remove(const QString& profile);
 

@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "lang/LangStrings.h"
 #include "ui/ProgramIcon.h"
+#include "ui/VersionResource.h"
 #include "ui_TAboutBoxForm.h"
 
 #include <QDesktopServices>
@@ -41,11 +42,16 @@ void TAboutBoxForm::FormCreate(const QString& productName)
         m_ui->iIcon->setPixmap(icon.pixmap(48, 48));
     }
 
-    m_ui->Copyright->setText(QString::fromUtf8(ORVANE_COPYRIGHT));
-    // The word is fixed now; a later language switch leaves this line as it is.
-    m_ui->Version->setText(QString::asprintf("%s %d.%d.%d.%d", GetString(u"Version").toUtf8().constData(),
-                                             ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR, ORVANE_VERSION_PATCH,
-                                             ORVANE_VERSION_TWEAK));
+    if (const VersionResource info = VersionResource::ofProgram(); info.found) {
+        if (!info.copyright.isEmpty())
+            m_ui->Copyright->setText(info.copyright);
+        // The word is fixed now; a later language switch leaves this line as it is.
+        if (info.hasVersion) {
+            m_ui->Version->setText(QString::asprintf("%s %d.%d.%d.%d", GetString(u"Version").toUtf8().constData(),
+                                                     info.version[0], info.version[1], info.version[2],
+                                                     info.version[3]));
+        }
+    }
     m_ui->Label3->setText(QString::fromUtf8(ORVANE_MAIL_ADDRESS));
     m_ui->Label8->setText(QString::fromUtf8(ORVANE_MAKER) + u": "_s);
     m_ui->Label2->setText(QString::fromUtf8(ORVANE_WEB_ADDRESS));
@@ -63,8 +69,12 @@ void TAboutBoxForm::showModal()
     if (!m_placed) {
         m_placed = true;
         adjustSize();
-        if (const QWidget* owner = parentWidget())
-            move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        if (const QWidget* owner = parentWidget()) {
+            // The window frame is known once the native window exists: centre the whole box.
+            winId();
+            const QSize frame = frameGeometry().size();
+            move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        }
     }
     exec();
 }

@@ -2,6 +2,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -17,7 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
+
+#ifdef Q_OS_LINUX
+#include "support/RawFiles.h"
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,12 +117,15 @@ class TestProfileTool : public QObject
     std::unique_ptr<QTemporaryDir> m_home;
     // The tool's working folder, where a path taken from a mistaken option would land.
     std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<DocumentsFolder> m_documents;
 
 private slots:
     void init()
     {
+        m_documents.reset();
         m_home = std::make_unique<QTemporaryDir>();
         m_work = std::make_unique<QTemporaryDir>();
+        m_documents = std::make_unique<DocumentsFolder>(m_home->filePath(u"Documents"_s));
     }
 
     void showJsonMatchesTable_data()
@@ -184,17 +194,14 @@ private slots:
         const Run result = run({u"--language"_s, u"English"_s, u"show"_s, u"--profile"_s, profile.path()});
         QCOMPARE(result.exitCode, 0);
         const QList<QByteArray> lines = result.out.split('\n');
-        // The table, a blank line, the heading, seven hints and the end of the last line.
-        QCOMPARE(lines.size(), 46 + 2 + 7 + 1);
+        // The table, a blank line, the heading, one hint and the end of its line.
+        QCOMPARE(lines.size(), 46 + 2 + 1 + 1);
         QCOMPARE(lines.at(8).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(9).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(1).simplified(), QByteArray("1 [ ] Medal of Heroism"));
-        QCOMPARE(lines.mid(46, 4),
-                 (QList<QByteArray>{"", "Hints:",
-                                    "12 Lift Mastery: achieved, but its counter 43 is below the required 150; "
-                                    "to fix: set-value 12 150",
-                                    "23 Neural Shock Specialist: its counter 153 has reached the required 150, but "
-                                    "it is not achieved; to fix: achieve 23"}));
+        QCOMPARE(lines.mid(46, 3), (QList<QByteArray>{"", "Hints:",
+                                                      "13 Throw Mastery: its counter 75 has reached the required 75, "
+                                                      "but it is not achieved; to fix: achieve 13"}));
     }
 
     void edits_data()
@@ -244,8 +251,8 @@ private slots:
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
                                  << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
         QTest::newRow("unachieve, in table order")
-            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"5"_s}
-            << QByteArray("5 Long Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
+            << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
+            << QByteArray("2 Distinguished Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
                                    << QByteArray("8 Pistol Expert: value 150 -> -99\n");
     }
@@ -470,6 +477,9 @@ private slots:
 
     void refusesToSaveWhileGameRuns()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in is a Unix program");
+#endif
         const ProfileBuilder builder = ProfileBuilder::typical();
         const TempProfile profile(builder.build());
         const QString standIn = m_home->filePath(u"MassEffect.exe"_s);
@@ -511,6 +521,20 @@ private slots:
         QVERIFY(run({u"locate"_s}).exitCode == 1);
         QCOMPARE(run({u"show"_s}).exitCode, 1);
 
+#ifdef Q_OS_WIN
+        // Windows looks in the registry's documents folder only, and names it with backslashes.
+        place(u".wine/drive_c/users/deck/Documents"_s);
+        const QString documents = QDir::toNativeSeparators(place(u"Documents"_s));
+        const Run located = run({u"locate"_s});
+        QCOMPARE(located.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(located.out), documents + u'\n');
+        const Run shown = run({u"show"_s, u"--json"_s});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), documents);
+        const Run achieved = run({u"achieve"_s, u"1"_s});
+        QVERIFY2(achieved.exitCode == 0, achieved.err.constData());
+        QVERIFY(QFile::exists(ProfileWriter::backupPath(documents)));
+#else
         const QString proton = place(u".local/share/Steam/steamapps/compatdata/17460/pfx/drive_c/users/steamuser/"
                                      u"My Documents"_s);
         const QString wine = place(u".wine/drive_c/users/deck/Documents"_s);
@@ -529,6 +553,7 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), proton);
         QCOMPARE(run({u"achieve"_s, u"1"_s}).exitCode, 0);
         QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
+#endif
     }
 
     // The search passes over a library list too large to be one, and the tool says so.
@@ -544,6 +569,35 @@ private slots:
         QVERIFY2(QString::fromUtf8(located.err).contains(QFileInfo(vdf).canonicalFilePath() + u" is larger than"_s),
                  located.err.constData());
     }
+
+#ifdef Q_OS_LINUX
+    // A folder named in Latin-1 on a UTF-8 system: its name is bytes that are no UTF-8.
+    void folderNameThatIsNoUtf8()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const QByteArray folder = QFile::encodeName(m_home->path()) + "/caf\xe9";
+        QVERIFY(RawFiles::makeFolder(folder));
+        const RawFiles::TreeRemover remover(folder);
+        // The profile is moved into place by the shell, which takes the name as bytes.
+        const TempProfile staged(builder.build());
+        QProcess shell;
+        shell.setWorkingDirectory(m_work->path());
+        // QProcess hands over arguments as UTF-8; printf makes the byte 0xE9 in the shell.
+        shell.start(u"sh"_s, {u"-c"_s,
+                              u"d=\"$(printf '%s/caf\\351' \"$1\")\" && mv \"$2\" \"$d/Profile.MassEffectProfile\" && "
+                              u"exec \"$0\" --language English --profile \"$d/Profile.MassEffectProfile\" achieve 1"_s,
+                              QString::fromUtf8(ORVANE_PROFILE_TOOL), m_home->path(), staged.path()});
+        QVERIFY(shell.waitForFinished(30000));
+        const QByteArray err = shell.readAllStandardError();
+        QVERIFY2(shell.exitCode() == 0, err.constData());
+        QCOMPARE(shell.readAllStandardOutput(), QByteArray("1 Medal of Heroism: isSet 0 -> 1\nbackup: ") +
+                                                    m_home->path().toUtf8() +
+                                                    "/caf\xef\xbf\xbd/Profile.MassEffectProfile.backup\n");
+
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), savedBytes(builder, {{ 1, 1 }}, {}));
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile.backup"), builder.build());
+    }
+#endif
 
     void versionAndHelp()
     {
@@ -619,6 +673,24 @@ private slots:
         QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), before);
     }
 
+    // The profile as it was before the first save comes back after any number of saves.
+    void restoreOriginalAfterSaves()
+    {
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+        const QStringList tool{u"--profile"_s, profile.path()};
+        for (const QStringList& edit : {QStringList{u"achieve"_s, u"1"_s}, QStringList{u"set-value"_s, u"9"_s, u"7"_s},
+                                        QStringList{u"unachieve"_s, u"--all"_s}})
+            QCOMPARE(run(tool + edit).exitCode, 0);
+
+        const Run result = run(tool + QStringList{u"restore"_s, u"--from"_s, u"original"_s});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(profile.read(), savedBytes(builder, {}, {}));
+        QCOMPARE(TempProfile::readFile(profile.path() + u".original"_s), builder.build());
+        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())),
+                 savedBytes(builder, everyRow(0), {{9, 7}}));
+    }
+
     void transferRefused_data()
     {
         QTest::addColumn<QString>("file"); // "backup", "original", "source", "fifo" or "none"
@@ -639,7 +711,9 @@ private slots:
         QTest::newRow("source not a profile")
             << u"source"_s << QByteArray("[1, 2]") << u"is not a Mass Effect profile"_s;
         QTest::newRow("damaged source") << u"source"_s << damaged << u"is damaged"_s;
+#ifndef Q_OS_WIN
         QTest::newRow("source is a FIFO") << u"fifo"_s << QByteArray() << u"is not a file"_s;
+#endif
         QTest::newRow("broken JSON") << u"source"_s << QByteArray(R"({"achievements": [)") << u"not a dump"_s;
         QTest::newRow("unknown key") << u"source"_s << QByteArray(R"({"achievements": [], "player": 1})")
                                      << u"unknown key \"player\""_s;
@@ -677,9 +751,11 @@ private slots:
         const bool apply = file == u"source"_s || file == u"fifo"_s;
         const QString path =
             apply ? m_home->filePath(u"source"_s) : profile.path() + u'.' + (file == u"none"_s ? u"backup"_s : file);
+#ifndef Q_OS_WIN
         if (file == u"fifo"_s)
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (file != u"none"_s)
+#endif
+        if (file != u"none"_s && file != u"fifo"_s)
             TempProfile::writeFile(path, bytes);
         const QStringList arguments =
             apply ? QStringList{u"apply"_s, path}

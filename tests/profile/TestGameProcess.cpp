@@ -64,6 +64,9 @@ private slots:
     // others that only mention it.
     void scansProcFolder()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows lists its processes through Toolhelp, not /proc");
+#else
         QTemporaryDir proc;
         const auto process = [&proc](const QString& pid, const QByteArray& cmdline, const QByteArray& comm) {
             QVERIFY(QDir(proc.path()).mkdir(pid));
@@ -89,6 +92,7 @@ private slots:
         std::sort(found.begin(), found.end());
         QCOMPARE(found, (QList<qint64>{100, 102, 103, 104}));
         QCOMPARE(GameProcess::runningIn(proc.filePath(u"missing"_s)).size(), 0);
+#endif
     }
 
     // Real processes standing in for the game, found in the system's process list while they run.
@@ -108,6 +112,9 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(bool, linkSleep);
+#ifdef Q_OS_WIN
+        QSKIP("the stand-ins are Unix programs");
+#endif
         QTemporaryDir folder;
         if (linkSleep) {
             program = folder.filePath(u"MassEffect.exe"_s);

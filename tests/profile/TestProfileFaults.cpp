@@ -7,16 +7,19 @@
 #include "support/TempProfile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
-#include <csignal>
 #include <limits>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,6 +74,7 @@ struct Session
     bool loaded = false;
 };
 
+#ifndef Q_OS_WIN
 // Limits the size of files this process writes; writes past the limit fail with EFBIG instead
 // of raising SIGXFSZ.
 class FileSizeLimit
@@ -99,6 +103,7 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+#endif
 
 bool setModified(const QString& path, const QDateTime& when)
 {
@@ -129,6 +134,8 @@ private slots:
     void positionOutsideTheFile();
     void backupCannotBeWritten_data();
     void backupCannotBeWritten();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
     void heldByAnotherInstance_data();
     void heldByAnotherInstance();
     void shortWriteLeavesProfileUntouched();
@@ -139,6 +146,7 @@ void TestProfileFaults::changedOnDisk_data()
     QTest::addColumn<QString>("change");
     QTest::newRow("grown") << u"grown"_s;
     QTest::newRow("same size, rewritten later") << u"rewritten"_s;
+    QTest::newRow("same size, rewritten within the second") << u"within-second"_s;
     QTest::newRow("vanished") << u"vanished"_s;
     QTest::newRow("replaced by a folder") << u"folder"_s;
 }
@@ -163,6 +171,12 @@ void TestProfileFaults::changedOnDisk()
         onDisk[onDisk.size() - 2] = 'T';
         session.profile.write(onDisk);
         QVERIFY(setModified(path, QDateTime::currentDateTime().addSecs(10)));
+    } else if (change == u"within-second") {
+        const QDateTime saved = QFileInfo(path).lastModified();
+        onDisk[onDisk.size() - 2] = 'T';
+        session.profile.write(onDisk);
+        // A millisecond after the stamp the save left: a stamp of whole seconds would miss it.
+        QVERIFY(setModified(path, saved.addMSecs(1)));
     } else {
         QVERIFY(QFile::remove(path));
         if (change == u"folder")
@@ -261,8 +275,7 @@ void TestProfileFaults::backupCannotBeWritten_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("answerOk");
     QTest::newRow("folder in its place, cancel") << u"folder"_s << false;
-    QTest::newRow("read-only folder, cancel") << u"read-only"_s << false;
-    QTest::newRow("read-only folder, go on") << u"read-only"_s << true;
+    QTest::newRow("folder in its place, go on") << u"folder"_s << true;
     QTest::newRow("file size limit, cancel") << u"limit"_s << false;
 }
 
@@ -270,9 +283,10 @@ void TestProfileFaults::backupCannotBeWritten()
 {
     QFETCH(QString, fault);
     QFETCH(bool, answerOk);
-    // Permission bits do not stop root.
-    if (fault == u"read-only" && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
+#ifdef Q_OS_WIN
+    if (fault == u"limit")
+        QSKIP("Windows has no per-process limit on the size of the files a process writes");
+#endif
 
     Session session;
     const QByteArray original = session.builder.build();
@@ -283,19 +297,17 @@ void TestProfileFaults::backupCannotBeWritten()
         profileBefore = session.saveOnce(); // leaves an earlier backup that must stay whole
     QVERIFY(!profileBefore.isEmpty());
 
-    const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
-    if (fault == u"read-only")
-        QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
     session.messages.answerOk = answerOk;
     SaveResult result;
     {
         // Below the profile's size: the new backup cannot be written, the profile is not written.
+#ifndef Q_OS_WIN
         FileSizeLimit limit(fault == u"limit" ? 1000 : RLIM_INFINITY);
         QVERIFY(limit.active());
+#endif
         result = session.document.save();
     }
-    QFile::setPermissions(session.profile.dir(), folderPermissions);
 
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
     QCOMPARE(result, answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
@@ -312,6 +324,50 @@ void TestProfileFaults::backupCannotBeWritten()
     // No temporary copy left behind: the profile, its original and, but for the folder, its backup.
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
              fault == u"folder" ? 2 : 3);
+}
+
+void TestProfileFaults::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("backupThere");
+    QTest::newRow("backup there") << true;
+    QTest::newRow("no backup yet") << false;
+}
+
+void TestProfileFaults::readOnlyFolder()
+{
+    QFETCH(bool, backupThere);
+    // Permission bits do not stop root.
+    if (::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    Session session;
+    QByteArray profileBefore = session.builder.build();
+    if (backupThere)
+        profileBefore = session.saveOnce();
+    QVERIFY(!profileBefore.isEmpty());
+    const QStringList filesBefore = QDir(session.profile.dir()).entryList(QDir::Files);
+
+    // The folder takes no new file: no temporary copy, no journal. An existing backup is
+    // rewritten in place and the save goes on; without one there is neither and nothing is written.
+    const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
+    QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
+    session.editAround();
+    session.messages.answerOk = true;
+    const SaveResult result = session.document.save();
+    QFile::setPermissions(session.profile.dir(), folderPermissions);
+
+    QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files), filesBefore);
+    if (backupThere) {
+        QCOMPARE(result, SaveResult::Saved);
+        QVERIFY(session.messages.silent());
+        QCOMPARE(TempProfile::readFile(session.backup()), profileBefore);
+        QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
+    } else {
+        QCOMPARE(result, SaveResult::NoJournal);
+        QCOMPARE(session.messages.questions.size(), 1);
+        QCOMPARE(session.messages.messages,
+                 QStringList{u"Can't open file '"_s + session.profile.path() + u".journal' for writing."_s});
+        QCOMPARE(session.profile.read(), profileBefore);
+    }
 }
 
 void TestProfileFaults::heldByAnotherInstance_data()
@@ -340,7 +396,10 @@ void TestProfileFaults::heldByAnotherInstance()
     QVERIFY(session.messages.questions.isEmpty());
     QCOMPARE(session.messages.messages,
              QStringList{u"'"_s + session.profile.path() + u"' is in use by another program."_s});
+#ifndef Q_OS_WIN
+    // Windows keeps the profile from this test's reads, too, while the other instance holds it.
     QCOMPARE(session.profile.read(), profileBefore);
+#endif
     QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
 
     // Released within the wait, the save goes through.
@@ -358,6 +417,9 @@ void TestProfileFaults::heldByAnotherInstance()
 
 void TestProfileFaults::shortWriteLeavesProfileUntouched()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no per-process file size limit to cut a write short");
+#else
     Session session;
     const QByteArray profileBefore = session.saveOnce();
     QVERIFY(!profileBefore.isEmpty());
@@ -383,6 +445,7 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
     session.messages = RecordingMessages();
     QCOMPARE(session.document.save(), SaveResult::Saved);
     QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(9)), 7);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestProfileFaults)

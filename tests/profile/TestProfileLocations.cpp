@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 using ProfileLocations::Environment;
 
@@ -178,7 +183,7 @@ private slots:
 
         QStringList expectedPaths;
         for (const QString& relative : expected)
-            expectedPaths.append(fake.path(relative));
+            expectedPaths.append(QDir::toNativeSeparators(fake.path(relative)));
         QCOMPARE(ProfileLocations::profiles(environment), expectedPaths);
         QCOMPARE(ProfileLocations::defaultProfile(environment), expectedPaths.value(0));
     }
@@ -262,14 +267,30 @@ private slots:
         const Environment environment = fake.environment();
 
         const QStringList folders = ProfileLocations::saveFolders(environment);
-        QCOMPARE(folders.value(0), fake.path(u"~/Documents/BioWare/Mass Effect/Save"_s));
+        QCOMPARE(folders.value(0), QDir::toNativeSeparators(fake.path(u"~/Documents/BioWare/Mass Effect/Save"_s)));
         QCOMPARE(ProfileLocations::openDialogFolder(environment),
-                 fake.path(proton(FlatpakSteam, u"My Documents"_s)).section(u'/', 0, -2));
+                 QDir::toNativeSeparators(fake.path(proton(FlatpakSteam, u"My Documents"_s)).section(u'/', 0, -2)));
         QVERIFY(ProfileLocations::defaultProfile(environment).isEmpty());
 
         QDir().mkpath(folders.value(0));
         QCOMPARE(ProfileLocations::openDialogFolder(environment), folders.value(0));
     }
+
+#ifndef Q_OS_WIN
+    // Without $HOME the search starts from the home of the user's password entry, never from "/".
+    void homeUnset()
+    {
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        const Environment environment = Environment::current();
+        qputenv("HOME", home);
+
+        const passwd* entry = getpwuid(getuid());
+        QVERIFY(entry && entry->pw_dir);
+        QCOMPARE(environment.home, QFile::decodeName(entry->pw_dir));
+        QCOMPARE(environment.documents, QFile::decodeName(entry->pw_dir) + u"/Documents"_s);
+    }
+#endif
 
     void documentsFolderFromWindows()
     {

@@ -323,9 +323,13 @@ void TestProfileReader::cannotOpen()
         QFile::remove(profile.path());
         QVERIFY(QDir().mkdir(profile.path()));
     } else if (how == u"fifo") {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no FIFOs in the file system; its named pipes live apart from folders");
+#else
         // Opening a FIFO for reading would wait for a writer.
         QFile::remove(profile.path());
         QCOMPARE(::mkfifo(QFile::encodeName(profile.path()).constData(), 0600), 0);
+#endif
     } else {
         QVERIFY(
             holder.open(profile.path(), how == u"locked" ? LockedFile::Mode::ReadWrite : LockedFile::Mode::ReadShared));

@@ -86,8 +86,9 @@ private slots:
             u"PROFILE_CHANGED=changed %s\r\nJOURNAL_FINISHED=finished %s\r\nJOURNAL_FOREIGN=foreign %s"_s);
     }
 
-    void digestMatchesReference_data();
-    void digestMatchesReference();
+    void digestIsStable_data();
+    void digestIsStable();
+    void digestSeesEveryChange();
     void changeUnderTheSameStamp_data();
     void changeUnderTheSameStamp();
     void backupNeverFollowsTheName_data();
@@ -98,32 +99,73 @@ private slots:
     void journalOnOpen();
 };
 
-void TestSafeSave::digestMatchesReference_data()
+// Bytes without a simple pattern, the same on every run.
+static QByteArray patterned(qsizetype size)
 {
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<quint64>("digest");
-    // XXH64 with seed 0; the longer ones pass through the 32-byte stripes.
-    QTest::newRow("empty") << QByteArray() << quint64(0xef46db3751d8e999ULL);
-    QTest::newRow("a") << QByteArray("a") << quint64(0xd24ec4f1a98c6e5bULL);
-    QTest::newRow("abc") << QByteArray("abc") << quint64(0x44bc2cf5ad770999ULL);
-    QTest::newRow("31 bytes") << QByteArray("abcdefghijklmnopqrstuvwxyz12345") << quint64(0x467605901b01d6f6ULL);
-    QTest::newRow("36 bytes") << QByteArray("0123456789abcdefghijklmnopqrstuvwxyz") << quint64(0x69196c1b3af0bff9ULL);
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append(char(i * 7 + (i >> 3)));
+    return bytes;
 }
 
-void TestSafeSave::digestMatchesReference()
+void TestSafeSave::digestIsStable_data()
 {
-    QFETCH(QByteArray, input);
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<quint64>("digest");
+    // Journals are read by other builds of either program: the values are fixed, here for
+    // lengths around a stripe (64 bytes) and a block (1 KiB).
+    QTest::newRow("empty") << qsizetype(0) << quint64(0x4d65d61a0869a435ULL);
+    QTest::newRow("1") << qsizetype(1) << quint64(0x2c35f71b5bd2dfbaULL);
+    QTest::newRow("63") << qsizetype(63) << quint64(0x88beba7f67700016ULL);
+    QTest::newRow("64") << qsizetype(64) << quint64(0x99185bc916dd8a3eULL);
+    QTest::newRow("65") << qsizetype(65) << quint64(0xd312b9d556fe526dULL);
+    QTest::newRow("1023") << qsizetype(1023) << quint64(0xcb58d7d28bd3dc97ULL);
+    QTest::newRow("1024") << qsizetype(1024) << quint64(0x66a2fed51200d42fULL);
+    QTest::newRow("1025") << qsizetype(1025) << quint64(0x3857a1ba313c895fULL);
+    QTest::newRow("5000") << qsizetype(5000) << quint64(0xd13683b8a923a842ULL);
+}
+
+void TestSafeSave::digestIsStable()
+{
+    QFETCH(qsizetype, size);
     QFETCH(quint64, digest);
+    const QByteArray input = patterned(size);
     ContentDigest whole;
     whole.add(input);
     QCOMPARE(whole.value(), digest);
     // Fed in pieces, however cut, it comes out the same.
-    for (qsizetype cut = 0; cut <= input.size(); ++cut) {
+    for (qsizetype cut = 0; cut <= input.size(); cut += 1 + cut / 8) {
         ContentDigest pieces;
         pieces.add(QByteArrayView(input).first(cut));
         pieces.add(QByteArrayView(input).sliced(cut));
         QCOMPARE(pieces.value(), digest);
     }
+}
+
+void TestSafeSave::digestSeesEveryChange()
+{
+    const QByteArray input = patterned(2100);
+    ContentDigest original;
+    original.add(input);
+    // Any one bit, anywhere.
+    for (qsizetype at = 0; at < input.size(); ++at) {
+        QByteArray changed = input;
+        changed[at] = char(changed[at] ^ (1 << (at % 8)));
+        ContentDigest digest;
+        digest.add(changed);
+        QVERIFY2(digest.value() != original.value(), qPrintable(QString::number(at)));
+    }
+    // Two stripes swapped, within a block and across blocks; zeros added at the end.
+    for (const auto& [a, b] : {std::pair{0, 64}, std::pair{64, 1088}}) {
+        QByteArray swapped = input;
+        std::swap_ranges(swapped.begin() + a, swapped.begin() + a + 64, swapped.begin() + b);
+        ContentDigest digest;
+        digest.add(swapped);
+        QVERIFY(digest.value() != original.value());
+    }
+    ContentDigest longer;
+    longer.add(input + QByteArray(1, '\0'));
+    QVERIFY(longer.value() != original.value());
 }
 
 void TestSafeSave::changeUnderTheSameStamp_data()

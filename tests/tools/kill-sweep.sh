@@ -9,6 +9,8 @@ set -euo pipefail
 tool="$1"
 source_profile="$2"
 command -v strace >/dev/null || { echo "kill-sweep: strace is not installed" >&2; exit 1; }
+# LeakSanitizer cannot run under ptrace; the suites check for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -16,7 +16,14 @@
 class ModalWatcher : public QObject
 {
 public:
-    ModalWatcher() { qApp->installEventFilter(this); }
+    ModalWatcher()
+    {
+#ifdef Q_OS_WIN
+        // Windows' own file dialogs are no widgets the watcher could answer; Qt's are.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+#endif
+        qApp->installEventFilter(this);
+    }
     ~ModalWatcher() override { qApp->removeEventFilter(this); }
 
     QStringList messages;

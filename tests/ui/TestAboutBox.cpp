@@ -1,3 +1,4 @@
+#include "BuildInfo.h"
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
@@ -78,7 +79,8 @@ void TestAboutBox::showsTitleVersionAndLinks()
     QCOMPARE(label("ProductName")->text(), u"Orvane Profile Editor"_s);
     QCOMPARE(label("Version")->text(), u"Version 1.0.1.1"_s);
     QCOMPARE(label("lMailMe")->text(), u"Mail me:"_s);
-    QVERIFY(!label("Copyright")->text().isEmpty());
+    // On Windows both lines come from the program's version resource.
+    QCOMPARE(label("Copyright")->text(), QString::fromUtf8(ORVANE_COPYRIGHT));
     for (const char* link : {"Label2", "Label3"}) {
         QCOMPARE(label(link)->toolTip(), u"Посетить сайт"_s);
         QCOMPARE(label(link)->cursor().shape(), Qt::PointingHandCursor);
@@ -130,9 +132,11 @@ void TestAboutBox::opensCentredThenWhereItWasLeft()
     open();
     ModalWatcher watcher;
     QList<QRect> shown;
+    QList<QRect> frames;
     bool modal = false;
     watcher.onDialog = [&](QDialog* dialog) {
         shown.append(dialog->geometry());
+        frames.append(dialog->frameGeometry());
         modal = dialog == m_about && dialog->isModal();
         dialog->move(dialog->pos() + QPoint(30, 20));
         dialog->reject();
@@ -141,7 +145,7 @@ void TestAboutBox::opensCentredThenWhereItWasLeft()
     m_window->findChild<QAction*>(u"aAbout"_s)->trigger();
     QCOMPARE(shown.size(), 1);
     QVERIFY(modal);
-    const QPoint offset = shown[0].center() - m_window->frameGeometry().center();
+    const QPoint offset = frames[0].center() - m_window->frameGeometry().center();
     QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
              qPrintable(u"off centre by %1,%2"_s.arg(offset.x()).arg(offset.y())));
     QCOMPARE(m_about->size(), shown[0].size());

@@ -70,6 +70,7 @@ private slots:
 
     void startsWithoutDefaultProfile();
     void startsOnDefaultProfile();
+    void startsPastOversizedLibraryList();
     void startUpWithoutLanguages_data();
     void startUpWithoutLanguages();
     void realBinaryTakesTheSwitch_data();
@@ -207,8 +208,23 @@ void TestMainWindow::startsWithoutDefaultProfile()
     QCOMPARE(folder, m_home->saveFolder());
     QCOMPARE(QFileInfo(file).fileName(), u"Profile.MassEffectProfile"_s);
     QCOMPARE(filters, QStringList{u"MassEffect Profile (*.MassEffectProfile)"_s});
-    QVERIFY(watcher.messages.isEmpty());
+    QCOMPARE(watcher.messages, QStringList());
     QVERIFY(!m_window->table().isActive());
+}
+
+// A libraryfolders.vdf too large to be one is passed over with a note; the rest of the search
+// goes on and the default profile opens.
+void TestMainWindow::startsPastOversizedLibraryList()
+{
+    m_home->putProfile(ProfileBuilder::typical().build());
+    const QString vdf = m_home->path() + u"/.local/share/Steam/steamapps/libraryfolders.vdf"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
+    QVERIFY(QFile(vdf).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::resize(vdf, 2 * 1024 * 1024));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"libraryfolders\\.vdf is larger than"_s));
+    open();
+    QCOMPARE(rowCount(), 46);
 }
 
 void TestMainWindow::startsOnDefaultProfile()
@@ -217,7 +233,7 @@ void TestMainWindow::startsOnDefaultProfile()
     const QString path = m_home->putProfile(builder.build());
     open();
 
-    QCOMPARE(m_window->profilePath(), path);
+    QCOMPARE(m_window->profilePath(), QDir::toNativeSeparators(path));
     QCOMPARE(rowCount(), 46);
     for (int id = 0; id < 46; ++id)
         QCOMPARE(tick(id) == Qt::Checked, builder.flags[static_cast<size_t>(id)] != 0);

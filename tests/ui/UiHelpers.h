@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
 
 #include <QByteArray>
@@ -41,6 +42,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    DocumentsFolder m_documents{m_dir.path() + QStringLiteral("/Documents")};
 };
 
 // The profile as a save writes it back: each counter block's achieved flag takes the value of

@@ -1,0 +1,122 @@
+#include "profile/NativePath.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <map>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace NativePath {
+
+namespace {
+
+bool isUtf8(const QByteArray& bytes, QString& text)
+{
+    text = QString::fromUtf8(bytes);
+    return text.toUtf8() == bytes;
+}
+
+#ifdef Q_OS_LINUX
+const QString FdPrefix = u"/proc/self/fd/"_s;
+
+// The folders opened so far, by their bytes, and the text each shows the user. They stay open
+// until the program ends, as the paths given out for them must keep working.
+struct OpenFolders
+{
+    QMutex mutex;
+    std::map<QByteArray, int> byName;
+    std::map<int, QString> shown;
+};
+
+OpenFolders& openFolders()
+{
+    static OpenFolders folders;
+    return folders;
+}
+
+// A descriptor of the folder, -1 when it cannot be opened.
+int folderDescriptor(const QByteArray& folder)
+{
+    OpenFolders& folders = openFolders();
+    const QMutexLocker lock(&folders.mutex);
+    if (const auto found = folders.byName.find(folder); found != folders.byName.end())
+        return found->second;
+    const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        folders.byName.emplace(folder, fd);
+        folders.shown.emplace(fd, QString::fromUtf8(folder));
+    }
+    return fd;
+}
+#endif
+
+} // namespace
+
+QString fromBytes(const QByteArray& path)
+{
+    QString text;
+    if (isUtf8(path, text))
+        return text;
+#ifdef Q_OS_LINUX
+    // The folder runs up to the end of the last component that is no UTF-8; the rest of the
+    // path is text and is named below the folder's descriptor.
+    qsizetype end = path.size();
+    while (end > 0) {
+        const qsizetype slash = path.lastIndexOf('/', end - 1);
+        QString component;
+        if (!isUtf8(path.mid(slash + 1, end - slash - 1), component))
+            break;
+        end = slash;
+    }
+    QString rest;
+    if (end > 0 && isUtf8(path.mid(end), rest)) {
+        const int fd = folderDescriptor(path.left(end));
+        if (fd >= 0)
+            return FdPrefix + QString::number(fd) + rest;
+    }
+#endif
+    // A name that cannot be opened reads as well as it can; opening it fails and says so.
+    return QFile::decodeName(path);
+}
+
+QStringList arguments(int argc, char* const argv[])
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments();
+#else
+    QStringList result;
+    for (int i = 0; i < argc; ++i)
+        result.append(fromBytes(QByteArray(argv[i])));
+    return result;
+#endif
+}
+
+QString display(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    if (!path.startsWith(FdPrefix))
+        return path;
+    const qsizetype end = path.indexOf(u'/', FdPrefix.size());
+    bool ok = false;
+    const int fd = QStringView(path).mid(FdPrefix.size(), end < 0 ? -1 : end - FdPrefix.size()).toInt(&ok);
+    OpenFolders& folders = openFolders();
+    const QMutexLocker lock(&folders.mutex);
+    const auto found = ok ? folders.shown.find(fd) : folders.shown.end();
+    if (found == folders.shown.end())
+        return path;
+    return found->second + (end < 0 ? QString() : path.mid(end));
+#else
+    return path;
+#endif
+}
+
+} // namespace NativePath

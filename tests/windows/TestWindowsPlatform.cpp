@@ -1,0 +1,260 @@
+// The Windows paths of both programs, run under Wine in a prefix of this suite's own: the
+// registry's documents folder, other programs holding the profile, and file names that only the
+// wide-character API can reach.
+
+#include "lang/LanguagePack.h"
+#include "profile/AchievementTable.h"
+#include "profile/ProfileDocument.h"
+#include "profile/ProfileWriter.h"
+#include "support/DocumentsFolder.h"
+#include "support/ProfileBuilder.h"
+#include "support/RecordingMessages.h"
+#include "support/TempProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <windows.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
+{
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+Run tool(const QStringList& arguments)
+{
+    return run(QString::fromUtf8(ORVANE_PROFILE_TOOL), QStringList{u"--language"_s, u"English"_s} + arguments);
+}
+
+// Another program with the profile open, for as long as it lives.
+class Holder
+{
+public:
+    Holder(const QString& path, const QString& sharing)
+    {
+        m_process.start(QString::fromUtf8(ORVANE_HOLD_FILE), {QDir::toNativeSeparators(path), sharing});
+        m_held = m_process.waitForReadyRead(30000) && m_process.readLine().trimmed() == "held";
+    }
+    ~Holder()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(30000);
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    QProcess m_process;
+    bool m_held = false;
+};
+
+const QString ShellFolders =
+    u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s;
+
+} // namespace
+
+class TestWindowsPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { LanguagePack::loadLanguage(u"English"_s); }
+    void documentsFolderFromTheRegistry();
+    void otherProgramHoldsTheProfile_data();
+    void otherProgramHoldsTheProfile();
+    void readOnlyProfileIsLeftAlone();
+    void namesOnlyTheWideApiReaches_data();
+    void namesOnlyTheWideApiReaches();
+};
+
+// Both programs find the default profile in the "Personal" shell folder, set here as a user
+// would see it set by Windows, with `reg add`, to a user folder with Cyrillic letters.
+void TestWindowsPlatform::documentsFolderFromTheRegistry()
+{
+    QTemporaryDir users;
+    const QString documents = users.filePath(u"Пётр Иванов/Мои документы"_s);
+    const QString profile = documents + u"/BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(profile).path()));
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    {
+        QFile file(profile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(builder.build());
+    }
+    // Restores the value afterwards; the value itself is written by the system's own tool.
+    const DocumentsFolder restore(documents);
+    const Run reg =
+        run(u"reg"_s,
+            {u"add"_s, u"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s, u"/v"_s,
+             u"Personal"_s, u"/t"_s, u"REG_SZ"_s, u"/d"_s, QDir::toNativeSeparators(documents) + u"  "_s, u"/f"_s});
+    QCOMPARE(reg.exitCode, 0);
+    QCOMPARE(QSettings(ShellFolders, QSettings::NativeFormat).value(u"Personal"_s).toString(),
+             QDir::toNativeSeparators(documents) + u"  "_s);
+
+    // The blanks after the value do not count.
+    const QString expected = QDir::toNativeSeparators(profile);
+    const Run located = tool({u"locate"_s});
+    QCOMPARE(located.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(located.out), expected + u'\n');
+    const Run shown = tool({u"show"_s, u"--json"_s});
+    QCOMPARE(shown.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), expected);
+
+    // The editor started without a profile shows the same window as the editor started on it.
+    QTemporaryDir shots;
+    const auto shoot = [&](const QStringList& arguments, const QString& name) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ORVANE_SCREENSHOT"_s, shots.filePath(name));
+        const Run editor = run(QString::fromUtf8(ORVANE_EDITOR), arguments, environment);
+        return editor.exitCode == 0 ? QImage(shots.filePath(name)) : QImage();
+    };
+    const QImage byDefault = shoot({}, u"default.png"_s);
+    const QImage named = shoot({expected}, u"named.png"_s);
+    QVERIFY(!byDefault.isNull());
+    QCOMPARE(byDefault, named);
+    QVERIFY(QFile::remove(profile));
+    const QImage without = shoot({}, u"without.png"_s);
+    QVERIFY(!without.isNull());
+    QVERIFY(without != named);
+}
+
+void TestWindowsPlatform::otherProgramHoldsTheProfile_data()
+{
+    QTest::addColumn<QString>("sharing");
+    QTest::addColumn<bool>("backedUp");
+    QTest::newRow("held without sharing") << u"none"_s << false;
+    QTest::newRow("read, shared for reading") << u"read"_s << true;
+}
+
+// Another program opens the profile after the editor loaded it. Loads and the save fail with the
+// messages of any file that cannot be opened, and the profile stays as it was.
+void TestWindowsPlatform::otherProgramHoldsTheProfile()
+{
+    QFETCH(QString, sharing);
+    QFETCH(bool, backedUp);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileDocument document(table, messages);
+    QCOMPARE(document.load(profile.path()), LoadResult::Loaded);
+    QVERIFY(table.locateId(1));
+    table.setField(AchievementTable::IsSet, 1);
+    {
+        const Holder holder(profile.path(), sharing);
+        QVERIFY(holder.held());
+
+        // A load takes the profile for itself, so it fails also beside a program that shares it.
+        const QString path = QDir::toNativeSeparators(profile.path());
+        const Run shown = tool({u"--profile"_s, path, u"show"_s});
+        QCOMPARE(shown.exitCode, 1);
+        QVERIFY2(shown.err.contains(u"Can't open file '%1' for reading."_s.arg(path).toUtf8()), shown.err.constData());
+
+        // Unshared, the backup cannot be read; when the user goes on, the write is refused.
+        messages.answerOk = true;
+        QCOMPARE(document.save(), SaveResult::CannotOpen);
+        QCOMPARE(messages.questions,
+                 backedUp ? QStringList() : QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
+        QCOMPARE(messages.messages, QStringList{u"Can't open file '"_s + profile.path() + u"' for writing."_s});
+    }
+    QCOMPARE(profile.read(), builder.build());
+    const QString backup = ProfileWriter::backupPath(profile.path());
+    QCOMPARE(QFile::exists(backup), backedUp);
+    if (backedUp)
+        QCOMPARE(TempProfile::readFile(backup), builder.build());
+}
+
+// A profile with the read-only attribute, as on a drive or share that refuses writes: the save
+// is refused and the profile is left as it was.
+void TestWindowsPlatform::readOnlyProfileIsLeftAlone()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const TempProfile profile(builder.build());
+    const std::wstring native = QDir::toNativeSeparators(profile.path()).toStdWString();
+    QVERIFY(::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
+    const HANDLE probe =
+        ::CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+        ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+        QSKIP("This system lets writes through the read-only attribute (Wine run by root does)");
+    }
+
+    const QString path = QDir::toNativeSeparators(profile.path());
+    QCOMPARE(tool({u"--profile"_s, path, u"show"_s}).exitCode, 0);
+    const Run saved = tool({u"--profile"_s, path, u"achieve"_s, u"1"_s});
+    ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+    QCOMPARE(saved.exitCode, 1);
+    QVERIFY2(saved.err.contains(u"Can't open file '%1' for writing."_s.arg(path).toUtf8()), saved.err.constData());
+    QCOMPARE(profile.read(), builder.build());
+}
+
+void TestWindowsPlatform::namesOnlyTheWideApiReaches_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QString deep;
+    while (deep.size() < MAX_PATH)
+        deep += u"/a folder with a long name to pass MAX_PATH"_s;
+    QTest::newRow("path longer than MAX_PATH") << deep << u"Profile.MassEffectProfile"_s;
+    // Outside the ANSI code page of an English system (1252), and outside any single one.
+    QTest::newRow("name outside the ANSI code page") << u"/Сохранения"_s << u"Профиль 日本.MassEffectProfile"_s;
+}
+
+// Load, save and backup behave as on Linux when only the wide-character API can name the file.
+void TestWindowsPlatform::namesOnlyTheWideApiReaches()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QTemporaryDir base;
+    const QString path = base.path() + folder + u'/' + name;
+    QVERIFY(QDir().mkpath(base.path() + folder));
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(builder.build());
+    }
+
+    const QString native = QDir::toNativeSeparators(path);
+    const Run shown = tool({u"--profile"_s, native, u"show"_s, u"--json"_s});
+    QVERIFY2(shown.exitCode == 0, shown.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), native);
+    const Run saved = tool({u"--profile"_s, native, u"achieve"_s, u"1"_s});
+    QVERIFY2(saved.exitCode == 0, saved.err.constData());
+    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(path)), builder.build());
+    QVERIFY(TempProfile::readFile(path) != builder.build());
+}
+
+QTEST_GUILESS_MAIN(TestWindowsPlatform)
+#include "TestWindowsPlatform.moc"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Windows build: both programs and the whole test suite cross-built with mingw-w64 against the
+# cached static Qt and libzip (tools/windows/build-qt.sh), the suite run under Wine and Xvfb, and
+# the portable zip packed.
+#   tools/windows/build-windows.sh          build what is missing, test, pack
+#   tools/windows/build-windows.sh --test   only when the cached Qt is there: build and test
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+BUILD="${WINDOWS_BUILD_DIR:-$ROOT/build-windows}"
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+PREFIX="$BUILD/wine-prefix"
+RUN="$ROOT/tools/windows/wine-run.sh"
+
+skip() {
+    echo "Windows suite skipped: $1; run ./build.sh windows once to enable it."
+    exit 0
+}
+if [ "${1:-}" = "--test" ]; then
+    for tool in x86_64-w64-mingw32-g++-posix wine xvfb-run; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+fi
+prefixes="$("$ROOT/tools/windows/build-qt.sh" --path)"
+qt="${prefixes%%;*}"
+if [ "${1:-}" = "--test" ] && [ ! -e "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    skip "no cached Windows Qt in $qt"
+fi
+prefixes="$(JOBS="${QT_JOBS:-$JOBS}" "$ROOT/tools/windows/build-qt.sh" | tail -1)"
+
+# The build's own Wine prefix, made before anything runs in it, so that parallel first runs do
+# not race to create it.
+if [ ! -e "$PREFIX/system.reg" ]; then
+    mkdir -p "$PREFIX"
+    WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+    WINEPREFIX="$PREFIX" wineserver --wait
+fi
+
+ORVANE_WINDOWS_PREFIXES="$prefixes" cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_CROSSCOMPILING_EMULATOR="$RUN;$PREFIX" \
+    -DORVANE_BUILD_BENCH=OFF -DORVANE_WINE_PREFIX="$PREFIX"
+cmake --build "$BUILD" --parallel "$JOBS"
+
+# The window tests use Qt's windows platform plugin, which under Wine needs an X display.
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$BUILD" --output-on-failure --parallel "$JOBS"
+WINEPREFIX="$PREFIX" wineserver --wait || true
+[ "${1:-}" = "--test" ] && exit 0
+
+# The portable download: both programs, the README as text and the licence, nothing to install.
+version="$(sed -n 's/^#define ORVANE_VERSION "\(.*\)"$/\1/p' "$BUILD/generated/BuildInfo.h")"
+name="orvane-profile-editor-$version-windows-x64"
+stage="$BUILD/package/$name"
+rm -rf "$BUILD/package" && mkdir -p "$stage"
+for program in orvane-profile-editor orvane-profile; do
+    x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$BUILD/$program.exe"
+done
+sed 's/$/\r/' "$ROOT/README.md" >"$stage/README.txt"
+for licence in LICENSE LICENSE.txt COPYING; do
+    if [ -e "$ROOT/$licence" ]; then
+        sed 's/$/\r/' "$ROOT/$licence" >"$stage/LICENSE.txt"
+    fi
+done
+rm -f "$BUILD/$name.zip"
+(cd "$BUILD/package" && cmake -E tar cf "$BUILD/$name.zip" --format=zip "$name")
+echo "Wrote $BUILD/$name.zip"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the build under Wine, in the build's own Wine prefix:
+#   wine-run.sh PREFIX PROGRAM.exe [ARGS...]
+# The build uses it as its cross-compiling emulator, for the tools it runs and for every test.
+set -euo pipefail
+export WINEPREFIX="$1"
+shift
+# A test that changes the registry runs in a prefix of its own, so that the others cannot undo its
+# change meanwhile (Wine rewrites the "Shell Folders" key whenever a program asks for a folder).
+# It is made from the build's prefix: the files linked, the registry copied.
+if [ -n "${ORVANE_TEST_WINEPREFIX:-}" ]; then
+    if [ ! -e "$ORVANE_TEST_WINEPREFIX/system.reg" ]; then
+        rm -rf "$ORVANE_TEST_WINEPREFIX"
+        mkdir -p "$(dirname "$ORVANE_TEST_WINEPREFIX")"
+        cp -al "$WINEPREFIX" "$ORVANE_TEST_WINEPREFIX.tmp"
+        for reg in "$WINEPREFIX"/*.reg; do
+            rm "$ORVANE_TEST_WINEPREFIX.tmp/${reg##*/}"
+            cp "$reg" "$ORVANE_TEST_WINEPREFIX.tmp/"
+        done
+        mv "$ORVANE_TEST_WINEPREFIX.tmp" "$ORVANE_TEST_WINEPREFIX"
+    fi
+    export WINEPREFIX="$ORVANE_TEST_WINEPREFIX"
+fi
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko installer prompts: the programs need neither.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Qt on Windows sends test logs and warnings to the debugger unless a console is attached; under
+# Wine the output is a pipe, so ask for it there.
+export QT_FORCE_STDERR_LOGGING=1
+# Wine keeps the host's QT_* variables from Windows programs and hands on WINEQT_* ones as QT_*.
+while IFS='=' read -r name _; do
+    case "$name" in QT_*) export "WINE$name=${!name}" ;; esac
+done < <(env)
+exec wine "$@"
