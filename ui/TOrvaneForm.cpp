@@ -63,16 +63,6 @@ void setFaceColour(QWidget* widget, bool face)
     widget->setPalette(palette);
 }
 
-// Qt's own texts (the buttons of message boxes, the Open dialog) in the chosen language. The
-// translation is built into the program, so that the Windows build has it too.
-void useQtTexts(const QString& language)
-{
-    static QTranslator translator;
-    QCoreApplication::removeTranslator(&translator);
-    if (language == u"Russian"_s && translator.load(u":/orvane/translations/qtbase_ru.qm"_s))
-        QCoreApplication::installTranslator(&translator);
-}
-
 QStringList changeLines(const std::vector<PendingChanges::Change>& changes)
 {
     QStringList lines;
@@ -102,6 +92,7 @@ TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& st
 
 TOrvaneForm::~TOrvaneForm()
 {
+    QCoreApplication::removeTranslator(&m_qtTexts);
     m_table.setEditCommitter({});
     qApp->removeEventFilter(this);
     m_ui->dbeValue->removeEventFilter(this);
@@ -323,7 +314,11 @@ void TOrvaneForm::postLoadRefresh()
 void TOrvaneForm::LoadLanguage()
 {
     LanguagePack::loadLanguage(m_ui->cbLang->currentText());
-    useQtTexts(m_ui->cbLang->currentText());
+    // Qt's own texts (the buttons of message boxes, the Open dialog) follow. The translation is
+    // built into the program, so that the Windows build has it too.
+    QCoreApplication::removeTranslator(&m_qtTexts);
+    if (m_ui->cbLang->currentText() == u"Russian"_s && m_qtTexts.load(u":/orvane/translations/qtbase_ru.qm"_s))
+        QCoreApplication::installTranslator(&m_qtTexts);
     retranslate();
     if (m_about)
         m_about->retranslate();

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScopedPointer>
+#include <QTranslator>
 #include <array>
 #include <utility>
 
@@ -156,6 +157,8 @@ private:
     QFileDialog* m_openDialog = nullptr;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
+    // Qt's own texts in the chosen language, installed while Russian is chosen.
+    QTranslator m_qtTexts;
     int m_languageIndex = -1;
     // Set when a commit refused the Current field's text, so that leaving the field does not
     // report the same refusal a second time.
