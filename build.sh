@@ -29,12 +29,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-d
     help2man qt6-translations-l10n)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
-# The kill sweep among the tests kills the tool at each system call of a save with strace.
-TEST_PACKAGES=(strace)
 # The Windows build: mingw-w64 with the posix thread model (which Qt needs), Wine and Xvfb for the
 # tests, and what unpacks Debian's source packages of Qt and libzip.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     wine xvfb xauth dpkg-dev xz-utils)
+# The kill sweep among the tests kills the tool at each system call of a save with strace.
+TEST_PACKAGES=(strace)
 
 install_missing() {
     local missing=()

@@ -527,7 +527,7 @@ private slots:
         const QString documents = QDir::toNativeSeparators(place(u"Documents"_s));
         const Run located = run({u"locate"_s});
         QCOMPARE(located.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(located.out), documents + u'\n');
+        QCOMPARE(QString::fromUtf8(located.out), documents + u"\tDocuments\n"_s);
         const Run shown = run({u"show"_s, u"--json"_s});
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), documents);
@@ -559,6 +559,9 @@ private slots:
     // The search passes over a library list too large to be one, and the tool says so.
     void oversizedLibraryListIsNoted()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Steam libraries are searched on Linux only");
+#endif
         const QString vdf = m_home->filePath(u".local/share/Steam/steamapps/libraryfolders.vdf"_s);
         QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));
         QVERIFY(QFile(vdf).open(QIODevice::WriteOnly));

@@ -19,12 +19,14 @@ QList<qint64> pids(const QList<GameProcess::Found>& found)
     return result;
 }
 
+#ifndef Q_OS_WIN
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+#endif
 
 } // namespace
 
