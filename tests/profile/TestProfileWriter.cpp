@@ -200,9 +200,11 @@ void TestProfileWriter::failedBackupAsks()
 
 void TestProfileWriter::readOnlyProfileIsLeftUnchanged()
 {
+#ifndef Q_OS_WIN
     // Permission bits do not stop root.
     if (::geteuid() == 0)
         QSKIP("root writes into read-only files");
+#endif
     const ProfileBuilder builder = ProfileBuilder::typical();
     Session session(builder);
     QVERIFY(session.table.locateId(3));
