@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
@@ -453,6 +454,9 @@ void TestWorkingOnProfile::gameRunningAsksBeforeSave_data()
 
 void TestWorkingOnProfile::gameRunningAsksBeforeSave()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in is a Unix program");
+#endif
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, saved);
     const ProfileBuilder builder = ProfileBuilder::typical();
@@ -461,7 +465,7 @@ void TestWorkingOnProfile::gameRunningAsksBeforeSave()
 
     // A stand-in for the game: a program named as the game's executable.
     const QString game = m_home->path() + u"/MassEffect.exe"_s;
-    QVERIFY(QFile::copy(u"/bin/sleep"_s, game));
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable(u"sleep"_s), game));
     QProcess process;
     process.start(game, {u"30"_s});
     QVERIFY(process.waitForStarted());
@@ -488,6 +492,9 @@ void TestWorkingOnProfile::gameRunningAsksBeforeSave()
 
 void TestWorkingOnProfile::foundProfilesOpenOne()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the documents folder comes from the registry there");
+#endif
     const QString found = m_home->putProfile(ProfileBuilder::typical().build());
     const TempProfile other(ProfileBuilder::typical().build());
     open(other.path());
@@ -740,7 +747,7 @@ void TestWorkingOnProfile::habits()
         dialog->reject();
     };
     action("aOpenFile")->trigger();
-    QCOMPARE(folder, QDir(m_home->path()).absolutePath());
+    QCOMPARE(folder, QDir::home().absolutePath());
 
     // The file name's completer leaves no popup behind when the dialog closes.
     for (const char* name : {"Pa.MassEffectProfile", "Pb.MassEffectProfile"})
