@@ -609,13 +609,23 @@ void TestWorkingOnProfile::filter()
 void TestWorkingOnProfile::restoreFromEachCopy_data()
 {
     QTest::addColumn<int>("copy");
-    QTest::newRow("backup") << 0;
-    QTest::newRow("original") << 1;
+    // Written over the chosen copy after the saves, unless empty.
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("backup") << 0 << QByteArray() << QString();
+    QTest::newRow("original") << 1 << QByteArray() << QString();
+    ProfileBuilder foreign = ProfileBuilder::typical();
+    foreign.counters[0].requiredValue = 100;
+    QTest::newRow("backup of another profile") << 0 << foreign.build() << u"belongs to another profile"_s;
+    QTest::newRow("original cut short") << 1 << ProfileBuilder::typical().build().left(4000)
+                                        << u"not a Mass Effect profile"_s;
 }
 
 void TestWorkingOnProfile::restoreFromEachCopy()
 {
     QFETCH(int, copy);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, error);
     const ProfileBuilder builder = ProfileBuilder::typical();
     open(m_home->putProfile(builder.build()));
     ModalWatcher watcher;
@@ -625,9 +635,14 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     perform(Edit::UntickRow);
     save();
     QCOMPARE(TempProfile::readFile(ProfileCopies::originalPath(m_path)), builder.build());
+    const QString copyPath = copy == 0 ? ProfileWriter::backupPath(m_path) : ProfileCopies::originalPath(m_path);
+    if (!replacement.isEmpty())
+        TempProfile::writeFile(copyPath, replacement);
+    const QByteArray before = TempProfile::readFile(m_path);
 
     QStringList copies;
     QStringList shownChanges;
+    QString caption;
     watcher.onDialog = [&](QDialog* dialog) {
         auto* choices = dialog->findChild<QListWidget*>(u"lbCopies"_s);
         for (int row = 0; row < choices->count(); ++row)
@@ -636,21 +651,33 @@ void TestWorkingOnProfile::restoreFromEachCopy()
         auto* changes = dialog->findChild<QListWidget*>(u"lbChangeList"_s);
         for (int row = 0; row < changes->count(); ++row)
             shownChanges.append(changes->item(row)->text());
-        dialog->accept();
+        caption = dialog->findChild<QLabel*>(u"lCaption"_s)->text();
+        if (dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled())
+            dialog->accept();
+        else
+            dialog->reject();
     };
     action("aRestore")->trigger();
 
     QCOMPARE(copies.size(), 2);
     QVERIFY(copies[0].startsWith(QDir::toNativeSeparators(m_path + u".backup, saved "_s)));
     QVERIFY(copies[1].startsWith(QDir::toNativeSeparators(m_path + u".original, saved "_s)));
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    if (!error.isEmpty()) {
+        // Named with what is wrong; nothing is written.
+        QVERIFY2(caption.contains(copyPath) && caption.contains(error), qPrintable(caption));
+        QVERIFY(shownChanges.isEmpty());
+        QCOMPARE(TempProfile::readFile(m_path), before);
+        return;
+    }
     const QStringList expected =
         copy == 0 ? QStringList{u"8 Pistol Expert: isSet 0 -> 1"_s}
                   : QStringList{u"1 Medal of Heroism: isSet 1 -> 0"_s, u"8 Pistol Expert: isSet 0 -> 1"_s};
     QCOMPARE(shownChanges, expected);
-    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
     QCOMPARE(TempProfile::readFile(m_path),
              copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : savedBytes(builder));
     // The restore replaced a state that the backup now holds, and the original stays.
+    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(m_path)), before);
     QCOMPARE(TempProfile::readFile(ProfileCopies::originalPath(m_path)), builder.build());
 }
 
