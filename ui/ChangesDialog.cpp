@@ -14,9 +14,9 @@ ChangesDialog::ChangesDialog(const QString& title, const QString& caption, std::
         m_ui->lbCopies->addItem(source.title);
     // A single source needs no choosing.
     m_ui->lbCopies->setVisible(m_sources.size() > 1);
-    connect(m_ui->lbCopies, &QListWidget::currentRowChanged, this, &ChangesDialog::show);
+    connect(m_ui->lbCopies, &QListWidget::currentRowChanged, this, &ChangesDialog::showSource);
     m_ui->lbCopies->setCurrentRow(0);
-    show(0);
+    showSource(0);
 }
 
 ChangesDialog::~ChangesDialog() = default;
@@ -26,7 +26,7 @@ int ChangesDialog::chosen() const
     return m_ui->lbCopies->currentRow();
 }
 
-void ChangesDialog::show(int index)
+void ChangesDialog::showSource(int index)
 {
     m_ui->lbChangeList->clear();
     bool usable = false;

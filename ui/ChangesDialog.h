@@ -33,7 +33,7 @@ public:
     int chosen() const;
 
 private:
-    void show(int index);
+    void showSource(int index);
 
     const QScopedPointer<Ui::ChangesDialog> m_ui;
     const QString m_caption;

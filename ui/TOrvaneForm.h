@@ -115,7 +115,8 @@ private:
     void placeFilteredRow();
     void bFixClick();
     // Takes the flags and counters of a source into the table as one step and saves, after
-    // showing what would change; `sources` are the candidates the user chooses from.
+    // showing what would change; `paths` are the files the user chooses from, copies of the open
+    // profile when `copiesOfOpen`.
     void takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen);
     // False when the game runs and the user does not want to save anyway.
     bool gameCheckPasses();
