@@ -239,7 +239,9 @@ void TOrvaneForm::setUpWorkingOnProfile()
     m_statusUnsaved->setObjectName(u"lStatusUnsaved"_s);
     for (QLabel* label : {m_statusPath, m_statusAchieved, m_statusUnsaved})
         statusBar()->addPermanentWidget(label);
-    m_ui->sMain->setStretchFactor(1, 1);
+    // A growing window widens the list too, so that long names (Russian ones) show whole.
+    m_ui->sMain->setStretchFactor(0, 1);
+    m_ui->sMain->setStretchFactor(1, 2);
     setAcceptDrops(true);
     // The design's window is the list and the panel; the change list and the status bar come on top.
     // The raw grid needs the room; the changes show in its own rows there.
@@ -282,6 +284,20 @@ void TOrvaneForm::FormCreate(const QString& startPath)
         m_openFolder = QFileInfo(profile).absolutePath();
     if (!profile.isEmpty())
         LoadFile(profile);
+    // Once shown: only then is the splitter laid out and its room known.
+    QTimer::singleShot(0, this, [this] { fitListToNames(); });
+}
+
+void TOrvaneForm::fitListToNames()
+{
+    // The list starts wide enough for its longest name, up to half the room, never below its
+    // design width. Laid out by now, the panel tells what it takes around the rows; a little
+    // slack keeps the longest name from being elided.
+    const int around = m_ui->pList->width() - m_ui->clbList->viewport()->width();
+    const int wanted = m_ui->clbList->sizeHintForColumn(0) + around + m_ui->clbList->fontMetrics().averageCharWidth();
+    const int room = m_ui->sMain->width();
+    const int list = std::clamp(wanted, m_ui->pList->minimumWidth(), std::max(m_ui->pList->minimumWidth(), room / 2));
+    m_ui->sMain->setSizes({list, room - list});
 }
 
 void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
@@ -700,7 +716,8 @@ void TOrvaneForm::showWorkingState()
             ++achieved;
     }
     const bool open = m_table.recordCount() > 0;
-    m_statusPath->setText(QDir::toNativeSeparators(profilePath()));
+    m_statusPath->setText(
+        profilePath().isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(profilePath()).absoluteFilePath()));
     m_statusAchieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achieved).arg(AchievementLimits::Count - 1)
                                    : QString());
     m_statusUnsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());

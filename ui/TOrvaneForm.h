@@ -80,6 +80,7 @@ private:
     std::array<std::pair<QWidget*, AchievementTable::Column>, 6> bindings() const;
     void setUpControls();
     void FormCreate(const QString& startPath);
+    void fitListToNames();
     void retranslate();
     void postLoadRefresh();
     EditResult commitEdit();

@@ -111,6 +111,8 @@ private slots:
     void applyFromAnotherFile();
     void habits();
     void debugGridShowsWholeTitles();
+    void listWidensWithWindow_data();
+    void listWidensWithWindow();
 
 private:
     void open(const QString& path);
@@ -818,6 +820,24 @@ void TestWorkingOnProfile::debugGridShowsWholeTitles()
     QVERIFY(header->length() <= grid->viewport()->width());
     // Rows one line high, also for the long texts.
     QVERIFY(grid->rowHeight(9) < 2 * grid->fontMetrics().height());
+}
+
+void TestWorkingOnProfile::listWidensWithWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << u"English"_s;
+    QTest::newRow("Russian") << u"Russian"_s;
+}
+
+void TestWorkingOnProfile::listWidensWithWindow()
+{
+    QFETCH(QString, language);
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    child<QComboBox>("cbLang")->setCurrentText(language);
+    m_window->resize(1400, m_window->height());
+    QTRY_COMPARE(m_window->width(), 1400);
+    QVERIFY2(list()->viewport()->width() >= list()->sizeHintForColumn(0),
+             qPrintable(u"%1 < %2"_s.arg(list()->viewport()->width()).arg(list()->sizeHintForColumn(0))));
 }
 
 QTEST_MAIN(TestWorkingOnProfile)
