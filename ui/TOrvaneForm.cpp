@@ -71,6 +71,31 @@ QStringList changeLines(const std::vector<PendingChanges::Change>& changes)
     return lines;
 }
 
+// A source as the change preview shows it: its file and date, and what taking its values into
+// the table holding `now` would change, tried on a copy of the table; or why it cannot be used.
+ChangesDialog::Source preview(const QString& path, const SourceRead& taken, const PendingChanges::Snapshot& now)
+{
+    ChangesDialog::Source source;
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    source.title =
+        info.exists()
+            ? GetString(u"RESTORE_FROM").arg(shown, QLocale().toString(info.lastModified(), QLocale::ShortFormat))
+            : GetString(u"RESTORE_MISSING").arg(shown);
+    if (!taken.source) {
+        source.error = taken.error;
+        return source;
+    }
+    AchievementTable trial;
+    trial.open();
+    for (const AchievementRecord& record : now)
+        trial.appendValues(record);
+    source.error = taken.source->applyTo(trial);
+    if (source.error.isEmpty())
+        source.changes = changeLines(PendingChanges::list(now, trial));
+    return source;
+}
+
 bool isWithin(const QObject* object, const QWidget* window)
 {
     const auto* widget = qobject_cast<const QWidget*>(object);
@@ -834,33 +859,14 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
 {
     if (!m_table.hasCurrent() || !commitBeforeAction())
         return;
-    // Each source is tried on a copy of the table, so that the list shows what it would change.
     std::vector<ChangesDialog::Source> sources;
     std::vector<std::optional<AchievementSource>> read;
     const PendingChanges::Snapshot now = PendingChanges::snapshot(m_table);
     for (const QString& path : paths) {
-        ChangesDialog::Source source;
-        const QFileInfo info(path);
-        const QString shown = QDir::toNativeSeparators(path);
-        source.title =
-            info.exists()
-                ? GetString(u"RESTORE_FROM").arg(shown, QLocale().toString(info.lastModified(), QLocale::ShortFormat))
-                : GetString(u"RESTORE_MISSING").arg(shown);
         SourceRead taken =
             copiesOfOpen ? AchievementSource::fromCopy(path, m_table) : AchievementSource::fromFile(path);
-        if (taken.source) {
-            AchievementTable trial;
-            trial.open();
-            for (const AchievementRecord& record : now)
-                trial.appendValues(record);
-            source.error = taken.source->applyTo(trial);
-            if (source.error.isEmpty())
-                source.changes = changeLines(PendingChanges::list(now, trial));
-        } else {
-            source.error = taken.error;
-        }
-        sources.push_back(source);
-        read.push_back(source.error.isEmpty() ? taken.source : std::nullopt);
+        sources.push_back(preview(path, taken, now));
+        read.push_back(sources.back().error.isEmpty() ? taken.source : std::nullopt);
     }
     ChangesDialog dialog(title, GetString(u"CONFIRM_CHANGES").arg(QDir::toNativeSeparators(profilePath())),
                          std::move(sources), this);
