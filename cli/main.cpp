@@ -14,20 +14,20 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 bool inputIsTerminal()
 {
 #ifdef Q_OS_WIN
-    return _isatty(_fileno(stdin)) != 0;
+    return ::_isatty(::_fileno(stdin)) != 0;
 #else
     return isatty(STDIN_FILENO) != 0;
 #endif
 }
 
 } // namespace
-
-using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char* argv[])
 {

@@ -115,17 +115,17 @@ class TestProfileTool : public QObject
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<DocumentsFolder> m_documents;
     // The tool's working folder, where a path taken from a mistaken option would land.
     std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<DocumentsFolder> m_documents;
 
 private slots:
     void init()
     {
         m_documents.reset();
         m_home = std::make_unique<QTemporaryDir>();
-        m_work = std::make_unique<QTemporaryDir>();
         m_documents = std::make_unique<DocumentsFolder>(m_home->filePath(u"Documents"_s));
+        m_work = std::make_unique<QTemporaryDir>();
     }
 
     void showJsonMatchesTable_data()
@@ -556,10 +556,11 @@ private slots:
 #endif
     }
 
-    // The search passes over a library list too large to be one, and the tool says so.
+    // The search passes over a library list too large to be one, and the tool says so. Steam
+    // libraries are searched on Linux only.
     void oversizedLibraryListIsNoted()
     {
-#ifdef Q_OS_WIN
+#ifndef Q_OS_LINUX
         QSKIP("Steam libraries are searched on Linux only");
 #endif
         const QString vdf = m_home->filePath(u".local/share/Steam/steamapps/libraryfolders.vdf"_s);

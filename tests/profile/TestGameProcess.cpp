@@ -102,25 +102,37 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("linkSleep");
-        QTest::newRow("a link named MassEffect.exe") << QString() << QStringList{u"30"_s} << true;
+        QTest::addColumn<bool>("copy"); // `program` runs as a copy or link named MassEffect.exe
+#ifdef Q_OS_WIN
+        // A program that holds a file (@FILE) until its input closes.
+        QTest::newRow("a copy named MassEffect.exe")
+            << QString::fromUtf8(ORVANE_HOLD_FILE) << QStringList{u"@FILE"_s, u"read"_s} << true;
+#else
+        QTest::newRow("a link named MassEffect.exe")
+            << QStandardPaths::findExecutable(u"sleep"_s) << QStringList{u"30"_s} << true;
         QTest::newRow("a Windows path as its command")
             << u"bash"_s << QStringList{u"-c"_s, u"exec -a 'Z:\\games\\Mass Effect\\MassEffect.exe' sleep 30"_s}
             << false;
+#endif
     }
 
     void findsStandIn()
     {
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
-        QFETCH(bool, linkSleep);
-#ifdef Q_OS_WIN
-        QSKIP("the stand-ins are Unix programs");
-#endif
+        QFETCH(bool, copy);
         QTemporaryDir folder;
-        if (linkSleep) {
-            program = folder.filePath(u"MassEffect.exe"_s);
-            QVERIFY(QFile::link(QStandardPaths::findExecutable(u"sleep"_s), program));
+        const QString held = folder.filePath(u"held"_s);
+        QVERIFY(QFile(held).open(QIODevice::WriteOnly));
+        arguments.replaceInStrings(u"@FILE"_s, QDir::toNativeSeparators(held));
+        if (copy) {
+            const QString standIn = folder.filePath(GameProcess::executableName());
+#ifdef Q_OS_WIN
+            QVERIFY(QFile::copy(program, standIn));
+#else
+            QVERIFY(QFile::link(program, standIn));
+#endif
+            program = standIn;
         }
         QProcess standIn;
         standIn.start(program, arguments);

@@ -219,6 +219,9 @@ private slots:
 
     void hostileLibraryFolders()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("Steam libraries are searched on Linux only; the timings are for Linux file systems");
+#endif
         QFETCH(QByteArray, vdf);
         QFETCH(qint64, size);
         QFETCH(int, libraries);

@@ -216,6 +216,9 @@ void TestMainWindow::startsWithoutDefaultProfile()
 // goes on and the default profile opens.
 void TestMainWindow::startsPastOversizedLibraryList()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("Steam libraries are searched on Linux only");
+#endif
     m_home->putProfile(ProfileBuilder::typical().build());
     const QString vdf = m_home->path() + u"/.local/share/Steam/steamapps/libraryfolders.vdf"_s;
     QVERIFY(QDir().mkpath(QFileInfo(vdf).path()));

@@ -125,7 +125,7 @@ void TestWindowsPlatform::documentsFolderFromTheRegistry()
     const QString expected = QDir::toNativeSeparators(profile);
     const Run located = tool({u"locate"_s});
     QCOMPARE(located.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(located.out), expected + u'\n');
+    QCOMPARE(QString::fromUtf8(located.out), expected + u"\tDocuments\n"_s);
     const Run shown = tool({u"show"_s, u"--json"_s});
     QCOMPARE(shown.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), expected);
