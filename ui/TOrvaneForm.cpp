@@ -634,7 +634,7 @@ void TOrvaneForm::aSaveFileExecute()
 
 bool TOrvaneForm::gameCheckPasses()
 {
-    const QList<GameProcess::Found> game = GameProcess::running();
+    const QList<GameProcess::Found> game = m_gameFinder ? m_gameFinder() : QList<GameProcess::Found>();
     if (game.isEmpty())
         return true;
     const QString process = u"%1: %2"_s.arg(game.first().pid).arg(game.first().command);

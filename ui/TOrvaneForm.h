@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
+#include "profile/GameProcess.h"
 #include "profile/ProfileDocument.h"
 #include "ui/MessageBoxMessages.h"
 
@@ -9,6 +10,7 @@
 #include <QScopedPointer>
 #include <QTranslator>
 #include <array>
+#include <functional>
 #include <utility>
 
 class AchievementFilter;
@@ -61,6 +63,10 @@ public:
     void LoadList();
     // Moves the table to the selected row's achievement; false when it stays where it is.
     bool Synchronize();
+
+    // Finds the running game before a save; the running processes unless set otherwise.
+    using GameFinder = std::function<QList<GameProcess::Found>()>;
+    void setGameFinder(GameFinder finder) { m_gameFinder = std::move(finder); }
 
     AchievementTable& table() { return m_table; }
     EditHistory& history() { return *m_history; }
@@ -159,6 +165,7 @@ private:
     QFileDialog* m_openDialog = nullptr;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
+    GameFinder m_gameFinder = &GameProcess::running;
     // Qt's own texts in the chosen language, installed while Russian is chosen.
     QTranslator m_qtTexts;
     int m_languageIndex = -1;

@@ -155,6 +155,9 @@ void TestWorkingOnProfile::open(const QString& path)
 {
     m_path = path;
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, path);
+    // Only the game check's own test looks at the running processes: a stand-in of another suite
+    // on the machine must not ask about the saves of the others.
+    m_window->setGameFinder({});
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -472,6 +475,7 @@ void TestWorkingOnProfile::gameRunningAsksBeforeSave()
     process.start(game, {u"30"_s});
     QVERIFY(process.waitForStarted());
 
+    m_window->setGameFinder(&GameProcess::running);
     ModalWatcher watcher;
     watcher.answer = answer;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
