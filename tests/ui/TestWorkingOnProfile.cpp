@@ -599,6 +599,12 @@ void TestWorkingOnProfile::filter()
         QCOMPARE(m_window->table().currentRecord().id, std::optional<qint32>(shown.first()));
         QCOMPARE(list()->currentIndex().row(), 0);
         QCOMPARE(child<QLineEdit>("DBEdit1")->text(), list()->currentIndex().data().toString());
+        // A tick in the filtered list goes to that row's achievement.
+        const AchievementTable& table = m_window->table();
+        const qint32 before = table.record(table.rowOfId(shown.last())).isSet.value_or(0);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkIndicatorCentre(list(), int(shown.size()) - 1));
+        QCOMPARE(table.record(table.rowOfId(shown.last())).isSet, std::optional<qint32>(before == 0 ? 1 : 0));
+        QCOMPARE(table.currentRecord().id, std::optional<qint32>(shown.last()));
     } else {
         QVERIFY(!list()->currentIndex().isValid());
     }
