@@ -226,8 +226,6 @@ void TOrvaneForm::setUpControls()
     connect(m_ui->aSaveFile, &QAction::triggered, this, &TOrvaneForm::aSaveFileExecute);
     connect(m_ui->aExit, &QAction::triggered, this, &TOrvaneForm::aExitExecute);
     connect(m_ui->aAbout, &QAction::triggered, this, &TOrvaneForm::aAboutExecute);
-    // About sits on the menu bar itself, whose own actions take no shortcuts; F1 works window-wide.
-    addAction(m_ui->aAbout);
     connect(m_ui->cbLang, &QComboBox::currentIndexChanged, this, &TOrvaneForm::cbLangChange);
     connect(m_listModel, &AchievementListModel::toggleRequested, this, &TOrvaneForm::clbListClickCheck);
     connect(m_ui->lAchieved, &QCheckBox::clicked, this, &TOrvaneForm::lAchievedClick);
@@ -268,8 +266,8 @@ void TOrvaneForm::setUpWorkingOnProfile()
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
     setAcceptDrops(true);
-    // The design's window is the list and the panel; the change list and the status bar come on top.
-    // The raw grid needs the room; the changes show in its own rows there.
+    // The list and the panel keep the form's size; the change list and the status bar come on
+    // top. In debug mode the raw grid needs the room, and its own rows show every value.
     m_ui->dChanges->setVisible(!m_debugMode);
     resize(std::max(width() + (m_debugMode ? 0 : m_ui->dChanges->sizeHint().width()), minimumSizeHint().width()),
            height() + statusBar()->sizeHint().height());
@@ -315,8 +313,8 @@ void TOrvaneForm::FormCreate(const QString& startPath)
 
 void TOrvaneForm::fitListToNames()
 {
-    // The list starts wide enough for its longest name, up to half the room, never below its
-    // design width. Laid out by now, the panel tells what it takes around the rows; a little
+    // The list starts wide enough for its longest name, up to half the room, never below the
+    // form's width for it. Laid out by now, the panel tells what it takes around the rows; a little
     // slack keeps the longest name from being elided.
     const int around = m_ui->pList->width() - m_ui->clbList->viewport()->width();
     const int wanted = m_ui->clbList->sizeHintForColumn(0) + around + m_ui->clbList->fontMetrics().averageCharWidth();
