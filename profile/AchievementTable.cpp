@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -372,15 +372,21 @@ void AchievementTable::sortById()
     // Null IDs first, then ascending; equal IDs keep their order of adding. The rows are sorted
     // as indexes, then moved once each to their places.
     const int count = recordCount();
+    // By insertion, on (key, row) pairs where a null ID keys below every integer: stable, and
+    // quick for the few dozen rows of a load, which come as two runs already in order (the
+    // counter records, then the flags' own).
+    std::vector<std::pair<qint64, int>> keyed(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        const std::optional<qint32>& id = m_records[static_cast<size_t>(row)].fields.id;
+        const qint64 key = id ? qint64{*id} : std::numeric_limits<qint64>::min();
+        size_t to = static_cast<size_t>(row);
+        for (; to > 0 && key < keyed[to - 1].first; --to)
+            keyed[to] = keyed[to - 1];
+        keyed[to] = {key, row};
+    }
     std::vector<int> source(static_cast<size_t>(count)); // source[i]: the row whose record goes to row i
-    std::iota(source.begin(), source.end(), 0);
-    std::stable_sort(source.begin(), source.end(), [this](int a, int b) {
-        const std::optional<qint32>& left = record(a).id;
-        const std::optional<qint32>& right = record(b).id;
-        if (!left || !right)
-            return !left && right;
-        return *left < *right;
-    });
+    for (int row = 0; row < count; ++row)
+        source[static_cast<size_t>(row)] = keyed[static_cast<size_t>(row)].second;
     std::vector<int> newRow(static_cast<size_t>(count));
     for (int row = 0; row < count; ++row)
         newRow[static_cast<size_t>(source[static_cast<size_t>(row)])] = row;

@@ -57,7 +57,8 @@ bool LockedFile::open(const QString& path, Mode mode, int lockWaitMs)
 #else
     const QByteArray native = QFile::encodeName(path);
     do {
-        // Non-blocking, so that a FIFO in the profile's place cannot hang the open.
+        // Non-blocking, so that a FIFO in the profile's place cannot hang the open. The flag can
+        // stay: it has no effect on the reads and writes of a regular file, the only kind kept open.
         m_fd = ::open(native.constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0) {
@@ -79,10 +80,6 @@ bool LockedFile::open(const QString& path, Mode mode, int lockWaitMs)
     // Taken under the lock. A directory, a FIFO or a device opens too, but only a regular file
     // is a profile.
     m_openedStamp = FileStamp::ofDescriptor(m_fd, &m_identity);
-#ifndef Q_OS_WIN
-    if (m_openedStamp.isValid())
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-#endif
     if (!m_openedStamp.isValid() ||
         !QIODevice::open((write ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered)) {
         close();
@@ -134,10 +131,14 @@ bool LockedFile::digestToEnd(quint64& digest)
 {
     if (!m_digesting)
         return false;
-    // Reading from where the digest stopped brings it to the end through readData.
+    // Reading from where the digest stopped brings it to the end through readData. The file is
+    // locked: where it ended when opened is its end, without a read to confirm it.
+    if (m_digest.length() == m_openedStamp.size) {
+        digest = m_digest.value();
+        return true;
+    }
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     const qint64 resume = pos();
-    // The file is locked: where it ended when opened is its end, without a read to confirm it.
     while (m_digest.length() != m_openedStamp.size) {
         if (!seek(m_digest.length()))
             return false;

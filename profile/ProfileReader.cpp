@@ -77,7 +77,10 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
 
 LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)
 {
-    ZStringReader reader(device);
+    constexpr qsizetype ReadBufferSize = 64 * 1024;
+    if (!m_readBuffer)
+        m_readBuffer = std::make_unique_for_overwrite<char[]>(ReadBufferSize);
+    ZStringReader reader(device, std::span<char>(m_readBuffer.get(), ReadBufferSize));
     reader.setExpectedEnd(size);
     QByteArrayView piece;
 
@@ -85,25 +88,32 @@ LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)
     if (!reader.findZString(anchorName()))
         return LoadResult::NotAProfile;
 
-    for (CounterRecord& counter : m_counters) {
+    // The row of the first counter record of each achievement number, for the flags below.
+    std::array<int, AchievementLimits::Count> counterRow;
+    counterRow.fill(-1);
+    for (int counter = 0; counter < CounterCount; ++counter) {
         if (!reader.readZString(piece))
             return LoadResult::NotAProfile;
-        // Takes the storage of the previous load's name when there is room.
-        counter.name.resize(piece.size());
-        std::memcpy(counter.name.data(), piece.data(), static_cast<size_t>(piece.size()));
+        // The view lasts only until the next read.
+        QString name = QString::fromLatin1(piece);
         const std::optional<qint32> blockPos = position(reader.pos());
-        if (!blockPos || !reader.readBytes(counter.block.data(), BlockSize))
+        std::array<char, BlockSize> block;
+        if (!blockPos || !reader.readBytes(block.data(), BlockSize))
             return LoadResult::Damaged;
-        const std::span<const char> block(counter.block);
-        AchievementRecord record;
         // The block stores the achievement number plus one.
-        record.id = static_cast<qint32>(static_cast<quint32>(LittleEndian::readInt32(block, IdOffset)) - 1U);
-        record.name = QString::fromLatin1(counter.name);
-        record.value = LittleEndian::readInt32(block, ValueOffset);
-        record.requiredValue = LittleEndian::readInt32(block, RequiredValueOffset);
-        record.isSet = LittleEndian::readInt32(block, IsSetOffset);
-        record.cPos = blockPos;
-        m_table.appendValues(std::move(record));
+        const auto id = static_cast<qint32>(static_cast<quint32>(LittleEndian::readInt32(block, IdOffset)) - 1U);
+        if (id >= 0 && id < AchievementLimits::Count && counterRow[static_cast<size_t>(id)] < 0)
+            counterRow[static_cast<size_t>(id)] = m_table.recordCount();
+        // Records are built in the call rather than in a local that is then moved: GCC writes a
+        // std::optional as value and flag apart, and a copy right after reads both back as one
+        // word, which stalls the processor (store forwarding) on every field.
+        m_table.appendValues({.id = id,
+                              .name = std::move(name),
+                              .value = LittleEndian::readInt32(block, ValueOffset),
+                              .requiredValue = LittleEndian::readInt32(block, RequiredValueOffset),
+                              .isSet = LittleEndian::readInt32(block, IsSetOffset),
+                              .cPos = blockPos,
+                              .fPos = std::nullopt});
     }
 
     // The flag array overrides the achieved flags of the counter blocks.
@@ -113,15 +123,21 @@ LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)
         if (!flagPos || !reader.readBytes(bytes.data(), AchievementLimits::FieldSize))
             return LoadResult::Damaged;
         const qint32 flag = LittleEndian::readInt32(bytes, 0);
-        if (m_table.locateId(n)) {
+        // The row locateId would find, without its search: the current record when it has this
+        // number, otherwise the first counter record with it (records added for flags have lower ones).
+        const int row = m_table.currentRecord().id == n ? m_table.currentRow() : counterRow[static_cast<size_t>(n)];
+        if (row >= 0) {
+            m_table.gotoRow(row);
             m_table.setField(AchievementTable::IsSet, flag);
             m_table.setField(AchievementTable::fPos, flagPos);
         } else {
-            AchievementRecord record;
-            record.id = n;
-            record.isSet = flag;
-            record.fPos = flagPos;
-            m_table.appendFields(std::move(record));
+            m_table.appendFields({.id = n,
+                                  .name = std::nullopt,
+                                  .value = std::nullopt,
+                                  .requiredValue = std::nullopt,
+                                  .isSet = flag,
+                                  .cPos = std::nullopt,
+                                  .fPos = flagPos});
         }
     }
     m_table.sortById();

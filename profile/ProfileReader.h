@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 enum class LoadResult {
     Loaded,      // 21 counter records and 46 flags read, the table sorted
@@ -48,18 +49,11 @@ public:
     const ProfileFingerprint& loadedFingerprint() const { return m_fingerprint; }
 
 private:
-    // A counter record as read: its name and its block.
-    struct CounterRecord
-    {
-        QByteArray name;
-        std::array<char, BlockSize> block{};
-    };
-
     LoadResult readRecords(QIODevice& device, qint64 size);
 
     AchievementTable& m_table;
     ProfileMessages& m_messages;
-    // Kept from load to load, so that each load can reuse the storage of the names.
-    std::array<CounterRecord, CounterCount> m_counters;
+    // What the profile is read through, kept from load to load; made by the first.
+    std::unique_ptr<char[]> m_readBuffer;
     ProfileFingerprint m_fingerprint;
 };

@@ -67,9 +67,7 @@ Outcome recover(LockedFile& file, const QString& profile, ProfileMessages& messa
             break;
         std::copy(change.after.begin(), change.after.end(), finished.begin() + change.position);
     }
-    ContentDigest digest;
-    digest.add(finished);
-    if (content.size() != journal.size || digest.value() != journal.digestAfter) {
+    if (content.size() != journal.size || ContentDigest::of(finished) != journal.digestAfter) {
         messages.showMessage(ProfileMessages::withPath(u"JOURNAL_FOREIGN"_s, SaveJournal::pathOf(profile)));
         return Outcome::Foreign;
     }

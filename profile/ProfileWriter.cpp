@@ -133,12 +133,8 @@ SaveJournal journalOf(AchievementTable& table, const QByteArray& content)
         journal.changes.push_back(change);
         covered = change.position + 4;
     }
-    ContentDigest before;
-    before.add(content);
-    journal.digestBefore = before.value();
-    ContentDigest afterDigest;
-    afterDigest.add(after);
-    journal.digestAfter = afterDigest.value();
+    journal.digestBefore = ContentDigest::of(content);
+    journal.digestAfter = ContentDigest::of(after);
     return journal;
 }
 

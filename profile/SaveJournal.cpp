@@ -34,18 +34,7 @@ quint64 read64(const char* p)
 
 quint64 checksumOf(const char* data, qsizetype size)
 {
-    ContentDigest digest;
-    digest.add(QByteArrayView(data, size));
-    return digest.value();
-}
-
-std::vector<ContentDigest::Patch> patches(const std::vector<SaveJournal::Change>& changes, bool after)
-{
-    std::vector<ContentDigest::Patch> out;
-    out.reserve(changes.size());
-    for (const SaveJournal::Change& change : changes)
-        out.push_back({change.position, after ? change.after : change.before});
-    return out;
+    return ContentDigest::of(QByteArrayView(data, size));
 }
 
 } // namespace
@@ -147,19 +136,9 @@ bool SaveJournal::create(const QString& profile, bool* refusedByFolder) const
 
 bool SaveJournal::remove(const QString& profile)
 {
-    const QString path = pathOf(profile);
-    if (!SideFile::remove(path))
-        return false;
-    DiskSync::syncFolderOf(path);
-    return true;
-}
-
-std::vector<ContentDigest::Patch> SaveJournal::patchesAfter() const
-{
-    return patches(changes, true);
-}
-
-std::vector<ContentDigest::Patch> SaveJournal::patchesBefore() const
-{
-    return patches(changes, false);
+    // No flush of the folder: a journal that outlasts a power cut describes a profile that is
+    // already in the journal's final state (or a torn journal, of a save that wrote nothing), and
+    // the next open only removes it again. The next journal's own flush of the folder makes this
+    // removal durable before any later write to the profile.
+    return SideFile::remove(pathOf(profile));
 }

@@ -46,10 +46,6 @@ struct SaveJournal
     // already has its name or a step fails (a journal part-written is removed again).
     // `refusedByFolder` tells a folder that takes no new file.
     bool create(const QString& profile, bool* refusedByFolder = nullptr) const;
-    // Removes the journal and flushes the folder, so that the removal outlasts a power cut.
+    // Removes the journal, without a flush of the folder.
     static bool remove(const QString& profile);
-
-    // The profile's contents as the save leaves them, and as they were before it.
-    std::vector<ContentDigest::Patch> patchesAfter() const;
-    std::vector<ContentDigest::Patch> patchesBefore() const;
 };

@@ -76,9 +76,17 @@ const char* findTerminated(const char* begin, const char* end, QByteArrayView pa
 } // namespace
 
 ZStringReader::ZStringReader(QIODevice& device, qsizetype bufferSize)
-    : m_device(device), m_capacity(std::max(bufferSize, PieceLength + 1)),
-      m_buffer(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(m_capacity)))
+    : m_device(device),
+      m_ownBuffer(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max(bufferSize, PieceLength + 1)))),
+      m_buffer(m_ownBuffer.get()), m_capacity(std::max(bufferSize, PieceLength + 1))
 {
+    m_bufferStart = device.pos();
+}
+
+ZStringReader::ZStringReader(QIODevice& device, std::span<char> buffer)
+    : m_device(device), m_buffer(buffer.data()), m_capacity(static_cast<qsizetype>(buffer.size()))
+{
+    Q_ASSERT(m_capacity > PieceLength);
     m_bufferStart = device.pos();
 }
 
@@ -89,14 +97,14 @@ qsizetype ZStringReader::fill(qsizetype wanted)
         return available;
     // Keep the unread tail and refill behind it.
     if (m_offset > 0) {
-        std::memmove(m_buffer.get(), m_buffer.get() + m_offset, static_cast<size_t>(available));
+        std::memmove(m_buffer, m_buffer + m_offset, static_cast<size_t>(available));
         m_bufferStart += m_offset;
         m_offset = 0;
         m_size = available;
     }
     while (m_size < wanted && !m_atEnd) {
         const qsizetype room = m_capacity - m_size;
-        const qint64 got = m_device.read(m_buffer.get() + m_size, room);
+        const qint64 got = m_device.read(m_buffer + m_size, room);
         if (got <= 0) {
             m_atEnd = true;
         } else {
@@ -110,7 +118,7 @@ qsizetype ZStringReader::fill(qsizetype wanted)
 bool ZStringReader::readZString(QByteArrayView& piece)
 {
     const qsizetype available = fill(PieceLength + 1);
-    const char* start = m_buffer.get() + m_offset;
+    const char* start = m_buffer + m_offset;
     const qsizetype scan = std::min(available, PieceLength);
     const void* zero = std::memchr(start, 0, static_cast<size_t>(scan));
     if (zero) {
@@ -147,7 +155,7 @@ bool ZStringReader::findZString(QByteArrayView wanted)
         const qsizetype available = fill(patternLength);
         if (available < patternLength)
             break;
-        const char* window = m_buffer.get() + m_offset;
+        const char* window = m_buffer + m_offset;
         const char* const windowEnd = window + available;
         const char* from = window;
         for (;;) {
@@ -155,10 +163,10 @@ bool ZStringReader::findZString(QByteArrayView wanted)
             if (match == windowEnd)
                 break;
             if (const char* zero = lastZero(from, match))
-                runStart = m_bufferStart + (zero + 1 - m_buffer.get());
-            const qint64 matchPos = m_bufferStart + (match - m_buffer.get());
+                runStart = m_bufferStart + (zero + 1 - m_buffer);
+            const qint64 matchPos = m_bufferStart + (match - m_buffer);
             if ((matchPos - runStart) % PieceLength == 0) {
-                m_offset = match - m_buffer.get();
+                m_offset = match - m_buffer;
                 return true;
             }
             // The match ends with a zero, which starts a new run.
@@ -168,8 +176,8 @@ bool ZStringReader::findZString(QByteArrayView wanted)
         // Keep the last bytes, which may begin a match that the next fill completes.
         const char* keep = std::max(from, windowEnd - (patternLength - 1));
         if (const char* zero = lastZero(from, keep))
-            runStart = m_bufferStart + (zero + 1 - m_buffer.get());
-        m_offset = keep - m_buffer.get();
+            runStart = m_bufferStart + (zero + 1 - m_buffer);
+        m_offset = keep - m_buffer;
     }
     m_offset += fill(0);
     return false;
@@ -182,7 +190,7 @@ bool ZStringReader::readBytesRefilling(char* out, qsizetype size)
         if (available == 0)
             return false;
         const qsizetype take = std::min(available, size);
-        std::memcpy(out, m_buffer.get() + m_offset, static_cast<size_t>(take));
+        std::memcpy(out, m_buffer + m_offset, static_cast<size_t>(take));
         m_offset += take;
         out += take;
         size -= take;

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <cstring>
 #include <memory>
+#include <span>
 
 // Buffered reading of zero-terminated strings from a profile. A string longer than 256 bytes
 // comes back in pieces of 256: no terminator is consumed after a full piece, and the next read
@@ -15,6 +16,9 @@ public:
     static constexpr qsizetype PieceLength = 256;
 
     explicit ZStringReader(QIODevice& device, qsizetype bufferSize = 64 * 1024);
+    // Reads through `buffer`, which the caller keeps, e.g. from one load to the next; it holds
+    // more than a piece.
+    ZStringReader(QIODevice& device, std::span<char> buffer);
 
     // The next string or piece; false at the end of the file before a terminator or a full
     // piece. The view stays valid until the next call.
@@ -30,7 +34,7 @@ public:
         // Inline for the common case of bytes already in the buffer, e.g. a 4-byte flag.
         if (m_size - m_offset < size)
             return readBytesRefilling(out, size);
-        std::memcpy(out, m_buffer.get() + m_offset, static_cast<size_t>(size));
+        std::memcpy(out, m_buffer + m_offset, static_cast<size_t>(size));
         m_offset += size;
         return true;
     }
@@ -47,11 +51,12 @@ private:
     bool readBytesRefilling(char* out, qsizetype size);
 
     QIODevice& m_device;
+    std::unique_ptr<char[]> m_ownBuffer; // left uninitialised: only bytes read are looked at
+    char* m_buffer;
     qsizetype m_capacity;
-    std::unique_ptr<char[]> m_buffer; // left uninitialised: only bytes read are looked at
-    qint64 m_bufferStart = 0;         // file position of m_buffer[0]
-    qsizetype m_offset = 0;           // cursor within the buffer
-    qsizetype m_size = 0;             // bytes held in the buffer
+    qint64 m_bufferStart = 0; // file position of m_buffer[0]
+    qsizetype m_offset = 0;   // cursor within the buffer
+    qsizetype m_size = 0;     // bytes held in the buffer
     bool m_atEnd = false;
     qint64 m_expectedEnd = -1;
 };

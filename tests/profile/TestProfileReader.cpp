@@ -33,6 +33,7 @@ private slots:
     void longCounterName_data();
     void longCounterName();
     void duplicateAndOutOfRangeIds();
+    void firstFlagFindsTheCurrentRecordFirst();
     void cannotOpen_data();
     void cannotOpen();
     void messageTakesPathVerbatim();
@@ -300,6 +301,28 @@ void TestProfileReader::duplicateAndOutOfRangeIds()
         QVERIFY(!flagOnly.cPos);
         QCOMPARE(flagOnly.fPos, builder.flagPos(id));
     }
+}
+
+void TestProfileReader::firstFlagFindsTheCurrentRecordFirst()
+{
+    // Finding a record by its ID looks at the current one first, and when the flags start the
+    // current record is the last counter record: here it takes flag 0 from the earlier one.
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.counters[0].id = 0;
+    builder.counters[20].id = 0;
+    builder.flags[0] = 3;
+    TempProfile profile(builder.build());
+    AchievementTable table;
+    RecordingMessages messages;
+    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+
+    QCOMPARE(table.record(0).id, 0);
+    QCOMPARE(table.record(0).cPos, builder.blockPos(0));
+    QVERIFY(!table.record(0).fPos);
+    QCOMPARE(table.record(1).id, 0);
+    QCOMPARE(table.record(1).cPos, builder.blockPos(20));
+    QCOMPARE(table.record(1).fPos, builder.flagPos(0));
+    QCOMPARE(table.record(1).isSet, 3);
 }
 
 void TestProfileReader::cannotOpen_data()

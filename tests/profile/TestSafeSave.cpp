@@ -112,17 +112,23 @@ void TestSafeSave::digestIsStable_data()
 {
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<quint64>("digest");
-    // Journals are read by other builds of either program: the values are fixed, here for
-    // lengths around a stripe (64 bytes) and a block (1 KiB).
-    QTest::newRow("empty") << qsizetype(0) << quint64(0x4d65d61a0869a435ULL);
-    QTest::newRow("1") << qsizetype(1) << quint64(0x2c35f71b5bd2dfbaULL);
-    QTest::newRow("63") << qsizetype(63) << quint64(0x88beba7f67700016ULL);
-    QTest::newRow("64") << qsizetype(64) << quint64(0x99185bc916dd8a3eULL);
-    QTest::newRow("65") << qsizetype(65) << quint64(0xd312b9d556fe526dULL);
-    QTest::newRow("1023") << qsizetype(1023) << quint64(0xcb58d7d28bd3dc97ULL);
-    QTest::newRow("1024") << qsizetype(1024) << quint64(0x66a2fed51200d42fULL);
-    QTest::newRow("1025") << qsizetype(1025) << quint64(0x3857a1ba313c895fULL);
-    QTest::newRow("5000") << qsizetype(5000) << quint64(0xd13683b8a923a842ULL);
+    // Journals are read by other builds of either program, and the Windows build compiles the
+    // hash from its header while Linux links the library: the values are fixed, here for lengths
+    // at the cuts between XXH3's paths for short inputs (16, 128, 240 bytes), its streaming
+    // buffer (256) and its block (1 KiB).
+    QTest::newRow("empty") << qsizetype(0) << quint64(0x2d06800538d394c2ULL);
+    QTest::newRow("1") << qsizetype(1) << quint64(0xc44bdff4074eecdbULL);
+    QTest::newRow("16") << qsizetype(16) << quint64(0xc4b97053044ed655ULL);
+    QTest::newRow("17") << qsizetype(17) << quint64(0xfa8112ca470ffc9dULL);
+    QTest::newRow("128") << qsizetype(128) << quint64(0x21eba62914e61259ULL);
+    QTest::newRow("129") << qsizetype(129) << quint64(0x4c5204f73632c1caULL);
+    QTest::newRow("240") << qsizetype(240) << quint64(0x21ecbd55f2201088ULL);
+    QTest::newRow("241") << qsizetype(241) << quint64(0x14d2ef1929c20074ULL);
+    QTest::newRow("256") << qsizetype(256) << quint64(0x43af63c4943d145cULL);
+    QTest::newRow("257") << qsizetype(257) << quint64(0x15bc1cc319db1e4fULL);
+    QTest::newRow("1024") << qsizetype(1024) << quint64(0xaafe3582686eb30eULL);
+    QTest::newRow("1025") << qsizetype(1025) << quint64(0xc33726655b5d4ce2ULL);
+    QTest::newRow("5000") << qsizetype(5000) << quint64(0xf3231fce973dc52dULL);
 }
 
 void TestSafeSave::digestIsStable()
