@@ -24,9 +24,10 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
 # package refers to its command-line programs, so they must be there too, and a test checks the
 # language archive with unzip; help2man writes the manual pages; libxxhash-dev gives the profile's
-# digest. The fuzzers need clang, the benchmarks Google Benchmark.
+# digest; the window embeds Qt's Russian texts. The fuzzers need clang, the benchmarks Google
+# Benchmark.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
-    help2man libxxhash-dev)
+    help2man libxxhash-dev qt6-translations-l10n)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
 # The Windows build: mingw-w64 with the posix thread model (which Qt needs), Wine and Xvfb for the

@@ -43,7 +43,9 @@ int main(int argc, char* argv[])
     form.setAboutBox(about);
     form.show();
 
-    if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty())
+    if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
+        stageScreenshot(form);
         scheduleScreenshot(form, shot);
+    }
     return app.exec();
 }

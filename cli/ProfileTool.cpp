@@ -55,11 +55,6 @@ QJsonValue jsonValue(const QVariant& value)
     return value.toInt();
 }
 
-QString text(const std::optional<qint32>& value)
-{
-    return value ? QString::number(*value) : u"null"_s;
-}
-
 // What a hint says, ending with the command that takes its fix.
 QString hintText(const AchievementHint& hint)
 {
@@ -319,13 +314,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
 
 void ProfileTool::printChange(const PendingChanges::Change& change)
 {
-    AchievementRecord record;
-    record.id = change.id;
-    const QString id = change.id ? QString::number(*change.id) : u"?"_s;
-    const auto key = std::find_if(std::begin(JsonKeys), std::end(JsonKeys),
-                                  [&change](const auto& entry) { return entry.first == change.column; });
-    print(u"%1 %2: %3 %4 -> %5\n"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
-                                        key->second, text(change.before), text(change.after)));
+    print(PendingChanges::describe(change) + u'\n');
 }
 
 QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)

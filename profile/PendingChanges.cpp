@@ -1,5 +1,7 @@
 #include "profile/PendingChanges.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace PendingChanges {
 
 namespace {
@@ -10,6 +12,11 @@ constexpr std::pair<AchievementTable::Column, std::optional<qint32> AchievementR
     {AchievementTable::cPos, &AchievementRecord::cPos},
     {AchievementTable::fPos, &AchievementRecord::fPos},
 };
+
+QString text(const std::optional<qint32>& value)
+{
+    return value ? QString::number(*value) : u"null"_s;
+}
 
 } // namespace
 
@@ -36,6 +43,18 @@ std::vector<Change> list(const Snapshot& saved, const AchievementTable& table)
         }
     }
     return changes;
+}
+
+QString describe(const Change& change)
+{
+    AchievementRecord record;
+    record.id = change.id;
+    const QString id = change.id ? QString::number(*change.id) : u"?"_s;
+    // The dump's keys are the grid's titles starting in lower case ("IsSet" -> "isSet").
+    QString key = AchievementTable::displayTitle(change.column);
+    key[0] = key[0].toLower();
+    return u"%1 %2: %3 %4 -> %5"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record), key,
+                                       text(change.before), text(change.after));
 }
 
 } // namespace PendingChanges

@@ -29,4 +29,8 @@ Snapshot snapshot(const AchievementTable& table);
 // row. Empty when a save would write back what the profile holds.
 std::vector<Change> list(const Snapshot& saved, const AchievementTable& table);
 
+// One change as both programs show it: "8 Pistol Expert: value 150 -> -99", the field named by
+// its key in the tool's JSON dump and the achievement by its name in the current language.
+QString describe(const Change& change);
+
 } // namespace PendingChanges

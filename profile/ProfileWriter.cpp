@@ -189,6 +189,31 @@ SaveResult ProfileWriter::writeRecords(AchievementTable& table, QIODevice& devic
     return SaveResult::Saved;
 }
 
+QStringList ProfileWriter::unwritten(const AchievementTable& table, const QByteArray& content)
+{
+    QStringList missing;
+    const std::span<const char> bytes(content.constData(), static_cast<size_t>(content.size()));
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const AchievementRecord& record = table.record(row);
+        for (const Write& write : writesOf(record)) {
+            bool ok = false;
+            const qint32 found =
+                write.position < 0 ? 0 : LittleEndian::readInt32(bytes, static_cast<size_t>(write.position), &ok);
+            if (ok && found == write.value)
+                continue;
+            const QString id = record.id ? QString::number(*record.id) : u"?"_s;
+            missing.append(ok ? u"achievement %1: %2 expected at %3, found %4"_s.arg(id)
+                                    .arg(write.value)
+                                    .arg(write.position)
+                                    .arg(found)
+                              : u"achievement %1: %2 expected at %3, past the end of the file"_s.arg(id)
+                                    .arg(write.value)
+                                    .arg(write.position));
+        }
+    }
+    return missing;
+}
+
 SaveResult ProfileWriter::saveLocked(const QString& path, ProfileFingerprint* loaded)
 {
     const bool check = loaded && loaded->isValid();

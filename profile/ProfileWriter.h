@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 enum class SaveResult {
     Saved,
@@ -44,6 +45,10 @@ public:
     // stays on the record concerned. The bytes to be replaced are read before the first write;
     // when that fails, the result is WriteFailed on the first record, with nothing written.
     static SaveResult writeRecords(AchievementTable& table, QIODevice& device);
+
+    // The writes of a save of `table` that `content` does not hold, one line each ("achievement 8:
+    // 150 expected at 1234, found 13"); empty when the profile holds every value a save writes.
+    static QStringList unwritten(const AchievementTable& table, const QByteArray& content);
 
 private:
     SaveResult saveLocked(const QString& path, ProfileFingerprint* loaded);

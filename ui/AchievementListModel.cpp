@@ -1,6 +1,11 @@
 #include "ui/AchievementListModel.h"
 
+#include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
+#include "ui/HintTexts.h"
+
+#include <QApplication>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -51,9 +56,26 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const
         return shown(index.row()).name;
     case Qt::CheckStateRole:
         return shown(index.row()).ticked ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole: {
+        const std::optional<AchievementHint> found = hint(index.row());
+        if (!found)
+            return {};
+        if (role == Qt::ToolTipRole)
+            return HintTexts::problem(*found);
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    }
     default:
         return {};
     }
+}
+
+std::optional<AchievementHint> AchievementListModel::hint(int id) const
+{
+    const int row = m_table.rowOfId(id);
+    if (row < 0)
+        return std::nullopt;
+    return AchievementHint::of(m_table.record(row));
 }
 
 bool AchievementListModel::setData(const QModelIndex& index, const QVariant& /*value*/, int role)
@@ -127,6 +149,9 @@ void AchievementListModel::tableChanged(const QModelIndex& topLeft, const QModel
         roles.append(Qt::DisplayRole);
     if (covers(AchievementTable::IsSet))
         roles.append(Qt::CheckStateRole);
+    // A hint follows the counter, its target and the tick.
+    if (covers(AchievementTable::Value) || covers(AchievementTable::RequiredValue) || covers(AchievementTable::IsSet))
+        roles.append({Qt::DecorationRole, Qt::ToolTipRole});
     if (roles.isEmpty())
         return;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
@@ -139,5 +164,6 @@ void AchievementListModel::tableChanged(const QModelIndex& topLeft, const QModel
 void AchievementListModel::allChanged()
 {
     if (!m_rows.empty())
-        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole, Qt::CheckStateRole});
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {Qt::DisplayRole, Qt::CheckStateRole, Qt::DecorationRole, Qt::ToolTipRole});
 }

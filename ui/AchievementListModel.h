@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profile/AchievementHint.h"
 #include "profile/AchievementTable.h"
 
 #include <QAbstractListModel>
@@ -10,7 +11,8 @@
 // The check list's rows over the achievement table: row i is achievement i, showing its name in
 // the current language, ticked when its flag is not 0. Rows are added by update() and never
 // removed; while the table holds no record of a row's ID (after a load that failed or ended
-// early) the row keeps what it showed last. A row made for a blank name stays disabled.
+// early) the row keeps what it showed last. A row made for a blank name stays disabled. A row
+// whose counter and tick disagree carries a warning icon and says why in its tooltip.
 // Ticking a row changes nothing here: it asks for the toggle, which the window carries out on
 // the table after moving there.
 class AchievementListModel : public QAbstractListModel
@@ -30,6 +32,8 @@ public:
     void update();
 
     bool isEnabledRow(int row) const;
+    // The hint of achievement `id` as the table holds it now.
+    std::optional<AchievementHint> hint(int id) const;
 
 signals:
     // The user toggled row `id`'s tick.

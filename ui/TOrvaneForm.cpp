@@ -2,29 +2,51 @@
 
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
+#include "profile/AchievementLimits.h"
+#include "profile/AchievementSource.h"
+#include "profile/FoundProfile.h"
+#include "profile/GameProcess.h"
+#include "profile/ProfileCopies.h"
 #include "profile/ProfileLocations.h"
+#include "profile/ProfileWriter.h"
+#include "ui/AchievementFilter.h"
 #include "ui/AchievementListModel.h"
 #include "ui/AchievementSelection.h"
+#include "ui/ChangesDialog.h"
 #include "ui/CounterValidator.h"
 #include "ui/DataGrid.h"
+#include "ui/EditHistory.h"
 #include "ui/ErrorReport.h"
 #include "ui/FieldDelegate.h"
+#include "ui/HintTexts.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui_TOrvaneForm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDataWidgetMapper>
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMetaProperty>
+#include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,6 +61,39 @@ void setFaceColour(QWidget* widget, bool face)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QApplication::palette(widget).color(face ? QPalette::Button : QPalette::Base));
     widget->setPalette(palette);
+}
+
+QStringList changeLines(const std::vector<PendingChanges::Change>& changes)
+{
+    QStringList lines;
+    for (const PendingChanges::Change& change : changes)
+        lines.append(PendingChanges::describe(change));
+    return lines;
+}
+
+// A source as the change preview shows it: its file and date, and what taking its values into
+// the table holding `now` would change, tried on a copy of the table; or why it cannot be used.
+ChangesDialog::Source preview(const QString& path, const SourceRead& taken, const PendingChanges::Snapshot& now)
+{
+    ChangesDialog::Source source;
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    source.title =
+        info.exists()
+            ? GetString(u"RESTORE_FROM").arg(shown, QLocale().toString(info.lastModified(), QLocale::ShortFormat))
+            : GetString(u"RESTORE_MISSING").arg(shown);
+    if (!taken.source) {
+        source.error = taken.error;
+        return source;
+    }
+    AchievementTable trial;
+    trial.open();
+    for (const AchievementRecord& record : now)
+        trial.appendValues(record);
+    source.error = taken.source->applyTo(trial);
+    if (source.error.isEmpty())
+        source.changes = changeLines(PendingChanges::list(now, trial));
+    return source;
 }
 
 bool isWithin(const QObject* object, const QWidget* window)
@@ -62,6 +117,7 @@ TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& st
 
 TOrvaneForm::~TOrvaneForm()
 {
+    QCoreApplication::removeTranslator(&m_qtTexts);
     m_table.setEditCommitter({});
     qApp->removeEventFilter(this);
     m_ui->dbeValue->removeEventFilter(this);
@@ -95,12 +151,21 @@ void TOrvaneForm::setUpControls()
     // clbList: one row per achievement ID over the same table; its current row follows the
     // table's cursor and moves only when the table can.
     m_listModel = new AchievementListModel(m_table, this);
-    m_ui->clbList->setModel(m_listModel);
-    m_selection = new AchievementSelection(m_listModel, this);
-    m_selection->setMover([this](int row) { return clbListClick(row); });
+    // The filter sits between the rows and the view: the view's rows are the matching ones.
+    m_filter = new AchievementFilter(m_table, this);
+    m_filter->setSourceModel(m_listModel);
+    m_ui->clbList->setModel(m_filter);
+    m_selection = new AchievementSelection(m_filter, this);
+    // Rows the filter takes away are no move of the user's; the filter handler places the row itself.
+    m_filter->setDynamicSortFilter(false);
+    m_selection->setMover(
+        [this](int row) { return !m_filtering && clbListClick(m_filter->mapToSource(m_filter->index(row, 0)).row()); });
     m_ui->clbList->setSelectionModel(m_selection);
     m_ui->clbList->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    // A hint's icon keeps its row one line high.
+    const int iconSide = m_ui->clbList->fontMetrics().height();
+    m_ui->clbList->setIconSize(QSize(iconSide, iconSide));
     m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
     for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
                            static_cast<QWidget*>(m_ui->dbeRequiredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
@@ -119,12 +184,23 @@ void TOrvaneForm::setUpControls()
         m_ui->gData->verticalHeader()->hide();
         QHeaderView* header = m_ui->gData->horizontalHeader();
         header->setSectionResizeMode(QHeaderView::ResizeToContents);
-        // The text columns may narrow below the style's minimum (wide in Windows' style), so
-        // that all columns fit.
-        header->setMinimumSectionSize(header->fontMetrics().averageCharWidth() * 3);
+        // Every title shows in full: no column is narrower than the widest title, and the grid,
+        // and with it the window, is wide enough for all of them side by side.
+        int widest = 0;
+        for (int column = 0; column < AchievementTable::ColumnCount; ++column)
+            widest = std::max(widest, header->fontMetrics().horizontalAdvance(AchievementTable::displayTitle(
+                                          static_cast<AchievementTable::Column>(column))));
         for (const auto column : {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription,
                                   AchievementTable::cTooltip})
             header->setSectionResizeMode(column, QHeaderView::Stretch);
+        const int section = widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) +
+                            header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+        header->setMinimumSectionSize(section);
+        m_ui->gData->setMinimumWidth(section * AchievementTable::ColumnCount + 2 * m_ui->gData->frameWidth() +
+                                     m_ui->gData->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        QHeaderView* rows = m_ui->gData->verticalHeader();
+        rows->setSectionResizeMode(QHeaderView::Fixed);
+        rows->setDefaultSectionSize(m_ui->gData->fontMetrics().height() + 4);
         // The grid's current row is the table's cursor.
         connect(m_ui->gData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) {
@@ -154,8 +230,49 @@ void TOrvaneForm::setUpControls()
     connect(m_listModel, &AchievementListModel::toggleRequested, this, &TOrvaneForm::clbListClickCheck);
     connect(m_ui->lAchieved, &QCheckBox::clicked, this, &TOrvaneForm::lAchievedClick);
 
+    setUpWorkingOnProfile();
     rxDataAfterScroll();
     aSaveFileUpdate();
+}
+
+void TOrvaneForm::setUpWorkingOnProfile()
+{
+    m_history = new EditHistory(m_table, this);
+    connect(m_history, &EditHistory::changed, this, &TOrvaneForm::showWorkingState);
+    connect(&m_table, &QAbstractItemModel::dataChanged, this, &TOrvaneForm::showHint);
+
+    m_ui->aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(m_ui->aUndo, &QAction::triggered, this, [this] { aUndoExecute(true); });
+    connect(m_ui->aRedo, &QAction::triggered, this, [this] { aUndoExecute(false); });
+    connect(m_ui->aRevert, &QAction::triggered, this, &TOrvaneForm::aRevertExecute);
+    connect(m_ui->aAchieveAll, &QAction::triggered, this, [this] { aAchieveAllExecute(true); });
+    connect(m_ui->aUnachieveAll, &QAction::triggered, this, [this] { aAchieveAllExecute(false); });
+    connect(m_ui->miFound, &QMenu::aboutToShow, this, &TOrvaneForm::miFoundShow);
+    connect(m_ui->aRestore, &QAction::triggered, this, &TOrvaneForm::aRestoreExecute);
+    connect(m_ui->aApply, &QAction::triggered, this, &TOrvaneForm::aApplyExecute);
+    connect(m_ui->eFilter, &QLineEdit::textChanged, this, &TOrvaneForm::eFilterChange);
+    connect(m_ui->bFix, &QPushButton::clicked, this, &TOrvaneForm::bFixClick);
+    m_ui->eFilter->installEventFilter(this);
+
+    m_statusPath = new QLabel(this);
+    m_statusAchieved = new QLabel(this);
+    m_statusUnsaved = new QLabel(this);
+    m_statusPath->setObjectName(u"lStatusPath"_s);
+    m_statusAchieved->setObjectName(u"lStatusAchieved"_s);
+    m_statusUnsaved->setObjectName(u"lStatusUnsaved"_s);
+    for (QLabel* label : {m_statusPath, m_statusAchieved, m_statusUnsaved})
+        statusBar()->addPermanentWidget(label);
+    // A growing window widens the list too, so that long names (Russian ones) show whole.
+    m_ui->sMain->setStretchFactor(0, 1);
+    m_ui->sMain->setStretchFactor(1, 2);
+    setAcceptDrops(true);
+    // The list and the panel keep the form's size; the change list and the status bar come on
+    // top. In debug mode the raw grid needs the room, and its own rows show every value.
+    m_ui->dChanges->setVisible(!m_debugMode);
+    resize(std::max(width() + (m_debugMode ? 0 : m_ui->dChanges->sizeHint().width()), minimumSizeHint().width()),
+           height() + statusBar()->sizeHint().height());
+    m_history->restart();
+    showHint();
 }
 
 void TOrvaneForm::FormCreate(const QString& startPath)
@@ -190,6 +307,20 @@ void TOrvaneForm::FormCreate(const QString& startPath)
         m_openFolder = QFileInfo(profile).absolutePath();
     if (!profile.isEmpty())
         LoadFile(profile);
+    // Once shown: only then is the splitter laid out and its room known.
+    QTimer::singleShot(0, this, [this] { fitListToNames(); });
+}
+
+void TOrvaneForm::fitListToNames()
+{
+    // The list starts wide enough for its longest name, up to half the room, never below the
+    // form's width for it. Laid out by now, the panel tells what it takes around the rows; a little
+    // slack keeps the longest name from being elided.
+    const int around = m_ui->pList->width() - m_ui->clbList->viewport()->width();
+    const int wanted = m_ui->clbList->sizeHintForColumn(0) + around + m_ui->clbList->fontMetrics().averageCharWidth();
+    const int room = m_ui->sMain->width();
+    const int list = std::clamp(wanted, m_ui->pList->minimumWidth(), std::max(m_ui->pList->minimumWidth(), room / 2));
+    m_ui->sMain->setSizes({list, room - list});
 }
 
 void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
@@ -200,6 +331,8 @@ void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
 void TOrvaneForm::LoadFile(const QString& path)
 {
     m_document.load(path, [this] { postLoadRefresh(); });
+    statusBar()->clearMessage();
+    m_history->restart();
     aSaveFileUpdate();
 }
 
@@ -210,6 +343,8 @@ void TOrvaneForm::postLoadRefresh()
         return;
     }
     LoadList();
+    if (!m_filter->text().isEmpty())
+        refilter();
     // The detail panel starts on the row the list shows selected.
     if (m_listModel->isEnabledRow(listRow()))
         m_table.locateId(listRow());
@@ -218,6 +353,11 @@ void TOrvaneForm::postLoadRefresh()
 void TOrvaneForm::LoadLanguage()
 {
     LanguagePack::loadLanguage(m_ui->cbLang->currentText());
+    // Qt's own texts (the buttons of message boxes, the Open dialog) follow. The translation is
+    // built into the program, so that the Windows build has it too.
+    QCoreApplication::removeTranslator(&m_qtTexts);
+    if (m_ui->cbLang->currentText() == u"Russian"_s && m_qtTexts.load(u":/orvane/translations/qtbase_ru.qm"_s))
+        QCoreApplication::installTranslator(&m_qtTexts);
     retranslate();
     if (m_about)
         m_about->retranslate();
@@ -226,6 +366,10 @@ void TOrvaneForm::LoadLanguage()
             LoadList();
         m_table.refresh();
     }
+    // The names, requirements and rewards the filter matches are those of the new language.
+    refilter();
+    showWorkingState();
+    showHint();
 }
 
 void TOrvaneForm::retranslate()
@@ -241,6 +385,17 @@ void TOrvaneForm::retranslate()
     m_ui->lRequired->setText(GetString(u"Required") + u':');
     m_ui->lAchieved->setText(GetString(u"Achieved") + u':');
     m_ui->lAward->setText(GetString(u"Award") + u':');
+    m_ui->miEdit->setTitle(GetString(u"miEdit"));
+    m_ui->aUndo->setText(GetString(u"miUndo"));
+    m_ui->aRedo->setText(GetString(u"miRedo"));
+    m_ui->aRevert->setText(GetString(u"miRevert"));
+    m_ui->aAchieveAll->setText(GetString(u"miAchieveAll"));
+    m_ui->aUnachieveAll->setText(GetString(u"miUnachieveAll"));
+    m_ui->miFound->setTitle(GetString(u"miFound"));
+    m_ui->aRestore->setText(GetString(u"miRestore"));
+    m_ui->aApply->setText(GetString(u"miApply"));
+    m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
+    m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
 }
 
 void TOrvaneForm::LoadList()
@@ -248,7 +403,7 @@ void TOrvaneForm::LoadList()
     m_listModel->update();
     // Selects the first row without moving the table; the caller moves it if it must.
     if (listRow() < 0 && m_listModel->rowCount() > 0)
-        m_selection->follow(0);
+        followListRow(0);
 }
 
 bool TOrvaneForm::Synchronize()
@@ -258,7 +413,21 @@ bool TOrvaneForm::Synchronize()
 
 int TOrvaneForm::listRow() const
 {
-    return m_selection->currentIndex().row();
+    return m_filter->mapToSource(m_selection->currentIndex()).row();
+}
+
+QModelIndex TOrvaneForm::listIndex(int id) const
+{
+    return m_filter->mapFromSource(m_listModel->index(id));
+}
+
+void TOrvaneForm::followListRow(int id)
+{
+    const QModelIndex shown = listIndex(id);
+    if (shown.isValid())
+        m_selection->follow(shown.row());
+    else
+        m_selection->clearCurrentIndex();
 }
 
 bool TOrvaneForm::moveToAchievement(int id)
@@ -287,7 +456,7 @@ void TOrvaneForm::clbListClickCheck(int row)
     ErrorReport::runGuarded(this, [&] {
         // The tick goes to the row the user toggled: the list and the table move there first.
         if (listRow() != row) {
-            m_selection->setCurrentIndex(m_listModel->index(row), QItemSelectionModel::ClearAndSelect);
+            m_selection->setCurrentIndex(listIndex(row), QItemSelectionModel::ClearAndSelect);
             if (listRow() != row)
                 return;
         } else if (!Synchronize()) {
@@ -320,7 +489,7 @@ void TOrvaneForm::selectCurrentRow()
     }
     const qint32 id = m_table.currentRecord().id.value_or(-1);
     if (m_listModel->isEnabledRow(id))
-        m_selection->follow(id);
+        followListRow(id);
 }
 
 void TOrvaneForm::rxDataAfterScroll()
@@ -343,6 +512,7 @@ void TOrvaneForm::rxDataReset()
 
 void TOrvaneForm::showCurrentRecord()
 {
+    showHint();
     if (m_table.hasCurrent()) {
         m_mapper->setCurrentIndex(m_table.currentRow());
         return;
@@ -394,6 +564,11 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && watched == m_ui->eFilter &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_ui->eFilter->clear();
+        return true;
+    }
     if (event->type() == QEvent::FocusOut && (watched == m_ui->dbeValue || watched == m_ui->lAchieved)) {
         // A menu or another window taking the focus is not the user leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -421,12 +596,17 @@ void TOrvaneForm::aOpenFileExecute()
     ErrorReport::runGuarded(this, [this] {
         QFileDialog* dialog = openDialog();
         if (profilePath().isEmpty()) {
-            dialog->setDirectory(m_openFolder);
+            // Without a save folder the dialog starts at home, not in the program's folder.
+            dialog->setDirectory(m_openFolder.isEmpty() ? QDir::homePath() : m_openFolder);
             dialog->selectFile(ProfileLocations::profileFileName());
         } else {
             dialog->selectFile(profilePath());
         }
-        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        const int answer = dialog->exec();
+        // The file name's completer keeps its popup open when the dialog closes under it.
+        for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+            completer->popup()->hide();
+        if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
         LoadFile(dialog->selectedFiles().constFirst());
     });
@@ -441,9 +621,265 @@ void TOrvaneForm::aSaveFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         aSaveFileUpdate();
-        if (m_ui->aSaveFile->isEnabled())
-            m_document.save();
+        if (!m_ui->aSaveFile->isEnabled() || !gameCheckPasses())
+            return;
+        if (m_document.save() != SaveResult::Saved)
+            return;
+        verifySaved(static_cast<int>(m_history->pendingChanges().size()));
+        m_history->restart();
     });
+}
+
+bool TOrvaneForm::gameCheckPasses()
+{
+    const QList<GameProcess::Found> game = m_gameFinder ? m_gameFinder() : QList<GameProcess::Found>();
+    if (game.isEmpty())
+        return true;
+    const QString process = u"%1: %2"_s.arg(game.first().pid).arg(game.first().command);
+    return m_messages.askOkCancel(GetString(u"Warning"), GetString(u"GAME_RUNNING").arg(process));
+}
+
+bool TOrvaneForm::verifySaved(int changes)
+{
+    QFile file(profilePath());
+    QStringList missing;
+    if (!file.open(QIODevice::ReadOnly))
+        missing.append(file.errorString());
+    else
+        missing = ProfileWriter::unwritten(m_table, file.readAll());
+    if (!missing.isEmpty()) {
+        const QString text =
+            GetString(u"READBACK_FAILED").arg(QDir::toNativeSeparators(profilePath()), missing.join(u"; "));
+        statusBar()->showMessage(text);
+        ErrorReport::show(this, text);
+        return false;
+    }
+    statusBar()->showMessage(
+        GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(ProfileWriter::backupPath(profilePath()))));
+    return true;
+}
+
+bool TOrvaneForm::commitBeforeAction()
+{
+    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
+        reportRefusal(edit);
+        return false;
+    }
+    return true;
+}
+
+void TOrvaneForm::aUndoExecute(bool undo)
+{
+    ErrorReport::runGuarded(this, [&] {
+        // A value still in the Current field is a step of its own, undone first.
+        if (!commitBeforeAction())
+            return;
+        if (undo)
+            m_history->stack().undo();
+        else
+            m_history->stack().redo();
+    });
+}
+
+void TOrvaneForm::aRevertExecute()
+{
+    ErrorReport::runGuarded(this, [this] {
+        if (!profilePath().isEmpty())
+            LoadFile(profilePath());
+    });
+}
+
+void TOrvaneForm::aAchieveAllExecute(bool achieved)
+{
+    ErrorReport::runGuarded(this, [&] {
+        if (!commitBeforeAction())
+            return;
+        m_history->bulk([&] {
+            for (int row = 0; row < m_table.recordCount(); ++row) {
+                const std::optional<qint32> id = m_table.record(row).id;
+                if (id && *id >= 0 && *id <= AchievementLimits::LastId && *id != AchievementLimits::UnusedId)
+                    m_table.setData(m_table.index(row, AchievementTable::IsSet), achieved ? 1 : 0);
+            }
+        });
+    });
+}
+
+void TOrvaneForm::bFixClick()
+{
+    ErrorReport::runGuarded(this, [this] {
+        if (!m_table.hasCurrent() || !commitBeforeAction())
+            return;
+        if (const std::optional<AchievementHint> hint = AchievementHint::of(m_table.currentRecord()))
+            hint->apply(m_table);
+    });
+}
+
+void TOrvaneForm::showHint()
+{
+    std::optional<AchievementHint> hint;
+    if (!m_debugMode && m_table.hasCurrent())
+        hint = AchievementHint::of(m_table.currentRecord());
+    m_ui->lHint->setText(hint ? HintTexts::problem(*hint) : QString());
+    m_ui->bFix->setText(hint ? HintTexts::fix(*hint) : QString());
+    m_ui->lHint->setVisible(hint.has_value());
+    m_ui->bFix->setVisible(hint.has_value());
+}
+
+void TOrvaneForm::showWorkingState()
+{
+    const std::vector<PendingChanges::Change> changes = m_history->pendingChanges();
+    m_ui->lbChanges->clear();
+    m_ui->lbChanges->addItems(changeLines(changes));
+
+    int achieved = 0;
+    for (int row = 0; row < m_table.recordCount(); ++row) {
+        const AchievementRecord& record = m_table.record(row);
+        if (record.id && *record.id >= 0 && *record.id <= AchievementLimits::LastId &&
+            *record.id != AchievementLimits::UnusedId && record.isSet.value_or(0) != 0)
+            ++achieved;
+    }
+    const bool open = m_table.recordCount() > 0;
+    m_statusPath->setText(
+        profilePath().isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(profilePath()).absoluteFilePath()));
+    m_statusAchieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achieved).arg(AchievementLimits::Count - 1)
+                                   : QString());
+    m_statusUnsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
+    if (!changes.empty())
+        statusBar()->clearMessage();
+
+    m_ui->aUndo->setEnabled(m_history->stack().canUndo());
+    m_ui->aRedo->setEnabled(m_history->stack().canRedo());
+    for (QAction* action : {m_ui->aRevert, m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aRestore, m_ui->aApply})
+        action->setEnabled(open);
+}
+
+void TOrvaneForm::eFilterChange(const QString& text)
+{
+    ErrorReport::runGuarded(this, [&] {
+        {
+            const QScopedValueRollback filtering(m_filtering, true);
+            m_filter->setText(text);
+        }
+        placeFilteredRow();
+    });
+}
+
+void TOrvaneForm::refilter()
+{
+    {
+        const QScopedValueRollback filtering(m_filtering, true);
+        m_filter->invalidate();
+    }
+    placeFilteredRow();
+}
+
+void TOrvaneForm::placeFilteredRow()
+{
+    const int id = m_table.hasCurrent() ? m_table.currentRecord().id.value_or(-1) : -1;
+    if (listIndex(id).isValid()) {
+        followListRow(id);
+        return;
+    }
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        const int shown = m_filter->mapToSource(m_filter->index(row, 0)).row();
+        if (m_listModel->isEnabledRow(shown)) {
+            if (moveToAchievement(shown))
+                followListRow(shown);
+            return;
+        }
+    }
+    m_selection->clearCurrentIndex();
+}
+
+void TOrvaneForm::miFoundShow()
+{
+    ErrorReport::runGuarded(this, [this] {
+        m_ui->miFound->clear();
+        const QStringList found = ProfileLocations::Search(ProfileLocations::Environment::current()).profiles();
+        const QString open = QFileInfo(profilePath()).absoluteFilePath();
+        for (const QString& path : found) {
+            QAction* action = m_ui->miFound->addAction(
+                u"%1 \u2014 %2"_s.arg(FoundProfile::at(path).label(), QDir::toNativeSeparators(path)));
+            action->setCheckable(true);
+            action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
+            connect(action, &QAction::triggered, this,
+                    [this, path] { ErrorReport::runGuarded(this, [&] { LoadFile(path); }); });
+        }
+        if (found.isEmpty())
+            m_ui->miFound->addAction(GetString(u"NO_PROFILES"))->setEnabled(false);
+    });
+}
+
+void TOrvaneForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TOrvaneForm::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    ErrorReport::runGuarded(this, [&] {
+        // Read on the side first: a file that is no profile leaves the open one and its edits alone.
+        if (!AchievementSource::fromProfile(path).source) {
+            m_messages.showMessage(GetString(u"BAD_DROP").arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        LoadFile(path);
+    });
+}
+
+void TOrvaneForm::aRestoreExecute()
+{
+    ErrorReport::runGuarded(this, [this] {
+        takeFromSource(GetString(u"RESTORE_TITLE"),
+                       {ProfileWriter::backupPath(profilePath()), ProfileCopies::originalPath(profilePath())}, true);
+    });
+}
+
+void TOrvaneForm::aApplyExecute()
+{
+    ErrorReport::runGuarded(this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, GetString(u"APPLY_TITLE"), QFileInfo(profilePath()).absolutePath(),
+                                         ProfileFilter + u";;JSON (*.json);;* (*)"_s);
+        if (!path.isEmpty())
+            takeFromSource(GetString(u"APPLY_TITLE"), {path}, false);
+    });
+}
+
+void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen)
+{
+    if (!m_table.hasCurrent() || !commitBeforeAction())
+        return;
+    std::vector<ChangesDialog::Source> sources;
+    std::vector<std::optional<AchievementSource>> read;
+    const PendingChanges::Snapshot now = PendingChanges::snapshot(m_table);
+    for (const QString& path : paths) {
+        SourceRead taken =
+            copiesOfOpen ? AchievementSource::fromCopy(path, m_table) : AchievementSource::fromFile(path);
+        sources.push_back(preview(path, taken, now));
+        read.push_back(sources.back().error.isEmpty() ? taken.source : std::nullopt);
+    }
+    ChangesDialog dialog(title, GetString(u"CONFIRM_CHANGES").arg(QDir::toNativeSeparators(profilePath())),
+                         std::move(sources), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int chosen = dialog.chosen();
+    if (chosen < 0 || static_cast<size_t>(chosen) >= read.size() || !read[static_cast<size_t>(chosen)])
+        return;
+    QString error;
+    m_history->bulk([&] { error = read[static_cast<size_t>(chosen)]->applyTo(m_table); });
+    if (!error.isEmpty()) {
+        m_messages.showMessage(error);
+        return;
+    }
+    aSaveFileExecute();
 }
 
 void TOrvaneForm::aExitExecute()

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
+#include "profile/GameProcess.h"
 #include "profile/ProfileDocument.h"
 #include "ui/MessageBoxMessages.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QScopedPointer>
+#include <QTranslator>
 #include <array>
+#include <functional>
 #include <utility>
 
+class AchievementFilter;
 class AchievementListModel;
 class AchievementSelection;
+class EditHistory;
+class QLabel;
 class QDataWidgetMapper;
 class QFileDialog;
 class TAboutBoxForm;
@@ -58,18 +64,29 @@ public:
     // Moves the table to the selected row's achievement; false when it stays where it is.
     bool Synchronize();
 
+    // Finds the running game before a save; the running processes unless set otherwise.
+    using GameFinder = std::function<QList<GameProcess::Found>()>;
+    void setGameFinder(GameFinder finder) { m_gameFinder = std::move(finder); }
+
     AchievementTable& table() { return m_table; }
+    EditHistory& history() { return *m_history; }
+    // After a save: reads the profile back and checks every value the save wrote. The status bar
+    // then says how many changes were saved and where the backup is; a difference is reported.
+    bool verifySaved(int changes);
     // The profile of the most recent load; Save writes there.
     const QString& profilePath() const { return m_document.path(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The detail controls with the columns they show.
     std::array<std::pair<QWidget*, AchievementTable::Column>, 6> bindings() const;
     void setUpControls();
     void FormCreate(const QString& startPath);
+    void fitListToNames();
     void retranslate();
     void postLoadRefresh();
     EditResult commitEdit();
@@ -89,6 +106,33 @@ private:
     void rxDataAfterScroll();
     void rxDataReset();
 
+    // Edit menu, File > Found profiles, Restore and Apply, the filter and the hint's fix.
+    void setUpWorkingOnProfile();
+    void aUndoExecute(bool undo);
+    void aRevertExecute();
+    void aAchieveAllExecute(bool achieved);
+    void miFoundShow();
+    void aRestoreExecute();
+    void aApplyExecute();
+    void eFilterChange(const QString& text);
+    // Filters the rows again, the text staying; then places the list's current row.
+    void refilter();
+    // The list's current row stays the table's record while the filter shows it; when the filter
+    // hides it, the table moves to the first matching achievement.
+    void placeFilteredRow();
+    void bFixClick();
+    // Takes the flags and counters of a source into the table as one step and saves, after
+    // showing what would change; `paths` are the files the user chooses from, copies of the open
+    // profile when `copiesOfOpen`.
+    void takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen);
+    // False when the game runs and the user does not want to save anyway.
+    bool gameCheckPasses();
+    // The status bar, the change list and the hint of the current record, after any change.
+    void showWorkingState();
+    void showHint();
+    // Commits the pending edit; reports and returns false when that is refused.
+    bool commitBeforeAction();
+
     // Moves the table to achievement `id` at the user's request, after taking in the pending
     // edit; says why when that is refused. The list and the panel follow the table.
     bool moveToAchievement(int id);
@@ -96,7 +140,12 @@ private:
     void showCurrentRecord();
     // Moves the list's (or the grid's) current row to the current record, without moving it back.
     void selectCurrentRow();
+    // The achievement of the list's current row, -1 for none.
     int listRow() const;
+    // Makes the row of achievement `id` the list's current one without moving the table; none
+    // when the filter hides it.
+    void followListRow(int id);
+    QModelIndex listIndex(int id) const;
     void reportRefusal(const EditResult& edit);
 
     const QScopedPointer<Ui::TOrvaneForm> m_ui;
@@ -107,12 +156,22 @@ private:
     ProfileDocument m_document;
     QDataWidgetMapper* m_mapper = nullptr;
     AchievementListModel* m_listModel = nullptr;
+    AchievementFilter* m_filter = nullptr;
     AchievementSelection* m_selection = nullptr;
+    EditHistory* m_history = nullptr;
+    QLabel* m_statusPath = nullptr;
+    QLabel* m_statusAchieved = nullptr;
+    QLabel* m_statusUnsaved = nullptr;
     QFileDialog* m_openDialog = nullptr;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
+    GameFinder m_gameFinder = &GameProcess::running;
+    // Qt's own texts in the chosen language, installed while Russian is chosen.
+    QTranslator m_qtTexts;
     int m_languageIndex = -1;
     // Set when a commit refused the Current field's text, so that leaving the field does not
     // report the same refusal a second time.
     bool m_editRefused = false;
+    // Set while the filter takes rows away or brings them back.
+    bool m_filtering = false;
 };

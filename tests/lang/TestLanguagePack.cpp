@@ -145,16 +145,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 214);
-    QCOMPARE(bytes.count('\r'), 214);
-    QCOMPARE(bytes.count('\n'), 214);
+    QCOMPARE(bytes.count("\r\n"), 245);
+    QCOMPARE(bytes.count('\r'), 245);
+    QCOMPARE(bytes.count('\n'), 245);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 215);
-    QCOMPARE(lines.count(QString()), 49);
+    QCOMPARE(lines.size(), 246);
+    QCOMPARE(lines.count(QString()), 50);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -174,6 +174,36 @@ void TestLanguagePack::languageFileLayout()
         {u"// Exceptions:"_s,
          {u"Warning"_s, u"CANT_BACKUP"_s, u"CANT_WRITE_FILE"_s, u"CANT_READ_FILE"_s, u"NOT_A_PROFILE"_s,
           u"PROFILE_CHANGED"_s, u"PROFILE_IN_USE"_s, u"JOURNAL_FINISHED"_s, u"JOURNAL_FOREIGN"_s}},
+        {u"// Working on a profile:"_s,
+         {u"miEdit"_s,
+          u"miUndo"_s,
+          u"miRedo"_s,
+          u"miRevert"_s,
+          u"miAchieveAll"_s,
+          u"miUnachieveAll"_s,
+          u"miFound"_s,
+          u"miRestore"_s,
+          u"miApply"_s,
+          u"Changes"_s,
+          u"Filter"_s,
+          u"ACHIEVED_COUNT"_s,
+          u"UNSAVED_COUNT"_s,
+          u"SAVED"_s,
+          u"READBACK_FAILED"_s,
+          u"GAME_RUNNING"_s,
+          u"HINT_TICKED_BELOW"_s,
+          u"HINT_REACHED"_s,
+          u"HINT_NEGATIVE"_s,
+          u"FIX_VALUE"_s,
+          u"FIX_ACHIEVE"_s,
+          u"NO_PROFILES"_s,
+          u"RESTORE_TITLE"_s,
+          u"RESTORE_FROM"_s,
+          u"RESTORE_MISSING"_s,
+          u"RESTORE_NOTHING"_s,
+          u"APPLY_TITLE"_s,
+          u"CONFIRM_CHANGES"_s,
+          u"BAD_DROP"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -355,7 +385,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 215);
+    QCOMPARE(LangStrings::instance().lines().size(), 246);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -1,0 +1,854 @@
+#include "ModalWatcher.h"
+#include "UiHelpers.h"
+#include "app/EditorArguments.h"
+#include "lang/LangStrings.h"
+#include "profile/ProfileCopies.h"
+#include "profile/ProfileReader.h"
+#include "profile/ProfileWriter.h"
+#include "support/ProfileBuilder.h"
+#include "support/TempProfile.h"
+#include "ui/EditHistory.h"
+#include "ui/TAboutBoxForm.h"
+#include "ui/TOrvaneForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+enum class Edit { TickRow, UntickRow, TypeCounter, AchieveAll, UnachieveAll, FixHint };
+
+size_t counterOf(const ProfileBuilder& builder, int id)
+{
+    for (size_t i = 0; i < builder.counters.size(); ++i) {
+        if (builder.counters[i].id == id)
+            return i;
+    }
+    qFatal("no counter %d", id);
+}
+
+// The profile as it must be after `edit` on the typical profile, saved.
+ProfileBuilder edited(ProfileBuilder builder, Edit edit)
+{
+    switch (edit) {
+    case Edit::TickRow:
+        builder.flags[1] = 1;
+        break;
+    case Edit::UntickRow:
+        builder.flags[8] = 0;
+        break;
+    case Edit::TypeCounter:
+        builder.counters[counterOf(builder, 9)].value = 77;
+        break;
+    case Edit::AchieveAll:
+    case Edit::UnachieveAll:
+        for (size_t id = 0; id < builder.flags.size(); ++id) {
+            if (id != 24)
+                builder.flags[id] = edit == Edit::AchieveAll ? 1 : 0;
+        }
+        break;
+    case Edit::FixHint:
+        builder.flags[13] = 1;
+        break;
+    }
+    return builder;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+// The window's work on an open profile: the status bar, the change list, undo, the bulk actions,
+// the hints, the game check, the found profiles, drops, the filter, restore and apply.
+class TestWorkingOnProfile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void statusBarAndChangeList();
+    void undoRedoEachEdit_data();
+    void undoRedoEachEdit();
+    void loadAndSaveStartNewHistory();
+    void changeListEqualsDryRun_data();
+    void changeListEqualsDryRun();
+    void readBackFindsDifference();
+    void hints_data();
+    void hints();
+    void gameRunningAsksBeforeSave_data();
+    void gameRunningAsksBeforeSave();
+    void foundProfilesOpenOne();
+    void drop_data();
+    void drop();
+    void filter_data();
+    void filter();
+    void restoreFromEachCopy_data();
+    void restoreFromEachCopy();
+    void applyFromAnotherFile_data();
+    void applyFromAnotherFile();
+    void habits();
+    void debugGridShowsWholeTitles();
+    void listWidensWithWindow_data();
+    void listWidensWithWindow();
+
+private:
+    void open(const QString& path);
+    template <typename T> T* child(const char* name) const
+    {
+        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    QListView* list() const { return child<QListView>("clbList"); }
+    QAction* action(const char* name) const { return child<QAction>(name); }
+    QStringList changeLines() const;
+    // The status bar's fields, one after the other.
+    QString statusText() const;
+    QString nameOf(int id) const;
+    void press(QKeySequence keys, QWidget* target = nullptr);
+    void perform(Edit edit);
+    void clickRow(int id);
+    void save();
+    QByteArray runTool(const QStringList& arguments) const;
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<TOrvaneForm> m_window;
+    QString m_path;
+};
+
+void TestWorkingOnProfile::init()
+{
+    m_home = std::make_unique<TempHome>();
+}
+
+void TestWorkingOnProfile::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+}
+
+void TestWorkingOnProfile::open(const QString& path)
+{
+    m_path = path;
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, path);
+    // Only the game check's own test looks at the running processes: a stand-in of another suite
+    // on the machine must not ask about the saves of the others.
+    m_window->setGameFinder({});
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+}
+
+QStringList TestWorkingOnProfile::changeLines() const
+{
+    QStringList lines;
+    const auto* changes = child<QListWidget>("lbChanges");
+    for (int row = 0; row < changes->count(); ++row)
+        lines.append(changes->item(row)->text());
+    return lines;
+}
+
+QString TestWorkingOnProfile::statusText() const
+{
+    QStringList texts;
+    for (const QLabel* label : m_window->statusBar()->findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts.join(u" | ");
+}
+
+QString TestWorkingOnProfile::nameOf(int id) const
+{
+    const AchievementTable& table = m_window->table();
+    return AchievementTable::calculatedText(AchievementTable::cName, table.record(table.rowOfId(id)));
+}
+
+void TestWorkingOnProfile::press(QKeySequence keys, QWidget* target)
+{
+    if (!m_window->isActiveWindow()) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    QTest::keySequence(target ? target : list(), keys);
+}
+
+void TestWorkingOnProfile::clickRow(int id)
+{
+    list()->scrollTo(list()->model()->index(id, 0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(list(), id));
+}
+
+void TestWorkingOnProfile::perform(Edit edit)
+{
+    switch (edit) {
+    case Edit::TickRow:
+    case Edit::UntickRow: {
+        const int id = edit == Edit::TickRow ? 1 : 8;
+        list()->scrollTo(list()->model()->index(id, 0));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkIndicatorCentre(list(), id));
+        break;
+    }
+    case Edit::TypeCounter: {
+        clickRow(9);
+        auto* current = child<QLineEdit>("dbeValue");
+        QTest::mouseClick(current, Qt::LeftButton);
+        current->selectAll();
+        QTest::keyClicks(current, u"77"_s);
+        // Leaving the field takes the value in.
+        list()->setFocus();
+        QTest::qWait(0);
+        break;
+    }
+    case Edit::AchieveAll:
+        action("aAchieveAll")->trigger();
+        break;
+    case Edit::UnachieveAll:
+        action("aUnachieveAll")->trigger();
+        break;
+    case Edit::FixHint:
+        clickRow(13);
+        QTest::mouseClick(child<QPushButton>("bFix"), Qt::LeftButton);
+        break;
+    }
+}
+
+void TestWorkingOnProfile::save()
+{
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+QByteArray TestWorkingOnProfile::runTool(const QStringList& arguments) const
+{
+    QProcess process;
+    process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), QStringList{u"--language"_s, u"English"_s} + arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return process.readAllStandardOutput();
+}
+
+void TestWorkingOnProfile::statusBarAndChangeList()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    int achieved = 0;
+    for (size_t id = 0; id < builder.flags.size(); ++id)
+        achieved += id != 24 && builder.flags[id] != 0;
+
+    QCOMPARE(child<QDockWidget>("dChanges")->windowTitle(), u"Changes"_s);
+    const QString status = statusText();
+    QVERIFY2(status.contains(QDir::toNativeSeparators(m_path)), qPrintable(status));
+    QVERIFY2(status.contains(u"%1 of 45 achieved"_s.arg(achieved)), qPrintable(status));
+    QVERIFY2(status.contains(u"0 unsaved changes"_s), qPrintable(status));
+
+    perform(Edit::TickRow);
+    perform(Edit::TypeCounter);
+    QCOMPARE(changeLines(),
+             (QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s, u"9 Shotgun Expert: value 13 -> 77"_s}));
+    QVERIFY(statusText().contains(u"%1 of 45 achieved"_s.arg(achieved + 1)));
+    QVERIFY(statusText().contains(u"2 unsaved changes"_s));
+
+    ModalWatcher watcher;
+    save();
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             u"Saved 2 changes; backup: %1"_s.arg(QDir::toNativeSeparators(m_path + u".backup"_s)));
+    QVERIFY(changeLines().isEmpty());
+    QVERIFY(statusText().contains(u"0 unsaved changes"_s));
+}
+
+void TestWorkingOnProfile::undoRedoEachEdit_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QKeySequence>("redo");
+    QTest::newRow("tick a row") << Edit::TickRow << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    QTest::newRow("untick a row") << Edit::UntickRow << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::newRow("type a counter") << Edit::TypeCounter << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    QTest::newRow("achieve all") << Edit::AchieveAll << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::newRow("unachieve all") << Edit::UnachieveAll << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    QTest::newRow("fix a hint") << Edit::FixHint << QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
+void TestWorkingOnProfile::undoRedoEachEdit()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QKeySequence, redo);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    ModalWatcher watcher;
+
+    perform(edit);
+    QVERIFY(!changeLines().isEmpty());
+    // Each edit, a bulk one too, is one step: one undo takes all of it back.
+    QCOMPARE(m_window->history().stack().count(), 1);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY2(changeLines().isEmpty(), qPrintable(changeLines().join(u'\n')));
+    save();
+    QCOMPARE(TempProfile::readFile(m_path), savedBytes(builder));
+
+    // Saving started a new history: nothing to undo; the step stays on the stack it belonged to.
+    QVERIFY(!action("aUndo")->isEnabled());
+    perform(edit);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    press(redo);
+    save();
+    QVERIFY(watcher.messages.isEmpty());
+    QCOMPARE(TempProfile::readFile(m_path), savedBytes(edited(builder, edit)));
+}
+
+void TestWorkingOnProfile::loadAndSaveStartNewHistory()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    perform(Edit::TickRow);
+    QVERIFY(action("aUndo")->isEnabled());
+
+    // Revert reads the profile again: the tick is gone and there is nothing to undo.
+    action("aRevert")->trigger();
+    QCOMPARE(list()->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!action("aUndo")->isEnabled());
+    QVERIFY(changeLines().isEmpty());
+    QCOMPARE(TempProfile::readFile(m_path), builder.build());
+
+    // Ctrl+X still exits at once, with the Edit menu beside it.
+    QCOMPARE(action("aExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+}
+
+void TestWorkingOnProfile::changeListEqualsDryRun_data()
+{
+    QTest::addColumn<QList<Edit>>("edits");
+    QTest::addColumn<QStringList>("tool");
+    QTest::newRow("ticks") << QList<Edit>{Edit::TickRow, Edit::UntickRow}
+                           << QStringList{}; // two commands: compared line by line below
+    QTest::newRow("counter") << QList<Edit>{Edit::TypeCounter} << QStringList{u"set-value"_s, u"9"_s, u"77"_s};
+    QTest::newRow("achieve all") << QList<Edit>{Edit::AchieveAll} << QStringList{u"achieve"_s, u"--all"_s};
+    QTest::newRow("unachieve all") << QList<Edit>{Edit::UnachieveAll} << QStringList{u"unachieve"_s, u"--all"_s};
+}
+
+void TestWorkingOnProfile::changeListEqualsDryRun()
+{
+    QFETCH(QList<Edit>, edits);
+    QFETCH(QStringList, tool);
+    const QByteArray bytes = ProfileBuilder::typical().build();
+    open(m_home->putProfile(bytes));
+    for (const Edit edit : edits)
+        perform(edit);
+
+    QByteArray expected;
+    if (tool.isEmpty()) {
+        expected = runTool({u"achieve"_s, u"1"_s, u"--dry-run"_s, u"--profile"_s, m_path}) +
+                   runTool({u"unachieve"_s, u"8"_s, u"--dry-run"_s, u"--profile"_s, m_path});
+    } else {
+        expected = runTool(tool + QStringList{u"--dry-run"_s, u"--profile"_s, m_path});
+    }
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(changeLines().join(u'\n') + u'\n', QString::fromUtf8(expected));
+    QCOMPARE(TempProfile::readFile(m_path), bytes);
+}
+
+void TestWorkingOnProfile::readBackFindsDifference()
+{
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    perform(Edit::TypeCounter);
+    ModalWatcher watcher;
+    save();
+    QVERIFY(watcher.messages.isEmpty());
+
+    // The file changed under the program after the save: the check names the value.
+    QByteArray changed = TempProfile::readFile(m_path);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    ProfileBuilder::patchInt32(changed, builder.blockPos(int(counterOf(builder, 9))) + ProfileReader::ValueOffset, 5);
+    TempProfile::writeFile(m_path, changed);
+    QVERIFY(!m_window->verifySaved(1));
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(u"achievement 9: 77 expected"_s), qPrintable(watcher.messages[0]));
+    QVERIFY(watcher.messages[0].contains(QDir::toNativeSeparators(m_path)));
+    QVERIFY(!m_window->statusBar()->currentMessage().startsWith(u"Saved"_s));
+
+    TempProfile::writeFile(m_path, QByteArray());
+    QVERIFY(!m_window->verifySaved(1));
+    QVERIFY(watcher.messages.last().contains(u"past the end of the file"_s));
+}
+
+void TestWorkingOnProfile::hints_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QString>("fix");
+    QTest::addColumn<int>("fixedFlag");
+    QTest::addColumn<int>("fixedValue");
+    QTest::newRow("ticked below the target")
+        << 9 << 1 << 13 << u"Achieved, but the counter 13 is below the required 150"_s << u"Set the counter to 150"_s
+        << 1 << 150;
+    QTest::newRow("reached, not ticked") << 13 << 0 << 75
+                                         << u"The counter 75 has reached the required 75, but it is not achieved"_s
+                                         << u"Mark as achieved"_s << 1 << 75;
+    QTest::newRow("negative counter") << 14 << 0 << -5 << u"The counter -5 is below zero"_s << u"Set the counter to 0"_s
+                                      << 0 << 0;
+}
+
+void TestWorkingOnProfile::hints()
+{
+    QFETCH(int, id);
+    QFETCH(int, flag);
+    QFETCH(int, value);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, fix);
+    QFETCH(int, fixedFlag);
+    QFETCH(int, fixedValue);
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[static_cast<size_t>(id)] = flag;
+    builder.counters[counterOf(builder, id)].value = value;
+    open(m_home->putProfile(builder.build()));
+
+    const QModelIndex row = list()->model()->index(id, 0);
+    QCOMPARE(row.data(Qt::ToolTipRole).toString(), tooltip);
+    QVERIFY(!row.data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(list()->model()->index(8, 0).data(Qt::ToolTipRole).isNull());
+    QVERIFY(!child<QPushButton>("bFix")->isVisible());
+
+    clickRow(id);
+    auto* button = child<QPushButton>("bFix");
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->text(), fix);
+    QCOMPARE(child<QLabel>("lHint")->text(), tooltip);
+    // Showing a hint changes nothing.
+    QVERIFY(changeLines().isEmpty());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    const AchievementRecord& record = m_window->table().record(m_window->table().rowOfId(id));
+    QCOMPARE(record.isSet, std::optional<qint32>(fixedFlag));
+    QCOMPARE(record.value, std::optional<qint32>(fixedValue));
+    QVERIFY(row.data(Qt::ToolTipRole).isNull());
+    QVERIFY(!button->isVisible());
+    QCOMPARE(child<QLineEdit>("dbeValue")->text(), QString::number(fixedValue));
+}
+
+void TestWorkingOnProfile::gameRunningAsksBeforeSave_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("cancel") << QMessageBox::Cancel << false;
+    QTest::newRow("save anyway") << QMessageBox::Ok << true;
+}
+
+void TestWorkingOnProfile::gameRunningAsksBeforeSave()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in is a Unix program");
+#endif
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, saved);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    perform(Edit::TickRow);
+
+    // A stand-in for the game: a program named as the game's executable.
+    const QString game = m_home->path() + u"/MassEffect.exe"_s;
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable(u"sleep"_s), game));
+    QProcess process;
+    process.start(game, {u"30"_s});
+    QVERIFY(process.waitForStarted());
+
+    m_window->setGameFinder(&GameProcess::running);
+    ModalWatcher watcher;
+    watcher.answer = answer;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QObject::connect(qApp, &QApplication::focusChanged, &watcher, [&](QWidget*, QWidget* now) {
+        if (auto* box = qobject_cast<QMessageBox*>(now ? now->window() : nullptr); box && box->defaultButton())
+            defaultButton = box->standardButton(box->defaultButton());
+    });
+    save();
+    process.kill();
+    process.waitForFinished();
+
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].startsWith(u"The game is running"_s), qPrintable(watcher.messages[0]));
+    QVERIFY(watcher.messages[0].contains(u"MassEffect.exe"_s));
+    if (defaultButton != QMessageBox::NoButton)
+        QCOMPARE(defaultButton, QMessageBox::Cancel);
+    QCOMPARE(TempProfile::readFile(m_path), saved ? savedBytes(edited(builder, Edit::TickRow)) : builder.build());
+    QCOMPARE(changeLines().isEmpty(), saved);
+}
+
+void TestWorkingOnProfile::foundProfilesOpenOne()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the documents folder comes from the registry there");
+#endif
+    const QString found = m_home->putProfile(ProfileBuilder::typical().build());
+    const TempProfile other(ProfileBuilder::typical().build());
+    open(other.path());
+
+    auto* menu = child<QMenu>("miFound");
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 1);
+    QAction* entry = menu->actions().constFirst();
+    QCOMPARE(entry->text(), u"Documents \u2014 %1"_s.arg(QDir::toNativeSeparators(found)));
+    QVERIFY(!entry->isChecked());
+
+    entry->trigger();
+    QCOMPARE(m_window->profilePath(), found);
+    emit menu->aboutToShow();
+    QVERIFY(menu->actions().constFirst()->isChecked());
+}
+
+void TestWorkingOnProfile::drop_data()
+{
+    QTest::addColumn<QByteArray>("dropped");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a profile") << ProfileBuilder::typical().build() << true;
+    QTest::newRow("not a profile") << QByteArray("just some text\n") << false;
+    QTest::newRow("cut short") << ProfileBuilder::typical().build().left(4000) << false;
+}
+
+void TestWorkingOnProfile::drop()
+{
+    QFETCH(QByteArray, dropped);
+    QFETCH(bool, opens);
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    perform(Edit::TickRow);
+    const QString path = m_home->path() + u"/dropped.MassEffectProfile"_s;
+    TempProfile::writeFile(path, dropped);
+
+    ModalWatcher watcher;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_window.get(), &dropEvent);
+
+    if (opens) {
+        QVERIFY(watcher.messages.isEmpty());
+        QCOMPARE(m_window->profilePath(), path);
+        QVERIFY(changeLines().isEmpty());
+    } else {
+        QCOMPARE(watcher.messages.size(), 1);
+        QVERIFY2(watcher.messages[0].contains(QDir::toNativeSeparators(path)), qPrintable(watcher.messages[0]));
+        QCOMPARE(m_window->profilePath(), m_path);
+        QCOMPARE(changeLines(), QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s});
+    }
+    QCOMPARE(TempProfile::readFile(path), dropped);
+}
+
+void TestWorkingOnProfile::filter_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("name") << u"English"_s << u"pistol expert"_s << QList<int>{8};
+    QTest::newRow("requirement") << u"English"_s << u"kills with the shotgun"_s << QList<int>{9};
+    QTest::newRow("reward") << u"English"_s << u"Carnage damage"_s << QList<int>{9};
+    QTest::newRow("several") << u"English"_s << u"Expert"_s << QList<int>{8, 9, 10, 11};
+    QTest::newRow("none") << u"English"_s << u"no such achievement"_s << QList<int>{};
+    QTest::newRow("Russian") << u"Russian"_s << u"ПИСТОЛЕТ"_s << QList<int>{8};
+    QTest::newRow("English text, Russian chosen") << u"Russian"_s << u"pistol expert"_s << QList<int>{};
+}
+
+void TestWorkingOnProfile::filter()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, shown);
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    child<QComboBox>("cbLang")->setCurrentText(language);
+    clickRow(30);
+    auto* field = child<QLineEdit>("eFilter");
+    QTest::mouseClick(field, Qt::LeftButton);
+    // As typed; keyClicks takes only ASCII.
+    field->insert(text);
+
+    QAbstractItemModel* rows = list()->model();
+    QStringList names;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        names.append(rows->index(row, 0).data().toString());
+    QStringList expected;
+    for (const int id : shown)
+        expected.append(nameOf(id));
+    QCOMPARE(names, expected);
+    QCOMPARE(rows->rowCount(), shown.size());
+    // The panel shows the first matching achievement, which is the list's current row.
+    if (!shown.isEmpty()) {
+        QCOMPARE(m_window->table().currentRecord().id, std::optional<qint32>(shown.first()));
+        QCOMPARE(list()->currentIndex().row(), 0);
+        QCOMPARE(child<QLineEdit>("DBEdit1")->text(), list()->currentIndex().data().toString());
+        // A tick in the filtered list goes to that row's achievement.
+        const AchievementTable& table = m_window->table();
+        const qint32 before = table.record(table.rowOfId(shown.last())).isSet.value_or(0);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkIndicatorCentre(list(), int(shown.size()) - 1));
+        QCOMPARE(table.record(table.rowOfId(shown.last())).isSet, std::optional<qint32>(before == 0 ? 1 : 0));
+        QCOMPARE(table.currentRecord().id, std::optional<qint32>(shown.last()));
+    } else {
+        QVERIFY(!list()->currentIndex().isValid());
+    }
+
+    // Esc brings every row back, with the panel's achievement current.
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(rows->rowCount(), 46);
+    const qint32 current = m_window->table().currentRecord().id.value_or(-1);
+    QCOMPARE(list()->currentIndex().row(), current);
+    QCOMPARE(list()->selectionModel()->selectedIndexes().size(), 1);
+}
+
+void TestWorkingOnProfile::restoreFromEachCopy_data()
+{
+    QTest::addColumn<int>("copy");
+    // Written over the chosen copy after the saves, unless empty.
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("backup") << 0 << QByteArray() << QString();
+    QTest::newRow("original") << 1 << QByteArray() << QString();
+    ProfileBuilder foreign = ProfileBuilder::typical();
+    foreign.counters[0].requiredValue = 100;
+    QTest::newRow("backup of another profile") << 0 << foreign.build() << u"belongs to another profile"_s;
+    QTest::newRow("original cut short") << 1 << ProfileBuilder::typical().build().left(4000)
+                                        << u"not a Mass Effect profile"_s;
+}
+
+void TestWorkingOnProfile::restoreFromEachCopy()
+{
+    QFETCH(int, copy);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, error);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    ModalWatcher watcher;
+    // Two saves: the backup holds the first, the original the profile before either.
+    perform(Edit::TickRow);
+    save();
+    perform(Edit::UntickRow);
+    save();
+    QCOMPARE(TempProfile::readFile(ProfileCopies::originalPath(m_path)), builder.build());
+    const QString copyPath = copy == 0 ? ProfileWriter::backupPath(m_path) : ProfileCopies::originalPath(m_path);
+    if (!replacement.isEmpty())
+        TempProfile::writeFile(copyPath, replacement);
+    const QByteArray before = TempProfile::readFile(m_path);
+
+    QStringList copies;
+    QStringList shownChanges;
+    QString caption;
+    watcher.onDialog = [&](QDialog* dialog) {
+        auto* choices = dialog->findChild<QListWidget*>(u"lbCopies"_s);
+        for (int row = 0; row < choices->count(); ++row)
+            copies.append(choices->item(row)->text());
+        choices->setCurrentRow(copy);
+        auto* changes = dialog->findChild<QListWidget*>(u"lbChangeList"_s);
+        for (int row = 0; row < changes->count(); ++row)
+            shownChanges.append(changes->item(row)->text());
+        caption = dialog->findChild<QLabel*>(u"lCaption"_s)->text();
+        if (dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled())
+            dialog->accept();
+        else
+            dialog->reject();
+    };
+    action("aRestore")->trigger();
+
+    QCOMPARE(copies.size(), 2);
+    QVERIFY(copies[0].startsWith(QDir::toNativeSeparators(m_path + u".backup, saved "_s)));
+    QVERIFY(copies[1].startsWith(QDir::toNativeSeparators(m_path + u".original, saved "_s)));
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    if (!error.isEmpty()) {
+        // Named with what is wrong; nothing is written.
+        QVERIFY2(caption.contains(copyPath) && caption.contains(error), qPrintable(caption));
+        QVERIFY(shownChanges.isEmpty());
+        QCOMPARE(TempProfile::readFile(m_path), before);
+        return;
+    }
+    const QStringList expected =
+        copy == 0 ? QStringList{u"8 Pistol Expert: isSet 0 -> 1"_s}
+                  : QStringList{u"1 Medal of Heroism: isSet 1 -> 0"_s, u"8 Pistol Expert: isSet 0 -> 1"_s};
+    QCOMPARE(shownChanges, expected);
+    QCOMPARE(TempProfile::readFile(m_path),
+             copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : savedBytes(builder));
+    // The restore replaced a state that the backup now holds, and the original stays.
+    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(m_path)), before);
+    QCOMPARE(TempProfile::readFile(ProfileCopies::originalPath(m_path)), builder.build());
+}
+
+void TestWorkingOnProfile::applyFromAnotherFile_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("error");
+    ProfileBuilder other = ProfileBuilder::typical();
+    other.flags[3] = 1;
+    other.counters[counterOf(other, 9)].value = 140;
+    QTest::newRow("profile") << other.build()
+                             << QStringList{u"1 Medal of Heroism: isSet 1 -> 0"_s,
+                                            u"3 Council Legion of Merit: isSet 0 -> 1"_s,
+                                            u"9 Shotgun Expert: value 13 -> 140"_s}
+                             << QString();
+    QTest::newRow("dump") << QByteArray(R"({"achievements":[{"id":3,"isSet":1},{"id":10,"isSet":1,"value":9}]})")
+                          << QStringList{u"3 Council Legion of Merit: isSet 0 -> 1"_s,
+                                         u"10 Assault Rifle Expert: value 203 -> 9"_s}
+                          << QString();
+    QTest::newRow("ID outside 0-45") << QByteArray(R"({"achievements":[{"id":46,"isSet":1}]})") << QStringList{}
+                                     << u"46"_s;
+    QTest::newRow("value past 32 bits") << QByteArray(R"({"achievements":[{"id":9,"isSet":1,"value":4294967296}]})")
+                                        << QStringList{} << u"value"_s;
+    QTest::newRow("wrong keys") << QByteArray(R"({"records":[]})") << QStringList{} << u"records"_s;
+    QTest::newRow("not a profile") << QByteArray("plain text") << QStringList{} << u"not a Mass Effect profile"_s;
+}
+
+void TestWorkingOnProfile::applyFromAnotherFile()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, error);
+    const QByteArray bytes = ProfileBuilder::typical().build();
+    open(m_home->putProfile(bytes));
+    perform(Edit::TickRow);
+    const QString path = m_home->path() + u"/source"_s;
+    TempProfile::writeFile(path, source);
+
+    ModalWatcher watcher;
+    QStringList shown;
+    QString caption;
+    bool okEnabled = false;
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    watcher.onDialog = [&](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(u"lbChangeList"_s);
+        for (int row = 0; row < list->count(); ++row)
+            shown.append(list->item(row)->text());
+        caption = dialog->findChild<QLabel*>(u"lCaption"_s)->text();
+        okEnabled = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        if (okEnabled)
+            dialog->accept();
+        else
+            dialog->reject();
+    };
+    action("aApply")->trigger();
+
+    QCOMPARE(shown, changes);
+    QCOMPARE(okEnabled, error.isEmpty());
+    if (error.isEmpty()) {
+        QVERIFY(watcher.messages.isEmpty());
+        QVERIFY(TempProfile::readFile(m_path) != bytes);
+        QVERIFY(changeLines().isEmpty());
+    } else {
+        // The reason names the file; the profile and the pending tick stay.
+        QVERIFY2(caption.contains(path) && caption.contains(error), qPrintable(caption));
+        QCOMPARE(TempProfile::readFile(m_path), bytes);
+        QCOMPARE(changeLines(), QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s});
+    }
+}
+
+void TestWorkingOnProfile::habits()
+{
+    open(QString());
+    ModalWatcher watcher;
+    // F1 opens About.
+    TAboutBoxForm about(u"Orvane Profile Editor"_s, m_window.get());
+    m_window->setAboutBox(&about);
+    bool aboutShown = false;
+    watcher.onDialog = [&](QDialog* dialog) {
+        aboutShown = dialog == &about;
+        dialog->reject();
+    };
+    press(QKeySequence(Qt::Key_F1));
+    QVERIFY(aboutShown);
+
+    // Without a save folder the Open dialog starts at home.
+    QString folder;
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    };
+    action("aOpenFile")->trigger();
+    QCOMPARE(folder, QDir::home().absolutePath());
+
+    // The file name's completer leaves no popup behind when the dialog closes.
+    for (const char* name : {"Pa.MassEffectProfile", "Pb.MassEffectProfile"})
+        TempProfile::writeFile(m_home->path() + u'/' + QLatin1String(name), "x");
+    QWidget* popup = nullptr;
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        if (name && name->completer()) {
+            // The popup as typing opens it; the folder is listed in the background, so it is
+            // opened here once the dialog is up rather than waited for.
+            QTest::keyClicks(name, u"P"_s);
+            popup = name->completer()->popup();
+            popup->show();
+        }
+        dialog->reject();
+    };
+    action("aOpenFile")->trigger();
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+
+    // With Russian chosen Qt's own buttons are Russian too.
+    child<QComboBox>("cbLang")->setCurrentText(u"Russian"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Отмена"_s);
+    QCOMPARE(child<QDockWidget>("dChanges")->windowTitle(), u"Изменения"_s);
+    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
+}
+
+void TestWorkingOnProfile::debugGridShowsWholeTitles()
+{
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(true), true,
+                                             m_home->putProfile(ProfileBuilder::typical().build()));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* grid = child<QTableView>("gData");
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int column = 0; column < AchievementTable::ColumnCount; ++column) {
+        const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title), qPrintable(title));
+    }
+    QVERIFY(header->length() <= grid->viewport()->width());
+    // Rows one line high, also for the long texts.
+    QVERIFY(grid->rowHeight(9) < 2 * grid->fontMetrics().height());
+}
+
+void TestWorkingOnProfile::listWidensWithWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << u"English"_s;
+    QTest::newRow("Russian") << u"Russian"_s;
+}
+
+void TestWorkingOnProfile::listWidensWithWindow()
+{
+    QFETCH(QString, language);
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    child<QComboBox>("cbLang")->setCurrentText(language);
+    m_window->resize(1400, m_window->height());
+    QTRY_COMPARE(m_window->width(), 1400);
+    QVERIFY2(list()->viewport()->width() >= list()->sizeHintForColumn(0),
+             qPrintable(u"%1 < %2"_s.arg(list()->viewport()->width()).arg(list()->sizeHintForColumn(0))));
+}
+
+QTEST_MAIN(TestWorkingOnProfile)
+#include "TestWorkingOnProfile.moc"
