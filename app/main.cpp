@@ -1,6 +1,7 @@
 #include "app/EditorArguments.h"
 #include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
+#include "app/WineFonts.h"
 #include "profile/NativePath.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    useFreeTypeUnderWine();
     QApplication app(argc, argv);
     // Wayland compositors find the window's icon and menu entry through its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
