@@ -35,6 +35,13 @@ if [ ! -e "$PREFIX/system.reg" ]; then
     WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
     WINEPREFIX="$PREFIX" wineserver --wait
 fi
+# Xvfb runs no window manager, and Wine lets a managed window take the focus only after waiting
+# for one: every window test waited about two seconds for it. Unmanaged windows get it at once.
+if ! grep -q '^"Managed"="N"' "$PREFIX/user.reg"; then
+    WINEPREFIX="$PREFIX" WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        >/dev/null 2>&1
+    WINEPREFIX="$PREFIX" wineserver --wait
+fi
 
 ORVANE_WINDOWS_PREFIXES="$prefixes" cmake -S "$ROOT" -B "$BUILD" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
@@ -43,8 +50,7 @@ ORVANE_WINDOWS_PREFIXES="$prefixes" cmake -S "$ROOT" -B "$BUILD" -G Ninja \
 cmake --build "$BUILD" --parallel "$JOBS"
 
 # The window tests use Qt's windows platform plugin, which under Wine needs an X display.
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$BUILD" --output-on-failure --parallel "$JOBS"
-WINEPREFIX="$PREFIX" wineserver --wait || true
+xvfb-run -a -s "-screen 0 1024x768x24" "$ROOT/tools/windows/run-suite.sh" "$BUILD" "$PREFIX" "$JOBS"
 [ "${1:-}" = "--test" ] && exit 0
 
 # The portable download: both programs, the README as text and the licence, nothing to install.
