@@ -28,22 +28,30 @@ QStringList LangStrings::splitLines(QStringView text)
 void LangStrings::setText(QStringView text)
 {
     m_lines = splitLines(text);
+    m_firstLineOfKey.clear();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const qsizetype eq = m_lines[i].indexOf(u'=');
+        if (eq < 0)
+            continue;
+        // The first line with a key wins.
+        const QString key = QStringView(m_lines[i]).left(eq).toString().toCaseFolded();
+        if (!m_firstLineOfKey.contains(key))
+            m_firstLineOfKey.insert(key, i);
+    }
 }
 
 void LangStrings::clear()
 {
     m_lines.clear();
+    m_firstLineOfKey.clear();
 }
 
 QString LangStrings::getString(QStringView key) const
 {
-    // A plain scan: the tables hold about two hundred lines, and the first matching line wins.
-    for (const QString& line : m_lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        if (QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
+    const auto found = m_firstLineOfKey.constFind(key.toString().toCaseFolded());
+    if (found != m_firstLineOfKey.cend()) {
+        const QString& line = m_lines[*found];
+        return line.mid(line.indexOf(u'=') + 1);
     }
     return u"#"_s + key.toString() + u"#"_s;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -28,6 +29,9 @@ public:
 
 private:
     QStringList m_lines;
+    // Each key, case-folded, to the first line that holds it: the window looks texts up on every
+    // paint of the list, and a scan of all the lines each time showed in the start-up.
+    QHash<QString, qsizetype> m_firstLineOfKey;
 };
 
 // Looks `key` up in the process-wide language table.

@@ -47,6 +47,12 @@ AchievementListModel::Shown AchievementListModel::shown(int id) const
     return result;
 }
 
+bool AchievementListModel::ticked(int id) const
+{
+    const int row = m_table.rowOfId(id);
+    return row >= 0 ? m_table.record(row).isSet.value_or(0) != 0 : m_rows[static_cast<size_t>(id)].ticked;
+}
+
 QVariant AchievementListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -55,7 +61,7 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return shown(index.row()).name;
     case Qt::CheckStateRole:
-        return shown(index.row()).ticked ? Qt::Checked : Qt::Unchecked;
+        return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
     case Qt::ToolTipRole: {
         const std::optional<AchievementHint> found = hint(index.row());
@@ -63,7 +69,9 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const
             return {};
         if (role == Qt::ToolTipRole)
             return HintTexts::problem(*found);
-        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        if (m_warningIcon.isNull())
+            m_warningIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return m_warningIcon;
     }
     default:
         return {};

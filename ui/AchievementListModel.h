@@ -4,6 +4,7 @@
 #include "profile/AchievementTable.h"
 
 #include <QAbstractListModel>
+#include <QIcon>
 
 #include <optional>
 #include <vector>
@@ -50,10 +51,14 @@ private:
 
     // What row `id` shows now: its record's name and flag, else what it showed last.
     Shown shown(int id) const;
+    // The tick alone, without looking up the name: views ask for it on every paint.
+    bool ticked(int id) const;
     void remember();
     void tableChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void allChanged();
 
     AchievementTable& m_table;
     std::vector<Shown> m_rows;
+    // The style's warning icon, made once on first use rather than on every paint of a hint.
+    mutable QIcon m_warningIcon;
 };
