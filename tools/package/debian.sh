@@ -79,7 +79,7 @@ test_debian_package() {
     completed="$(in_system "$root" bash -c 'source /usr/share/bash-completion/completions/orvane-profile
         COMP_WORDS=(orvane-profile ""); COMP_CWORD=1; _orvane_profile; echo "${COMPREPLY[*]}"')"
     echo "orvane-profile <Tab>: $completed"
-    [ "$completed" = "show achieve unachieve set-value locate" ] || return 1
+    [ "$completed" = "show achieve unachieve set-value locate restore apply" ] || return 1
     echo "== apt-get remove $name"
     files="$(in_system "$root" dpkg-query -L "$name")"
     in_system "$root" apt-get remove -y -qq "$name" >>"$PACKAGE_DIR/clean-system-install.log"
