@@ -111,6 +111,18 @@ void TestWindowsPlatform::documentsFolderFromTheRegistry()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(builder.build());
     }
+    // The editor's pictures: with the profile found by default, named, and without it.
+    QTemporaryDir shots;
+    const auto shoot = [&](const QStringList& arguments, const QString& name) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ORVANE_SCREENSHOT"_s, shots.filePath(name));
+        const Run editor = run(QString::fromUtf8(ORVANE_EDITOR), arguments, environment);
+        return editor.exitCode == 0 ? QImage(shots.filePath(name)) : QImage();
+    };
+    // Wine sets up a new prefix's desktop with the first window program that runs in it, and may
+    // write the shell folders again then: that happens here, before the value is set.
+    QVERIFY(!shoot({QDir::toNativeSeparators(profile)}, u"first.png"_s).isNull());
+
     // Restores the value afterwards; the value itself is written by the system's own tool.
     const DocumentsFolder restore(documents);
     const Run reg =
@@ -131,13 +143,6 @@ void TestWindowsPlatform::documentsFolderFromTheRegistry()
     QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), expected);
 
     // The editor started without a profile shows the same window as the editor started on it.
-    QTemporaryDir shots;
-    const auto shoot = [&](const QStringList& arguments, const QString& name) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ORVANE_SCREENSHOT"_s, shots.filePath(name));
-        const Run editor = run(QString::fromUtf8(ORVANE_EDITOR), arguments, environment);
-        return editor.exitCode == 0 ? QImage(shots.filePath(name)) : QImage();
-    };
     const QImage byDefault = shoot({}, u"default.png"_s);
     const QImage named = shoot({expected}, u"named.png"_s);
     QVERIFY(!byDefault.isNull());
