@@ -1,11 +1,12 @@
 #include "profile/ProfileLocations.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
 
 #ifndef Q_OS_WIN
 #include <pwd.h>
@@ -100,11 +101,14 @@ private:
     QTemporaryDir m_dir{QDir::tempPath() + u"/pl-XXXXXX"_s};
 };
 
-// The time a search may take on a hostile libraryfolders.vdf; sanitizers slow everything down.
+// The processor time a search may take on a hostile libraryfolders.vdf, counted for this process
+// alone. 20,000 libraries cost 20,000 looks at the disk, about 60 ms on an idle machine and twice
+// that beside a build; the search that compared every library with every other took 3 s.
+// Sanitizers slow everything down.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 SearchLimitMs = 1000;
+constexpr qint64 SearchLimitMs = 2000;
 #else
-constexpr qint64 SearchLimitMs = 100;
+constexpr qint64 SearchLimitMs = 500;
 #endif
 
 } // namespace
@@ -243,11 +247,10 @@ private slots:
 
         // The timed search sees the folders as a start-up would, not just after they were made.
         ProfileLocations::Search(fake.environment()).profiles();
-        QElapsedTimer timer;
-        timer.start();
+        const std::clock_t start = std::clock();
         const ProfileLocations::Search search(fake.environment());
         const QStringList found = search.profiles();
-        const qint64 elapsed = timer.elapsed();
+        const qint64 elapsed = qint64(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
 
         QStringList expectedPaths;
         for (const QString& relative : expected)
