@@ -7,12 +7,16 @@ export WINEPREFIX="$1"
 shift
 # A test that changes the registry runs in a prefix of its own, so that the others cannot undo its
 # change meanwhile (Wine rewrites the "Shell Folders" key whenever a program asks for a folder).
-# It is made from the build's prefix: the files linked, the registry copied.
+# It is made from the build's prefix: the files linked, the registry copied. The users' temporary
+# folders are left empty: tests running in the build's prefix meanwhile make and remove files there.
 if [ -n "${ORVANE_TEST_WINEPREFIX:-}" ]; then
     if [ ! -e "$ORVANE_TEST_WINEPREFIX/system.reg" ]; then
-        rm -rf "$ORVANE_TEST_WINEPREFIX"
-        mkdir -p "$(dirname "$ORVANE_TEST_WINEPREFIX")"
-        cp -al "$WINEPREFIX" "$ORVANE_TEST_WINEPREFIX.tmp"
+        rm -rf "$ORVANE_TEST_WINEPREFIX" "$ORVANE_TEST_WINEPREFIX.tmp"
+        mkdir -p "$ORVANE_TEST_WINEPREFIX.tmp"
+        (cd "$WINEPREFIX" && find . -mindepth 1 -path './drive_c/users/*/Temp/*' -prune -o -type d -print0) |
+            (cd "$ORVANE_TEST_WINEPREFIX.tmp" && xargs -0 mkdir -p)
+        (cd "$WINEPREFIX" && find . -path './drive_c/users/*/Temp/*' -prune -o ! -type d -print0 |
+            xargs -0 --no-run-if-empty cp -P -l --parents -t "$ORVANE_TEST_WINEPREFIX.tmp")
         for reg in "$WINEPREFIX"/*.reg; do
             rm "$ORVANE_TEST_WINEPREFIX.tmp/${reg##*/}"
             cp "$reg" "$ORVANE_TEST_WINEPREFIX.tmp/"
