@@ -29,6 +29,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -111,6 +112,7 @@ private slots:
     void applyFromAnotherFile();
     void habits();
     void debugGridShowsWholeTitles();
+    void listStartsAsWideAsItsNames();
     void listWidensWithWindow_data();
     void listWidensWithWindow();
 
@@ -609,6 +611,11 @@ void TestWorkingOnProfile::filter()
         QVERIFY(!list()->currentIndex().isValid());
     }
 
+    // Over text the field offers its clear button.
+    const QList<QToolButton*> buttons = field->findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), 1);
+    QVERIFY(buttons.first()->isVisible());
+
     // Esc brings every row back, with the panel's achievement current.
     QTest::keyClick(field, Qt::Key_Escape);
     QVERIFY(field->text().isEmpty());
@@ -830,6 +837,13 @@ void TestWorkingOnProfile::debugGridShowsWholeTitles()
     QVERIFY(header->length() <= grid->viewport()->width());
     // Rows one line high, also for the long texts.
     QVERIFY(grid->rowHeight(9) < 2 * grid->fontMetrics().height());
+}
+
+void TestWorkingOnProfile::listStartsAsWideAsItsNames()
+{
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    QVERIFY2(list()->viewport()->width() >= list()->sizeHintForColumn(0),
+             qPrintable(u"%1 < %2"_s.arg(list()->viewport()->width()).arg(list()->sizeHintForColumn(0))));
 }
 
 void TestWorkingOnProfile::listWidensWithWindow_data()
