@@ -521,12 +521,12 @@ void TOrvaneForm::selectCurrentRow()
 void TOrvaneForm::rxDataAfterScroll()
 {
     // While suspended the views are out of step; the reset at the end brings them back.
-    if (m_table.notificationsSuspended())
-        return;
-    showCurrentRecord();
-    selectCurrentRow();
+    if (!m_table.notificationsSuspended()) {
+        showCurrentRecord();
+        selectCurrentRow();
+    }
     // Current is read-only on a record without a value. The field's colour goes with its state,
-    // so both change only when the state does.
+    // so both change only when the state does: a load moves through every record.
     const bool locked = m_table.isNull(AchievementTable::Value);
     if (locked != m_ui->dbeValue->isReadOnly()) {
         m_ui->dbeValue->setReadOnly(locked);
