@@ -62,7 +62,7 @@ mapfile -t points < <(awk -v p="$profile" -v only=" ${KILL_SWEEP_CALLS:-} " '
 # results/INDEX.
 sweep_point() {
     local index="$1" name="$2" nth="$3"
-    local folder profile named status problem=""
+    local folder profile named status problem="" reopened="" try
     folder="$(folder_of "$index")"
     profile="$folder/Profile.MassEffectProfile"
     named="$(named_of "$folder")"
@@ -70,10 +70,18 @@ sweep_point() {
     # Run from a shell of its own, which reports the status without a "Killed" line.
     status="$(sh -c '"$@" >/dev/null 2>&1; echo $?' _ strace -qq -o /dev/null -e trace="$name" \
         -e inject="$name":signal=KILL:when="$nth" "${runner[@]}" "$tool" achieve --all --quiet --profile "$named")"
-    # The next open finishes or clears what the kill left.
-    "${runner[@]}" "$tool" show --profile "$named" >/dev/null 2>&1 || true
+    # The next open finishes or clears what the kill left, and must succeed. Under Wine the killed
+    # program's handles can outlive it for a moment on a busy machine, so a profile still in use
+    # is tried again.
+    for try in 1 2 3; do
+        reopened="$("${runner[@]}" "$tool" show --profile "$named" 2>&1 >/dev/null)" && reopened="" && break
+        [ -n "$reopened" ] || reopened="no message"
+        case "$reopened" in *"in use by another program"*) sleep "$try" ;; *) break ;; esac
+    done
 
-    if ! cmp -s "$profile" "$work/before" && ! cmp -s "$profile" "$work/after"; then
+    if [ -n "$reopened" ]; then
+        problem="the next open failed: $reopened"
+    elif ! cmp -s "$profile" "$work/before" && ! cmp -s "$profile" "$work/after"; then
         problem="the profile is neither the one before the edit nor the edited one"
     elif ! cmp -s "$profile.backup" "$work/first" && ! cmp -s "$profile.backup" "$work/before"; then
         problem="the backup is no earlier state of the profile"
