@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -135,6 +139,13 @@ private slots:
             program = standIn;
         }
         QProcess standIn;
+#ifdef Q_OS_WIN
+        // Without a console of its own: a console host that Wine started with the stand-in once
+        // outlived the test and held the suite's output open for minutes.
+        standIn.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* created) {
+            created->flags = (created->flags & ~DWORD{CREATE_NO_WINDOW}) | DETACHED_PROCESS;
+        });
+#endif
         standIn.start(program, arguments);
         QVERIFY(standIn.waitForStarted());
         // The shell's exec may not have happened yet.
