@@ -40,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -64,6 +65,34 @@ void setFaceColour(QWidget* widget, bool face)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QApplication::palette(widget).color(face ? QPalette::Button : QPalette::Base));
     widget->setPalette(palette);
+}
+
+// The width the widest of a list's rows asks for, tick and icon included. Laying out every row
+// cost more than the rest of the form's set-up, so the rows are ranked by the sum of their letters'
+// advances, each letter measured once, and only the few widest are laid out as the list lays them
+// out (with kerning).
+int widestRow(const QListView& view)
+{
+    const QAbstractItemModel* const model = view.model();
+    const QFontMetrics metrics = view.fontMetrics();
+    QHash<QChar, int> advances;
+    std::vector<std::pair<int, int>> ranked; // (estimated width, row)
+    for (int row = 0; row < model->rowCount(); ++row) {
+        int width = 0;
+        for (const QChar letter : model->index(row, 0).data().toString()) {
+            auto advance = advances.find(letter);
+            if (advance == advances.end())
+                advance = advances.insert(letter, metrics.horizontalAdvance(letter));
+            width += *advance;
+        }
+        ranked.emplace_back(width, row);
+    }
+    const auto laidOut = std::min<std::ptrdiff_t>(3, std::ssize(ranked));
+    std::partial_sort(ranked.begin(), ranked.begin() + laidOut, ranked.end(), std::greater<>());
+    int widest = 0;
+    for (std::ptrdiff_t i = 0; i < laidOut; ++i)
+        widest = std::max(widest, view.sizeHintForIndex(model->index(ranked[size_t(i)].second, 0)).width());
+    return widest;
 }
 
 QStringList changeLines(const std::vector<PendingChanges::Change>& changes)
@@ -319,31 +348,8 @@ void TOrvaneForm::fitListToNames()
     // The list starts wide enough for its longest name, up to half the room, never below the
     // form's width for it. Laid out by now, the panel tells what it takes around the rows; a little
     // slack keeps the longest name from being elided.
-    //
-    // Laying out every row to find the widest cost more than the rest of the form's set-up. The
-    // names are ranked by the sum of their letters' advances, each letter measured once, and only
-    // the few widest are laid out as the list lays them out (with tick, icon and kerning).
-    QListView* const view = m_ui->clbList;
-    const QFontMetrics metrics = view->fontMetrics();
-    QHash<QChar, int> advances;
-    std::vector<std::pair<int, int>> ranked; // (estimated width, row)
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        int width = 0;
-        for (const QChar letter : view->model()->index(row, 0).data().toString()) {
-            auto advance = advances.find(letter);
-            if (advance == advances.end())
-                advance = advances.insert(letter, metrics.horizontalAdvance(letter));
-            width += *advance;
-        }
-        ranked.emplace_back(width, row);
-    }
-    const auto widest = std::min<std::ptrdiff_t>(3, std::ssize(ranked));
-    std::partial_sort(ranked.begin(), ranked.begin() + widest, ranked.end(), std::greater<>());
-    int names = 0;
-    for (std::ptrdiff_t i = 0; i < widest; ++i)
-        names = std::max(names, view->sizeHintForIndex(view->model()->index(ranked[size_t(i)].second, 0)).width());
-    const int around = m_ui->pList->width() - view->viewport()->width();
-    const int wanted = names + around + metrics.averageCharWidth();
+    const int around = m_ui->pList->width() - m_ui->clbList->viewport()->width();
+    const int wanted = widestRow(*m_ui->clbList) + around + m_ui->clbList->fontMetrics().averageCharWidth();
     const int room = m_ui->sMain->width();
     const int list = std::clamp(wanted, m_ui->pList->minimumWidth(), std::max(m_ui->pList->minimumWidth(), room / 2));
     m_ui->sMain->setSizes({list, room - list});
@@ -786,7 +792,7 @@ void TOrvaneForm::showWorkingState()
 void TOrvaneForm::eFilterChange(const QString& text)
 {
     // The clear button shows only over text. Its icon is decoded on the first letter typed rather
-    // than at start-up, where it cost about 3 % of the time to the first frame.
+    // than before the first frame.
     if (!text.isEmpty())
         m_ui->eFilter->setClearButtonEnabled(true);
     ErrorReport::runGuarded(this, [&] {
