@@ -3,20 +3,46 @@
 #include "ui/TOrvaneForm.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
-void scheduleScreenshot(QWidget& window, const QString& path)
+namespace {
+
+// How long the window has to settle once shown and active, and how long to wait for it to become
+// active at all: a platform that never activates it still gets its picture, only later.
+constexpr int SettleMs = 300;
+constexpr int ActivationWaitMs = 5000;
+constexpr int PollMs = 20;
+
+void grabWhenActive(QWidget& window, const QString& path, const QDeadlineTimer& deadline)
 {
-    QTimer::singleShot(300, &window, [&window, path] {
+    if (!window.isActiveWindow() && !deadline.hasExpired()) {
+        QTimer::singleShot(PollMs, &window, [&window, path, deadline] { grabWhenActive(window, path, deadline); });
+        return;
+    }
+    QTimer::singleShot(SettleMs, &window, [&window, path] {
         QImage image = window.grab().toImage();
         image.setText(u"Title"_s, window.windowTitle());
         QCoreApplication::exit(image.save(path, "PNG") ? 0 : 1);
     });
+}
+
+} // namespace
+
+void scheduleScreenshot(QWidget& window, const QString& path)
+{
+    // The picture shows the window with its focus: on a busy machine the window may be shown well
+    // before it is activated, and the focused field's frame and text cursor come only then. The
+    // cursor stays lit, so that the moment of the picture does not decide whether it shows.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    grabWhenActive(window, path, QDeadlineTimer(ActivationWaitMs));
 }
 
 void stageScreenshot(TOrvaneForm& form)

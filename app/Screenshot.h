@@ -5,8 +5,8 @@
 class QWidget;
 class TOrvaneForm;
 
-// For the documentation and the start-up test: once the event loop has drawn `window`, saves a
-// picture of it as PNG at `path`, with the window's title in the PNG's "Title" text, and quits.
+// For the documentation and the start-up tests: once `window` is active and drawn, saves a picture
+// of it as PNG at `path`, with the window's title in the PNG's "Title" text, and quits.
 void scheduleScreenshot(QWidget& window, const QString& path);
 
 // For the documentation's picture: the window at work on the demo profile, with two edits pending
