@@ -1,5 +1,7 @@
 #include "profile/AchievementHint.h"
 
+#include "lang/LangStrings.h"
+
 std::optional<AchievementHint> AchievementHint::of(const AchievementRecord& record)
 {
     if (!record.id || !record.cPos || !record.requiredValue)
@@ -44,4 +46,24 @@ bool AchievementHint::apply(AchievementTable& table) const
         return false;
     table.setField(fixColumn, fixValue);
     return true;
+}
+
+QString AchievementHint::problem() const
+{
+    switch (kind) {
+    case Kind::TickedBelowRequired:
+        return GetString(u"HINT_TICKED_BELOW").arg(value).arg(requiredValue);
+    case Kind::ReachedNotTicked:
+        return GetString(u"HINT_REACHED").arg(value).arg(requiredValue);
+    case Kind::NegativeCounter:
+        return GetString(u"HINT_NEGATIVE").arg(value);
+    }
+    return {};
+}
+
+QString AchievementHint::fix() const
+{
+    if (fixColumn == AchievementTable::IsSet)
+        return GetString(u"FIX_ACHIEVE");
+    return GetString(u"FIX_VALUE").arg(fixValue);
 }

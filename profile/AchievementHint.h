@@ -2,6 +2,8 @@
 
 #include "profile/AchievementTable.h"
 
+#include <QString>
+
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,11 @@ struct AchievementHint
     // Takes the fix on the table's record of this achievement, which becomes current. False
     // when the table holds no such achievement.
     bool apply(AchievementTable& table) const;
+
+    // In the current language: the disagreement (the list row's tooltip, the text beside the
+    // panel's fix button) and the fix (the button's caption).
+    QString problem() const;
+    QString fix() const;
 
     bool operator==(const AchievementHint&) const = default;
 };

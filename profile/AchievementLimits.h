@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <optional>
+
 // The game's achievements as the profile numbers them, and the width of the profile's integers.
 namespace AchievementLimits {
 
@@ -10,5 +14,12 @@ constexpr int LastId = Count - 1;
 constexpr int UnusedId = 24;
 // Every value the program reads or writes in the profile is a little-endian 32-bit integer.
 constexpr int FieldSize = 4;
+
+// Whether the game has an achievement of this number: one that can be achieved, counted and
+// edited. A null ID has none.
+constexpr bool isGameAchievement(std::optional<qint32> id)
+{
+    return id && *id >= 0 && *id <= LastId && *id != UnusedId;
+}
 
 } // namespace AchievementLimits
