@@ -30,16 +30,6 @@ std::optional<AchievementHint> AchievementHint::of(const AchievementRecord& reco
     return hint;
 }
 
-std::vector<AchievementHint> AchievementHint::of(const AchievementTable& table)
-{
-    std::vector<AchievementHint> hints;
-    for (int row = 0; row < table.recordCount(); ++row) {
-        if (std::optional<AchievementHint> hint = of(table.record(row)))
-            hints.push_back(*hint);
-    }
-    return hints;
-}
-
 bool AchievementHint::apply(AchievementTable& table) const
 {
     if (!table.locateId(id))
