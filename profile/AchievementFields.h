@@ -22,14 +22,13 @@ struct Field
     AchievementTable::Column column;
     QStringView title;
     QStringView jsonKey;
-    // The stored member: a number, or the one text field; both null for a calculated column.
-    std::optional<qint32> AchievementRecord::*number;
-    std::optional<QString> AchievementRecord::*text;
-    // A calculated column's text is the language text of the ID followed by this ("8.Name").
-    QStringView languageKey;
     OnSave onSave;
+    // The stored member: a number, or the one text field; both null for a calculated column.
+    std::optional<qint32> AchievementRecord::*number = nullptr;
+    std::optional<QString> AchievementRecord::*text = nullptr;
+    // A calculated column's text is the language text of the ID followed by this ("8.Name").
+    QStringView languageKey = {};
 
-    bool isStored() const { return number || text; }
     // Whether two records agree in this field; true for a calculated one, which follows the ID.
     bool sameIn(const AchievementRecord& a, const AchievementRecord& b) const
     {
@@ -38,23 +37,19 @@ struct Field
 };
 
 // In column order.
+using T = AchievementTable;
+using R = AchievementRecord;
 inline constexpr std::array<Field, AchievementTable::ColumnCount> All{{
-    {AchievementTable::ID, u"ID", u"id", &AchievementRecord::id, nullptr, {}, OnSave::Kept},
-    {AchievementTable::Name, u"internalName", u"internalName", nullptr, &AchievementRecord::name, {}, OnSave::Kept},
-    {AchievementTable::Value, u"Value", u"value", &AchievementRecord::value, nullptr, {}, OnSave::Written},
-    {AchievementTable::RequiredValue,
-     u"RequiredValue",
-     u"requiredValue",
-     &AchievementRecord::requiredValue,
-     nullptr,
-     {},
-     OnSave::Kept},
-    {AchievementTable::IsSet, u"IsSet", u"isSet", &AchievementRecord::isSet, nullptr, {}, OnSave::Written},
-    {AchievementTable::cPos, u"dataOffset", u"dataOffset", &AchievementRecord::cPos, nullptr, {}, OnSave::WrittenAt},
-    {AchievementTable::fPos, u"flagOffset", u"flagOffset", &AchievementRecord::fPos, nullptr, {}, OnSave::WrittenAt},
-    {AchievementTable::cName, u"Name", u"name", nullptr, nullptr, u".Name", OnSave::Kept},
-    {AchievementTable::cDescription, u"Description", u"description", nullptr, nullptr, u".Description", OnSave::Kept},
-    {AchievementTable::cTooltip, u"Tooltip", u"tooltip", nullptr, nullptr, u".ToolTip", OnSave::Kept},
+    {T::ID, u"ID", u"id", OnSave::Kept, &R::id},
+    {T::Name, u"internalName", u"internalName", OnSave::Kept, nullptr, &R::name},
+    {T::Value, u"Value", u"value", OnSave::Written, &R::value},
+    {T::RequiredValue, u"RequiredValue", u"requiredValue", OnSave::Kept, &R::requiredValue},
+    {T::IsSet, u"IsSet", u"isSet", OnSave::Written, &R::isSet},
+    {T::cPos, u"dataOffset", u"dataOffset", OnSave::WrittenAt, &R::cPos},
+    {T::fPos, u"flagOffset", u"flagOffset", OnSave::WrittenAt, &R::fPos},
+    {T::cName, u"Name", u"name", OnSave::Kept, nullptr, nullptr, u".Name"},
+    {T::cDescription, u"Description", u"description", OnSave::Kept, nullptr, nullptr, u".Description"},
+    {T::cTooltip, u"Tooltip", u"tooltip", OnSave::Kept, nullptr, nullptr, u".ToolTip"},
 }};
 
 constexpr bool inColumnOrder()

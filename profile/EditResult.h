@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The outcome of an edit of the table, or of reading the values an edit is to take: accepted, or
 // refused with the language key of the reason and the arguments for its %1, %2, ... The core only
 // returns it; the window and the tool put it into words and report it.
