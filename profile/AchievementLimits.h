@@ -12,6 +12,8 @@ constexpr int Count = 46;
 constexpr int LastId = Count - 1;
 // The game has no achievement 24: its texts are blank and the window disables its row.
 constexpr int UnusedId = 24;
+// The achievements of the game: every ID but the unused one.
+constexpr int GameCount = Count - 1;
 // Every value the program reads or writes in the profile is a little-endian 32-bit integer.
 constexpr int FieldSize = 4;
 

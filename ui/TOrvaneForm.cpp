@@ -760,7 +760,7 @@ void TOrvaneForm::showWorkingState()
     const bool open = m_table.recordCount() > 0;
     m_statusPath->setText(
         profilePath().isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(profilePath()).absoluteFilePath()));
-    m_statusAchieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achieved).arg(AchievementLimits::Count - 1)
+    m_statusAchieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achieved).arg(AchievementLimits::GameCount)
                                    : QString());
     m_statusUnsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
     if (!changes.empty())
