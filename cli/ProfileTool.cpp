@@ -6,37 +6,21 @@
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
-#include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
 #include "profile/NativePath.h"
 #include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
+#include "profile/ProfileDump.h"
 #include "profile/ProfileLocations.h"
+#include "profile/SourceTransfer.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The JSON key of every column: its title in the debug grid, starting in lower case.
-const std::pair<AchievementTable::Column, QString> JsonKeys[] = {
-    {AchievementTable::ID, u"id"_s},
-    {AchievementTable::Name, u"internalName"_s},
-    {AchievementTable::Value, u"value"_s},
-    {AchievementTable::RequiredValue, u"requiredValue"_s},
-    {AchievementTable::IsSet, u"isSet"_s},
-    {AchievementTable::cPos, u"dataOffset"_s},
-    {AchievementTable::fPos, u"flagOffset"_s},
-    {AchievementTable::cName, u"name"_s},
-    {AchievementTable::cDescription, u"description"_s},
-    {AchievementTable::cTooltip, u"tooltip"_s},
-};
 
 QString shownFolders(const ProfileLocations::Search& search)
 {
@@ -44,15 +28,6 @@ QString shownFolders(const ProfileLocations::Search& search)
     for (QString& folder : folders)
         folder = NativePath::display(folder);
     return folders.join(u"\n  "_s);
-}
-
-QJsonValue jsonValue(const QVariant& value)
-{
-    if (value.isNull())
-        return QJsonValue::Null;
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    return value.toInt();
 }
 
 // What a hint says, ending with the command that takes its fix.
@@ -134,7 +109,7 @@ int ProfileTool::run(const QStringList& arguments)
 
     if (commandLine.command == CommandLine::Command::Show) {
         if (commandLine.json)
-            showJson(table, NativePath::display(document.path()), language);
+            m_out.write(ProfileDump::write(table, NativePath::display(document.path()), language));
         else
             show(table);
         return Done;
@@ -231,29 +206,12 @@ void ProfileTool::show(const AchievementTable& table)
         print(u"\nHints:\n"_s + hints.join(QString()));
 }
 
-void ProfileTool::showJson(const AchievementTable& table, const QString& path, const QString& language)
-{
-    QJsonArray achievements;
-    for (int row = 0; row < table.recordCount(); ++row) {
-        QJsonObject achievement;
-        for (const auto& [column, key] : JsonKeys)
-            achievement.insert(key, jsonValue(table.data(table.index(row, column))));
-        achievements.append(achievement);
-    }
-    const QJsonObject root{
-        {u"profile"_s, path},
-        {u"language"_s, language.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(language)},
-        {u"achievements"_s, achievements},
-    };
-    m_out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-}
-
 void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& table)
 {
     QList<qint32> ids = commandLine.ids;
     if (commandLine.all) {
         for (qint32 id = 0; id <= AchievementLimits::LastId; ++id) {
-            if (id != AchievementLimits::UnusedId && table.locateId(id))
+            if (AchievementLimits::isGameAchievement(id) && table.locateId(id))
                 ids.append(id);
         }
     }
@@ -278,8 +236,8 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     AchievementTable& table = document.table();
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
     if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
-        if (const QString error = takeValues(commandLine, document); !error.isEmpty()) {
-            ConsoleMessages::print(m_err, error + u"; nothing written."_s);
+        if (const EditResult taken = takeValues(commandLine, document); !taken.accepted()) {
+            ConsoleMessages::print(m_err, taken.errorString() + u"; nothing written."_s);
             return Failed;
         }
     } else {
@@ -317,18 +275,16 @@ void ProfileTool::printChange(const PendingChanges::Change& change)
     print(PendingChanges::describe(change) + u'\n');
 }
 
-QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
+EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
 {
-    SourceRead read;
-    if (commandLine.command == CommandLine::Command::Restore) {
-        const QString copy = commandLine.from == CommandLine::Copy::Original
-                                 ? ProfileCopies::originalPath(document.path())
-                                 : ProfileWriter::backupPath(document.path());
-        read = AchievementSource::fromCopy(copy, document.table());
-    } else {
-        read = AchievementSource::fromFile(commandLine.source);
-    }
-    return read.source ? read.source->applyTo(document.table()) : read.error;
+    const bool restore = commandLine.command == CommandLine::Command::Restore;
+    QString path = commandLine.source;
+    if (restore)
+        path = commandLine.from == CommandLine::Copy::Original ? ProfileCopies::originalPath(document.path())
+                                                               : ProfileWriter::backupPath(document.path());
+    const SourceTransfer transfer(path, document.table(),
+                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
+    return transfer.takeInto(document.table());
 }
 
 bool ProfileTool::gameRunning(bool force)

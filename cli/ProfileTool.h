@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "profile/AchievementTable.h"
+#include "profile/EditResult.h"
 #include "profile/PendingChanges.h"
 #include "profile/ProfileLocations.h"
 
@@ -37,15 +38,14 @@ private:
     // Loads the texts; returns the name of the language chosen, empty when the pack lists none.
     QString chooseLanguage(const QString& requested);
     void show(const AchievementTable& table);
-    void showJson(const AchievementTable& table, const QString& path, const QString& language);
     // Makes the edits the command asks for in the table; throws UsageError, before any edit,
     // for an ID the table cannot take.
     static void applyEdits(const CommandLine& commandLine, AchievementTable& table);
     int edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages);
     void printChange(const PendingChanges::Change& change);
     // restore and apply: sets the table to the flags and counters of the file the command names;
-    // the reason, with nothing changed, when that file cannot give them.
-    static QString takeValues(const CommandLine& commandLine, ProfileDocument& document);
+    // refused, with nothing changed, when that file cannot give them.
+    static EditResult takeValues(const CommandLine& commandLine, ProfileDocument& document);
     // True, after saying so, when the game runs and `force` does not override it.
     bool gameRunning(bool force);
     void print(const QString& text);

@@ -1,5 +1,7 @@
 #include "profile/AchievementHint.h"
 
+#include "lang/LangStrings.h"
+
 std::optional<AchievementHint> AchievementHint::of(const AchievementRecord& record)
 {
     if (!record.id || !record.cPos || !record.requiredValue)
@@ -28,20 +30,30 @@ std::optional<AchievementHint> AchievementHint::of(const AchievementRecord& reco
     return hint;
 }
 
-std::vector<AchievementHint> AchievementHint::of(const AchievementTable& table)
-{
-    std::vector<AchievementHint> hints;
-    for (int row = 0; row < table.recordCount(); ++row) {
-        if (std::optional<AchievementHint> hint = of(table.record(row)))
-            hints.push_back(*hint);
-    }
-    return hints;
-}
-
 bool AchievementHint::apply(AchievementTable& table) const
 {
     if (!table.locateId(id))
         return false;
     table.setField(fixColumn, fixValue);
     return true;
+}
+
+QString AchievementHint::problem() const
+{
+    switch (kind) {
+    case Kind::TickedBelowRequired:
+        return GetString(u"HINT_TICKED_BELOW").arg(value).arg(requiredValue);
+    case Kind::ReachedNotTicked:
+        return GetString(u"HINT_REACHED").arg(value).arg(requiredValue);
+    case Kind::NegativeCounter:
+        return GetString(u"HINT_NEGATIVE").arg(value);
+    }
+    return {};
+}
+
+QString AchievementHint::fix() const
+{
+    if (fixColumn == AchievementTable::IsSet)
+        return GetString(u"FIX_ACHIEVE");
+    return GetString(u"FIX_VALUE").arg(fixValue);
 }

@@ -2,8 +2,9 @@
 
 #include "profile/AchievementTable.h"
 
+#include <QString>
+
 #include <optional>
-#include <vector>
 
 // A counter achievement whose tick and counter disagree, with the one edit that settles it. The
 // editor only points these out; nothing changes until the user takes the fix.
@@ -28,12 +29,15 @@ struct AchievementHint
     // tick agree. A negative counter of an achieved achievement is raised to the required value,
     // of one not achieved to 0. Without a positive required value only a negative counter counts.
     static std::optional<AchievementHint> of(const AchievementRecord& record);
-    // Every hint of the table, in the table's order.
-    static std::vector<AchievementHint> of(const AchievementTable& table);
 
     // Takes the fix on the table's record of this achievement, which becomes current. False
     // when the table holds no such achievement.
     bool apply(AchievementTable& table) const;
+
+    // In the current language: the disagreement (the list row's tooltip, the text beside the
+    // panel's fix button) and the fix (the button's caption).
+    QString problem() const;
+    QString fix() const;
 
     bool operator==(const AchievementHint&) const = default;
 };

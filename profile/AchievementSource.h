@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
+#include "profile/EditResult.h"
 
 #include <QString>
 
@@ -32,12 +33,9 @@ public:
     static SourceRead fromCopy(const QString& path, const AchievementTable& table);
 
     // Sets the flags and counters of `table` to the source's, matching achievements by ID. Changes
-    // nothing and returns the reason when the table cannot take them all: an achievement it does
-    // not hold, or a counter value for one without a counter.
-    QString applyTo(AchievementTable& table) const;
-
-    const QString& path() const { return m_path; }
-    const std::vector<Entry>& entries() const { return m_entries; }
+    // nothing and is refused when the table cannot take them all: an achievement it does not hold,
+    // or a counter value for one without a counter.
+    EditResult applyTo(AchievementTable& table) const;
 
 private:
     // The entries of a profile loaded into `table`.
@@ -51,9 +49,9 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// A source, or the message that says which file is wrong and how.
+// A source, or the reason that says which file is wrong and how.
 struct SourceRead
 {
     std::optional<AchievementSource> source;
-    QString error;
+    EditResult error;
 };

@@ -1,6 +1,7 @@
 #include "profile/AchievementTable.h"
 
 #include "lang/LangStrings.h"
+#include "profile/AchievementFields.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,22 +13,7 @@ namespace {
 
 std::optional<qint32> AchievementRecord::*integerField(AchievementTable::Column column)
 {
-    switch (column) {
-    case AchievementTable::ID:
-        return &AchievementRecord::id;
-    case AchievementTable::Value:
-        return &AchievementRecord::value;
-    case AchievementTable::RequiredValue:
-        return &AchievementRecord::requiredValue;
-    case AchievementTable::IsSet:
-        return &AchievementRecord::isSet;
-    case AchievementTable::cPos:
-        return &AchievementRecord::cPos;
-    case AchievementTable::fPos:
-        return &AchievementRecord::fPos;
-    default:
-        return nullptr;
-    }
+    return column >= 0 && column < AchievementTable::ColumnCount ? AchievementFields::of(column).number : nullptr;
 }
 
 QString cutText(const QString& text)
@@ -74,31 +60,7 @@ int AchievementTable::columnCount(const QModelIndex& parent) const
 
 QString AchievementTable::displayTitle(Column column)
 {
-    switch (column) {
-    case ID:
-        return u"ID"_s;
-    case Name:
-        return u"internalName"_s;
-    case Value:
-        return u"Value"_s;
-    case RequiredValue:
-        return u"RequiredValue"_s;
-    case IsSet:
-        return u"IsSet"_s;
-    case cPos:
-        return u"dataOffset"_s;
-    case fPos:
-        return u"flagOffset"_s;
-    case cName:
-        return u"Name"_s;
-    case cDescription:
-        return u"Description"_s;
-    case cTooltip:
-        return u"Tooltip"_s;
-    case ColumnCount:
-        break;
-    }
-    return {};
+    return column >= 0 && column < ColumnCount ? AchievementFields::of(column).title.toString() : QString();
 }
 
 bool AchievementTable::isIntegerText(const QString& text)
@@ -111,17 +73,10 @@ QString AchievementTable::calculatedText(Column column, const AchievementRecord&
 {
     // The language keys are the ID in decimal and the field; a null ID reads as empty text,
     // so a record whose ID was cleared shows the framed key ("#.Name#"), not achievement 0.
-    const QString prefix = record.id ? QString::number(*record.id) : QString();
-    switch (column) {
-    case cName:
-        return cutText(GetString(prefix + u".Name"_s));
-    case cDescription:
-        return cutText(GetString(prefix + u".Description"_s));
-    case cTooltip:
-        return cutText(GetString(prefix + u".ToolTip"_s));
-    default:
+    if (!isCalculated(column) || column >= ColumnCount)
         return {};
-    }
+    QString key = record.id ? QString::number(*record.id) : QString();
+    return cutText(GetString(key.append(AchievementFields::of(column).languageKey)));
 }
 
 QVariant AchievementTable::data(const QModelIndex& index, int role) const
@@ -350,7 +305,7 @@ EditResult AchievementTable::setFieldText(Column column, const QString& text)
     }
     std::optional<qint32> number;
     if (!parseInteger(text, number))
-        return EditResult::refused(text);
+        return EditResult::invalidValue(text);
     storeField(m_current, column, number);
     return {};
 }

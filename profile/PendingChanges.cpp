@@ -1,17 +1,12 @@
 #include "profile/PendingChanges.h"
 
+#include "profile/AchievementFields.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace PendingChanges {
 
 namespace {
-
-constexpr std::pair<AchievementTable::Column, std::optional<qint32> AchievementRecord::*> WrittenFields[] = {
-    {AchievementTable::Value, &AchievementRecord::value},
-    {AchievementTable::IsSet, &AchievementRecord::isSet},
-    {AchievementTable::cPos, &AchievementRecord::cPos},
-    {AchievementTable::fPos, &AchievementRecord::fPos},
-};
 
 QString text(const std::optional<qint32>& value)
 {
@@ -37,9 +32,10 @@ std::vector<Change> list(const Snapshot& saved, const AchievementTable& table)
         const AchievementRecord& now = table.record(row);
         const AchievementRecord& before =
             static_cast<size_t>(row) < saved.size() ? saved[static_cast<size_t>(row)] : none;
-        for (const auto& [column, field] : WrittenFields) {
-            if (before.*field != now.*field)
-                changes.push_back({now.id, column, before.*field, now.*field});
+        for (const AchievementFields::Field& field : AchievementFields::All) {
+            // Every field a save writes or writes at is a number.
+            if (field.onSave != AchievementFields::OnSave::Kept && before.*field.number != now.*field.number)
+                changes.push_back({now.id, field.column, before.*field.number, now.*field.number});
         }
     }
     return changes;
@@ -50,11 +46,18 @@ QString describe(const Change& change)
     AchievementRecord record;
     record.id = change.id;
     const QString id = change.id ? QString::number(*change.id) : u"?"_s;
-    // The dump's keys are the grid's titles starting in lower case ("IsSet" -> "isSet").
-    QString key = AchievementTable::displayTitle(change.column);
-    key[0] = key[0].toLower();
-    return u"%1 %2: %3 %4 -> %5"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record), key,
-                                       text(change.before), text(change.after));
+    return u"%1 %2: %3 %4 -> %5"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
+                                       AchievementFields::of(change.column).jsonKey.toString(), text(change.before),
+                                       text(change.after));
+}
+
+QStringList describe(const std::vector<Change>& changes)
+{
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(changes.size()));
+    for (const Change& change : changes)
+        lines.append(describe(change));
+    return lines;
 }
 
 } // namespace PendingChanges

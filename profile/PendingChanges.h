@@ -2,6 +2,8 @@
 
 #include "profile/AchievementTable.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -32,5 +34,7 @@ std::vector<Change> list(const Snapshot& saved, const AchievementTable& table);
 // One change as both programs show it: "8 Pistol Expert: value 150 -> -99", the field named by
 // its key in the tool's JSON dump and the achievement by its name in the current language.
 QString describe(const Change& change);
+// A list of changes, one line each.
+QStringList describe(const std::vector<Change>& changes);
 
 } // namespace PendingChanges

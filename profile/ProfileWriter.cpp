@@ -292,7 +292,7 @@ SaveResult ProfileWriter::saveLocked(const QString& path, ProfileFingerprint* lo
 SaveResult ProfileWriter::Save(const QString& path, ProfileFingerprint* loaded)
 {
     if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
-        m_messages.showError(edit.message());
+        m_messages.showError(edit.errorString());
         return SaveResult::InvalidEdit;
     }
 

@@ -2,7 +2,6 @@
 
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
-#include "ui/HintTexts.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -68,7 +67,7 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const
         if (!found)
             return {};
         if (role == Qt::ToolTipRole)
-            return HintTexts::problem(*found);
+            return found->problem();
         if (m_warningIcon.isNull())
             m_warningIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         return m_warningIcon;

@@ -55,7 +55,7 @@ EditResult DataGrid::commitOpenEditor()
         return {};
     if (const auto* line = qobject_cast<const QLineEdit*>(editor)) {
         if (!model()->setData(currentIndex(), line->text()))
-            return EditResult::refused(line->text());
+            return EditResult::invalidValue(line->text());
         return {};
     }
     commitData(editor);

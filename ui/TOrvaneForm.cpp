@@ -2,6 +2,7 @@
 
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
+#include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
@@ -9,6 +10,7 @@
 #include "profile/ProfileCopies.h"
 #include "profile/ProfileLocations.h"
 #include "profile/ProfileWriter.h"
+#include "profile/SourceTransfer.h"
 #include "ui/AchievementFilter.h"
 #include "ui/AchievementListModel.h"
 #include "ui/AchievementSelection.h"
@@ -18,7 +20,6 @@
 #include "ui/EditHistory.h"
 #include "ui/ErrorReport.h"
 #include "ui/FieldDelegate.h"
-#include "ui/HintTexts.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui_TOrvaneForm.h"
@@ -95,36 +96,19 @@ int widestRow(const QListView& view)
     return widest;
 }
 
-QStringList changeLines(const std::vector<PendingChanges::Change>& changes)
-{
-    QStringList lines;
-    for (const PendingChanges::Change& change : changes)
-        lines.append(PendingChanges::describe(change));
-    return lines;
-}
-
-// A source as the change preview shows it: its file and date, and what taking its values into
-// the table holding `now` would change, tried on a copy of the table; or why it cannot be used.
-ChangesDialog::Source preview(const QString& path, const SourceRead& taken, const PendingChanges::Snapshot& now)
+// A source as the change preview shows it: its file and date, and what taking its values would
+// change, or why it cannot be used.
+ChangesDialog::Source preview(const SourceTransfer& transfer)
 {
     ChangesDialog::Source source;
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(transfer.path());
+    const QString shown = QDir::toNativeSeparators(transfer.path());
     source.title =
         info.exists()
             ? GetString(u"RESTORE_FROM").arg(shown, QLocale().toString(info.lastModified(), QLocale::ShortFormat))
             : GetString(u"RESTORE_MISSING").arg(shown);
-    if (!taken.source) {
-        source.error = taken.error;
-        return source;
-    }
-    AchievementTable trial;
-    trial.open();
-    for (const AchievementRecord& record : now)
-        trial.appendValues(record);
-    source.error = taken.source->applyTo(trial);
-    if (source.error.isEmpty())
-        source.changes = changeLines(PendingChanges::list(now, trial));
+    source.error = transfer.result().errorString();
+    source.changes = PendingChanges::describe(transfer.changes());
     return source;
 }
 
@@ -244,7 +228,7 @@ void TOrvaneForm::setUpControls()
     // Shown once the grid has closed its editor.
     connect(
         m_ui->gData, &DataGrid::valueRefused, this,
-        [this](const QString& text) { ErrorReport::show(this, EditResult::invalidValueMessage(text)); },
+        [this](const QString& text) { ErrorReport::show(this, EditResult::invalidValue(text).errorString()); },
         Qt::QueuedConnection);
 
     m_table.setEditCommitter([this] { return commitEdit(); });
@@ -565,7 +549,7 @@ EditResult TOrvaneForm::commitEdit()
         return {};
     const QString text = m_ui->dbeValue->text();
     if (!m_ui->dbeValue->isReadOnly() && !AchievementTable::isIntegerText(text))
-        return EditResult::refused(text);
+        return EditResult::invalidValue(text);
     // Each stored value refreshes only its own control, so the others keep what is pending.
     m_mapper->submit();
     return {};
@@ -575,7 +559,7 @@ void TOrvaneForm::reportRefusal(const EditResult& edit)
 {
     // Leaving the field afterwards does not report the same refusal a second time.
     m_editRefused = true;
-    ErrorReport::show(this, edit.message());
+    ErrorReport::show(this, edit.errorString());
 }
 
 void TOrvaneForm::scheduleExitCommit()
@@ -733,7 +717,7 @@ void TOrvaneForm::aAchieveAllExecute(bool achieved)
         m_history->bulk([&] {
             for (int row = 0; row < m_table.recordCount(); ++row) {
                 const std::optional<qint32> id = m_table.record(row).id;
-                if (id && *id >= 0 && *id <= AchievementLimits::LastId && *id != AchievementLimits::UnusedId)
+                if (AchievementLimits::isGameAchievement(id))
                     m_table.setData(m_table.index(row, AchievementTable::IsSet), achieved ? 1 : 0);
             }
         });
@@ -755,8 +739,8 @@ void TOrvaneForm::showHint()
     std::optional<AchievementHint> hint;
     if (!m_debugMode && m_table.hasCurrent())
         hint = AchievementHint::of(m_table.currentRecord());
-    m_ui->lHint->setText(hint ? HintTexts::problem(*hint) : QString());
-    m_ui->bFix->setText(hint ? HintTexts::fix(*hint) : QString());
+    m_ui->lHint->setText(hint ? hint->problem() : QString());
+    m_ui->bFix->setText(hint ? hint->fix() : QString());
     m_ui->lHint->setVisible(hint.has_value());
     m_ui->bFix->setVisible(hint.has_value());
 }
@@ -765,19 +749,18 @@ void TOrvaneForm::showWorkingState()
 {
     const std::vector<PendingChanges::Change> changes = m_history->pendingChanges();
     m_ui->lbChanges->clear();
-    m_ui->lbChanges->addItems(changeLines(changes));
+    m_ui->lbChanges->addItems(PendingChanges::describe(changes));
 
     int achieved = 0;
     for (int row = 0; row < m_table.recordCount(); ++row) {
         const AchievementRecord& record = m_table.record(row);
-        if (record.id && *record.id >= 0 && *record.id <= AchievementLimits::LastId &&
-            *record.id != AchievementLimits::UnusedId && record.isSet.value_or(0) != 0)
+        if (AchievementLimits::isGameAchievement(record.id) && record.isSet.value_or(0) != 0)
             ++achieved;
     }
     const bool open = m_table.recordCount() > 0;
     m_statusPath->setText(
         profilePath().isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(profilePath()).absoluteFilePath()));
-    m_statusAchieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achieved).arg(AchievementLimits::Count - 1)
+    m_statusAchieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achieved).arg(AchievementLimits::GameCount)
                                    : QString());
     m_statusUnsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
     if (!changes.empty())
@@ -897,26 +880,24 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
 {
     if (!m_table.hasCurrent() || !commitBeforeAction())
         return;
+    std::vector<SourceTransfer> transfers;
     std::vector<ChangesDialog::Source> sources;
-    std::vector<std::optional<AchievementSource>> read;
-    const PendingChanges::Snapshot now = PendingChanges::snapshot(m_table);
     for (const QString& path : paths) {
-        SourceRead taken =
-            copiesOfOpen ? AchievementSource::fromCopy(path, m_table) : AchievementSource::fromFile(path);
-        sources.push_back(preview(path, taken, now));
-        read.push_back(sources.back().error.isEmpty() ? taken.source : std::nullopt);
+        transfers.emplace_back(path, m_table,
+                               copiesOfOpen ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
+        sources.push_back(preview(transfers.back()));
     }
     ChangesDialog dialog(title, GetString(u"CONFIRM_CHANGES").arg(QDir::toNativeSeparators(profilePath())),
                          std::move(sources), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int chosen = dialog.chosen();
-    if (chosen < 0 || static_cast<size_t>(chosen) >= read.size() || !read[static_cast<size_t>(chosen)])
+    if (chosen < 0 || static_cast<size_t>(chosen) >= transfers.size() || !transfers[size_t(chosen)].usable())
         return;
-    QString error;
-    m_history->bulk([&] { error = read[static_cast<size_t>(chosen)]->applyTo(m_table); });
-    if (!error.isEmpty()) {
-        m_messages.showMessage(error);
+    EditResult taken;
+    m_history->bulk([&] { taken = transfers[size_t(chosen)].takeInto(m_table); });
+    if (!taken.accepted()) {
+        m_messages.showMessage(taken.errorString());
         return;
     }
     aSaveFileExecute();

@@ -145,15 +145,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 245);
-    QCOMPARE(bytes.count('\r'), 245);
-    QCOMPARE(bytes.count('\n'), 245);
+    QCOMPARE(bytes.count("\r\n"), 266);
+    QCOMPARE(bytes.count('\r'), 266);
+    QCOMPARE(bytes.count('\n'), 266);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 246);
+    QCOMPARE(lines.size(), 267);
     QCOMPARE(lines.count(QString()), 50);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -173,7 +173,7 @@ void TestLanguagePack::languageFileLayout()
         {u"// Labels:"_s, {u"Name"_s, u"Requirement"_s, u"Current"_s, u"Required"_s, u"Achieved"_s, u"Award"_s}},
         {u"// Exceptions:"_s,
          {u"Warning"_s, u"CANT_BACKUP"_s, u"CANT_WRITE_FILE"_s, u"CANT_READ_FILE"_s, u"NOT_A_PROFILE"_s,
-          u"PROFILE_CHANGED"_s, u"PROFILE_IN_USE"_s, u"JOURNAL_FINISHED"_s, u"JOURNAL_FOREIGN"_s}},
+          u"PROFILE_CHANGED"_s, u"PROFILE_IN_USE"_s, u"JOURNAL_FINISHED"_s, u"JOURNAL_FOREIGN"_s, u"INVALID_VALUE"_s}},
         {u"// Working on a profile:"_s,
          {u"miEdit"_s,
           u"miUndo"_s,
@@ -203,7 +203,27 @@ void TestLanguagePack::languageFileLayout()
           u"RESTORE_NOTHING"_s,
           u"APPLY_TITLE"_s,
           u"CONFIRM_CHANGES"_s,
-          u"BAD_DROP"_s}},
+          u"BAD_DROP"_s,
+          u"SOURCE_MISSING"_s,
+          u"SOURCE_NOT_A_FILE"_s,
+          u"SOURCE_CANT_READ"_s,
+          u"SOURCE_IN_USE"_s,
+          u"SOURCE_NOT_A_PROFILE"_s,
+          u"SOURCE_DAMAGED"_s,
+          u"SOURCE_ID_OUTSIDE"_s,
+          u"SOURCE_ID_TWICE"_s,
+          u"SOURCE_OTHER_PROFILE"_s,
+          u"SOURCE_ID_ABSENT"_s,
+          u"SOURCE_NO_COUNTER"_s,
+          u"DUMP_BAD_JSON"_s,
+          u"DUMP_NO_OBJECT"_s,
+          u"DUMP_UNKNOWN_KEY"_s,
+          u"DUMP_NO_LIST"_s,
+          u"DUMP_ENTRY_NOT_OBJECT"_s,
+          u"DUMP_ENTRY_UNKNOWN_KEY"_s,
+          u"DUMP_BAD_ID"_s,
+          u"DUMP_ID_TWICE"_s,
+          u"DUMP_BAD_NUMBER"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -385,7 +405,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 246);
+    QCOMPARE(LangStrings::instance().lines().size(), 267);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

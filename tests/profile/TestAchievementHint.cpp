@@ -85,11 +85,19 @@ private slots:
             record.id = static_cast<qint32>(i);
             table.appendValues(record);
         }
-        const std::vector<AchievementHint> hints = AchievementHint::of(table);
+        const auto hintsOf = [&table] {
+            std::vector<AchievementHint> hints;
+            for (int row = 0; row < table.recordCount(); ++row) {
+                if (std::optional<AchievementHint> hint = AchievementHint::of(table.record(row)))
+                    hints.push_back(*hint);
+            }
+            return hints;
+        };
+        const std::vector<AchievementHint> hints = hintsOf();
         QCOMPARE(hints.size(), size_t(4));
         for (const AchievementHint& hint : hints)
             QVERIFY(hint.apply(table));
-        QVERIFY(AchievementHint::of(table).empty());
+        QVERIFY(hintsOf().empty());
 
         const QList<std::pair<qint32, qint32>> expected{{150, 1}, {150, 1}, {0, 0}, {150, 1}, {10, 0}};
         for (int row = 0; row < table.recordCount(); ++row) {

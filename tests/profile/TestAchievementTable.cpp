@@ -1,4 +1,5 @@
 #include "lang/LangStrings.h"
+#include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
 #include "profile/EditResult.h"
 
@@ -314,8 +315,8 @@ void TestAchievementTable::fieldTextAssignment()
     table.appendValues(record);
     const EditResult result = table.setFieldText(AchievementTable::Value, text);
     QCOMPARE(result.accepted(), accepted);
-    if (!accepted)
-        QVERIFY(result.message().contains(text));
+    LanguagePack::loadLanguage(u"English"_s);
+    QCOMPARE(result.errorString(), accepted ? QString() : u"'%1' is not a valid integer value"_s.arg(text));
     QCOMPARE(table.currentRecord().value, stored);
     QCOMPARE(table.isNull(AchievementTable::Value), !stored.has_value());
     QCOMPARE(table.fieldAsInteger(AchievementTable::Value), stored.value_or(0));

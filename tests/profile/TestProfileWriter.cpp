@@ -1,6 +1,5 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 #include "profile/LockedFile.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
@@ -97,7 +96,8 @@ private slots:
     void init()
     {
         LangStrings::instance().setText(u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
-                                        u"CANT_WRITE_FILE=Can't open file '%s' for writing."_s);
+                                        u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
+                                        u"INVALID_VALUE='%1' is not a valid integer value"_s);
     }
 
     void saveWithoutEditsOnlyAlignsBlockFlags();
@@ -237,7 +237,7 @@ void TestProfileWriter::invalidPendingEditStopsTheSave()
     Session session(builder);
     session.table.setEditCommitter([&] { return session.table.setFieldText(AchievementTable::Value, u"12abc"_s); });
     QCOMPARE(session.save(), SaveResult::InvalidEdit);
-    QCOMPARE(session.messages.errors, QStringList{EditResult::invalidValueMessage(u"12abc"_s)});
+    QCOMPARE(session.messages.errors, QStringList{u"'12abc' is not a valid integer value"_s});
     QVERIFY(!QFile::exists(session.backup()));
     QCOMPARE(session.profile.read(), builder.build());
     QVERIFY(!session.table.notificationsSuspended());

@@ -2,7 +2,6 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
-#include "profile/EditResult.h"
 #include "profile/ProfileReader.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -41,6 +40,12 @@ void useLanguageArchives(bool real, bool listOnly)
 }
 
 namespace {
+
+// English.ini's text for a value the table cannot take.
+QString invalidValue(const QString& text)
+{
+    return u"'%1' is not a valid integer value"_s.arg(text);
+}
 
 int isSet(const AchievementTable& table, int row)
 {
@@ -515,7 +520,7 @@ void TestMainWindow::currentFieldInput()
     QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
     if (refused) {
         // One message for the one move; the list stays with the panel, the text stays pending.
-        QCOMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(typed)});
+        QCOMPARE(watcher.messages, QStringList{invalidValue(typed)});
         QCOMPARE(currentRow(), 9);
         QCOMPARE(current()->text(), shown);
         QCOMPARE(tick(12), tickBefore);
@@ -541,7 +546,7 @@ void TestMainWindow::refusedMoveKeepsOneCurrentRow()
     // The click on Shotgun Expert is refused: the list, the panel and the table stay on Pistol.
     ModalWatcher watcher;
     clickRow(9);
-    QTRY_COMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(typed)});
+    QTRY_COMPARE(watcher.messages, QStringList{invalidValue(typed)});
     QCOMPARE(currentRow(), 8);
     QCOMPARE(selectedRows(), QList<int>{8});
     QCOMPARE(table.currentRecord().id, 8);
@@ -603,7 +608,7 @@ void TestMainWindow::languageSwitchRefusedWithTextInCurrent()
 
     ModalWatcher watcher;
     QTest::keyClick(chooser, Qt::Key_Down);
-    QTRY_COMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(u"1-2"_s)});
+    QTRY_COMPARE(watcher.messages, QStringList{invalidValue(u"1-2"_s)});
     // Nothing switched: the chooser, the captions and the rows stay English, the text pending.
     QCOMPARE(chooser->currentText(), u"English"_s);
     QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
@@ -705,7 +710,7 @@ void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
     QVERIFY(editor && editor != grid);
     QTest::keyClicks(editor, u"12abc"_s);
     pressCtrl(editor, Qt::Key_S);
-    QCOMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(u"12abc"_s)});
+    QCOMPARE(watcher.messages, QStringList{invalidValue(u"12abc"_s)});
     QCOMPARE(profile.read(), builder.build());
     QVERIFY(!QFile::exists(profile.path() + u".backup"_s));
 

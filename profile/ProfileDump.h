@@ -1,0 +1,29 @@
+#pragma once
+
+#include "profile/AchievementSource.h"
+#include "profile/AchievementTable.h"
+#include "profile/EditResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The table as JSON, the format of `orvane-profile show --json`, and the achieved flags and
+// counters read back from such a dump for `apply`.
+namespace ProfileDump {
+
+// Every column of every record under its key, with the profile's path as shown and the language
+// of the texts (null when none was loaded).
+QByteArray write(const AchievementTable& table, const QString& profile, const QString& language);
+
+// The entries of a dump, or why `json` is none; `path` names the file in the reason.
+struct Read
+{
+    std::optional<std::vector<AchievementSource::Entry>> entries;
+    EditResult error;
+};
+Read read(const QByteArray& json, const QString& path);
+
+} // namespace ProfileDump

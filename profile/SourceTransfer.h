@@ -1,0 +1,45 @@
+#pragma once
+
+#include "profile/AchievementSource.h"
+#include "profile/AchievementTable.h"
+#include "profile/EditResult.h"
+#include "profile/PendingChanges.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Restore and apply: the achieved flags and counters of another file taken into the open
+// profile's table. Reading the file says what taking them would change, tried on a copy of the
+// table; taking them changes the table as one step, all of them or none.
+class SourceTransfer
+{
+public:
+    enum class Kind {
+        // The open profile's backup or original: refused when it belongs to another profile.
+        CopyOfOpen,
+        // Another profile, or a dump of `show --json`.
+        AnyFile,
+    };
+
+    // Reads the file at `path` for the table as it stands.
+    SourceTransfer(const QString& path, const AchievementTable& table, Kind kind);
+
+    const QString& path() const { return m_path; }
+    // Accepted when the table can take the file's values; otherwise why it cannot.
+    const EditResult& result() const { return m_result; }
+    bool usable() const { return m_result.accepted(); }
+    // What taking the values would change, in the order of the table; empty when unusable.
+    const std::vector<PendingChanges::Change>& changes() const { return m_changes; }
+
+    // Sets the table's flags and counters to the file's; refused, with nothing changed, when
+    // the file was unusable or the table can no longer take them.
+    EditResult takeInto(AchievementTable& table) const;
+
+private:
+    QString m_path;
+    std::optional<AchievementSource> m_source;
+    EditResult m_result;
+    std::vector<PendingChanges::Change> m_changes;
+};
