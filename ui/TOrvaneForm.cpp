@@ -249,6 +249,7 @@ void TOrvaneForm::setUpControls()
 
     m_table.setEditCommitter([this] { return commitEdit(); });
     connect(&m_table, &AchievementTable::afterScroll, this, &TOrvaneForm::rxDataAfterScroll);
+    connect(&m_table, &AchievementTable::cursorSettled, this, &TOrvaneForm::rxDataAfterScroll);
     connect(&m_table, &AchievementTable::modelReset, this, &TOrvaneForm::rxDataReset);
     // Save follows the table also between openings of the File menu, so that its shortcut works.
     connect(&m_table, &AchievementTable::rowsInserted, this, &TOrvaneForm::aSaveFileUpdate);
@@ -379,7 +380,7 @@ void TOrvaneForm::postLoadRefresh()
         refilter();
     // The detail panel starts on the row the list shows selected.
     if (m_listModel->isEnabledRow(listRow()))
-        m_table.locateId(listRow());
+        m_table.moveToId(listRow());
 }
 
 void TOrvaneForm::LoadLanguage()
@@ -466,11 +467,9 @@ bool TOrvaneForm::moveToAchievement(int id)
 {
     if (!m_listModel->isEnabledRow(id))
         return false;
-    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
-        reportRefusal(edit);
+    if (!commitBeforeAction())
         return false;
-    }
-    if (m_table.locateId(id))
+    if (m_table.moveToId(id))
         return true;
     // Rows of an earlier load over an empty table: there is no current record to keep.
     return m_table.recordCount() == 0;
@@ -486,14 +485,10 @@ bool TOrvaneForm::clbListClick(int row)
 void TOrvaneForm::clbListClickCheck(int row)
 {
     ErrorReport::runGuarded(this, [&] {
-        // The tick goes to the row the user toggled: the list and the table move there first.
-        if (listRow() != row) {
-            m_selection->setCurrentIndex(listIndex(row), QItemSelectionModel::ClearAndSelect);
-            if (listRow() != row)
-                return;
-        } else if (!Synchronize()) {
+        // The tick goes to the row the user toggled: the table moves there first, and the list
+        // and the panel follow it.
+        if (!moveToAchievement(row))
             return;
-        }
         // After a load that failed the list still has the rows of an earlier one.
         if (!m_table.hasCurrent() || m_table.currentRecord().id != row)
             return;
@@ -526,11 +521,12 @@ void TOrvaneForm::selectCurrentRow()
 
 void TOrvaneForm::rxDataAfterScroll()
 {
-    // While suspended the views are out of step; the reset at the end brings them back.
-    if (!m_table.notificationsSuspended()) {
-        showCurrentRecord();
-        selectCurrentRow();
-    }
+    // A load or a save walks the cursor over every record while suspended; the reset or the
+    // settling at the end brings the window back in step once.
+    if (m_table.notificationsSuspended())
+        return;
+    showCurrentRecord();
+    selectCurrentRow();
     // Current is read-only on a record without a value. The field's colour goes with its state,
     // so both change only when the state does: a load moves through every record.
     const bool locked = m_table.isNull(AchievementTable::Value);
@@ -563,11 +559,15 @@ EditResult TOrvaneForm::commitEdit()
         return m_ui->gData->commitOpenEditor();
     if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
         return {};
+    // Only the Current field holds an edit of its own: the achieved box is taken in as it is
+    // clicked. Text shown by the mapper, not typed, is nothing to take in.
+    if (m_ui->dbeValue->isReadOnly() || !m_ui->dbeValue->isModified())
+        return {};
     const QString text = m_ui->dbeValue->text();
-    if (!m_ui->dbeValue->isReadOnly() && !AchievementTable::isIntegerText(text))
+    if (!AchievementTable::isIntegerText(text))
         return EditResult::refused(text);
-    // Each stored value refreshes only its own control, so the others keep what is pending.
-    m_mapper->submit();
+    m_table.setData(m_table.index(m_table.currentRow(), AchievementTable::Value), text);
+    m_ui->dbeValue->setModified(false);
     return {};
 }
 
