@@ -1,4 +1,4 @@
-#include "ui/ListWidth.h"
+#include "ui/list/ListWidth.h"
 
 #include <QHash>
 #include <QListView>

@@ -1,8 +1,8 @@
-#include "ui/AchievementList.h"
+#include "ui/list/AchievementList.h"
 
-#include "ui/AchievementFilter.h"
-#include "ui/AchievementListModel.h"
-#include "ui/AchievementSelection.h"
+#include "ui/list/AchievementFilter.h"
+#include "ui/list/AchievementListModel.h"
+#include "ui/list/AchievementSelection.h"
 
 #include <QListView>
 #include <QScopedValueRollback>

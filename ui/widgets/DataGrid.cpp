@@ -1,4 +1,4 @@
-#include "ui/DataGrid.h"
+#include "ui/widgets/DataGrid.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
