@@ -98,6 +98,7 @@ private slots:
     void tickIsOneStepAndSaveResetsNoView_data();
     void tickIsOneStepAndSaveResetsNoView();
     void typingOneFieldAgainIsOneStep();
+    void bulkActionThatChangesNothingIsNoStep();
     void changeListEqualsDryRun_data();
     void changeListEqualsDryRun();
     void readBackFindsDifference();
@@ -407,6 +408,20 @@ void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
     QVERIFY(changeLines().isEmpty());
     QCOMPARE(current->text(), u"13"_s);
     QVERIFY(!action("aUndo")->isEnabled());
+}
+
+void TestWorkingOnProfile::bulkActionThatChangesNothingIsNoStep()
+{
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    perform(Edit::AchieveAll);
+    save();
+    QVERIFY(!action("aUndo")->isEnabled());
+
+    perform(Edit::AchieveAll);
+    QCOMPARE(m_window->history().stack().count(), 0);
+    QVERIFY(!action("aUndo")->isEnabled());
+    perform(Edit::UnachieveAll);
+    QCOMPARE(m_window->history().stack().count(), 1);
 }
 
 void TestWorkingOnProfile::changeListEqualsDryRun_data()
