@@ -2,18 +2,23 @@
 
 #include "ui/ChangeValue.h"
 
+#include <QPointer>
 #include <QScopedValueRollback>
 
 EditHistory::EditHistory(AchievementTable& table, QObject* parent) : QObject(parent), m_table(table)
 {
-    m_table.setEditRecorder([this](int row, AchievementTable::Column column, std::optional<qint32> before,
-                                   std::optional<qint32> after) { record(row, column, before, after); });
+    // The window's table outlives its children, this history among them: the recorder checks
+    // that the history is still there rather than the history reaching a table already gone.
+    m_table.setEditRecorder([history = QPointer(this)](int row, AchievementTable::Column column,
+                                                       std::optional<qint32> before, std::optional<qint32> after) {
+        if (history)
+            history->record(row, column, before, after);
+    });
     connect(&m_stack, &QUndoStack::indexChanged, this, &EditHistory::changed);
 }
 
 EditHistory::~EditHistory()
 {
-    m_table.setEditRecorder({});
     // The stack's clearing as it goes is no change for the window to show.
     m_stack.disconnect(this);
 }
