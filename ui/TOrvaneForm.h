@@ -17,7 +17,6 @@
 class AchievementList;
 class EditHistory;
 class ProfileStatusBar;
-class QLabel;
 class QDataWidgetMapper;
 class QFileDialog;
 class TAboutBoxForm;
