@@ -101,6 +101,7 @@ bool AchievementTable::setData(const QModelIndex& index, const QVariant& value, 
     const auto column = static_cast<Column>(index.column());
     AchievementRecord& fields = m_records[static_cast<size_t>(index.row())].fields;
     if (column == Name) {
+        changingWhileSuspended();
         const QString text = value.toString();
         if (value.isNull() || text.isEmpty())
             fields.name.reset();
@@ -141,6 +142,8 @@ void AchievementTable::open()
 
 void AchievementTable::close()
 {
+    if (!m_records.empty())
+        changingWhileSuspended();
     const bool notify = !notificationsSuspended() && !m_records.empty();
     if (notify)
         beginResetModel();
@@ -164,6 +167,7 @@ void AchievementTable::appendRow(AchievementRecord&& record)
     if (!m_active)
         open();
     const int row = recordCount();
+    changingWhileSuspended();
     if (!notificationsSuspended())
         beginInsertRows({}, row, row);
     if (record.name && record.name->size() > MaxTextLength)
@@ -195,7 +199,12 @@ void AchievementTable::moveTo(int row)
 
 bool AchievementTable::locateId(qint32 id)
 {
-    if (!commitPendingEdit().accepted() || m_records.empty())
+    return commitPendingEdit().accepted() && moveToId(id);
+}
+
+bool AchievementTable::moveToId(qint32 id)
+{
+    if (m_records.empty())
         return false;
     if (hasCurrent() && currentRecord().id == id) {
         moveTo(m_current);
@@ -285,8 +294,13 @@ void AchievementTable::storeField(int row, Column column, std::optional<qint32> 
     const auto member = integerField(column);
     if (!member)
         return;
-    m_records[static_cast<size_t>(row)].fields.*member = value;
+    changingWhileSuspended();
+    std::optional<qint32>& field = m_records[static_cast<size_t>(row)].fields.*member;
+    const std::optional<qint32> before = field;
+    field = value;
     emitCellChanged(row, column);
+    if (m_recorder && !notificationsSuspended() && before != value)
+        m_recorder(row, column, before, value);
 }
 
 void AchievementTable::setField(Column column, std::optional<qint32> value)
@@ -323,6 +337,8 @@ void AchievementTable::sortById()
     const bool notify = !notificationsSuspended();
     if (notify)
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    else
+        changingWhileSuspended();
 
     // Null IDs first, then ascending; equal IDs keep their order of adding. The rows are sorted
     // as indexes, then moved once each to their places.
@@ -382,23 +398,40 @@ void AchievementTable::gotoBookmark(Bookmark bookmark)
 
 void AchievementTable::suspendNotifications()
 {
-    // Views see one reset for the whole bulk change, when the outermost suspension ends.
     if (m_suspendDepth++ == 0)
-        beginResetModel();
+        m_rowAtSuspend = m_current;
 }
 
 void AchievementTable::resumeNotifications()
 {
-    if (m_suspendDepth == 0)
+    if (m_suspendDepth == 0 || --m_suspendDepth > 0)
         return;
-    if (--m_suspendDepth == 0)
+    if (m_resetBegun) {
+        m_resetBegun = false;
         endResetModel();
+    } else if (m_current != m_rowAtSuspend) {
+        emit cursorSettled();
+    }
+}
+
+void AchievementTable::changingWhileSuspended()
+{
+    // Views see one reset for the whole bulk change, begun before its first change so that they
+    // can still read what they showed.
+    if (notificationsSuspended() && !m_resetBegun) {
+        m_resetBegun = true;
+        beginResetModel();
+    }
 }
 
 void AchievementTable::refresh()
 {
-    if (notificationsSuspended() || m_records.empty())
+    if (m_records.empty())
         return;
+    if (notificationsSuspended()) {
+        changingWhileSuspended();
+        return;
+    }
     emit dataChanged(index(0, cName), index(recordCount() - 1, cTooltip));
 }
 

@@ -39,6 +39,12 @@ public:
     // value cannot be stored.
     using EditCommitter = std::function<EditResult()>;
 
+    // Told of each change of a stored number that the views see, after it is made: the undo
+    // history keeps one step per change. Changes made while notifications are suspended (a load)
+    // are not told.
+    using EditRecorder =
+        std::function<void(int row, Column column, std::optional<qint32> before, std::optional<qint32> after)>;
+
     static constexpr int MaxTextLength = 250;
 
     explicit AchievementTable(QObject* parent = nullptr);
@@ -70,6 +76,9 @@ public:
     // Commits any pending edit, then makes the first record with this ID current. Fails, and
     // leaves the cursor alone, when there is none or when the pending edit is refused.
     bool locateId(qint32 id);
+    // Makes the first record with this ID current without committing: for a caller that has
+    // taken the pending edit in already. False, and the cursor stays, when there is none.
+    bool moveToId(qint32 id);
     // The first row whose ID is `id`, -1 for none.
     int rowOfId(qint32 id) const;
 
@@ -95,6 +104,7 @@ public:
     // Pending edits live in the bound controls; the window registers how to take them in.
     void setEditCommitter(EditCommitter committer) { m_committer = std::move(committer); }
     EditResult commitPendingEdit();
+    void setEditRecorder(EditRecorder recorder) { m_recorder = std::move(recorder); }
 
     // Stable sort by ID, nulls first; the current record stays the same record.
     void sortById();
@@ -102,8 +112,9 @@ public:
     Bookmark bookmark() const;
     void gotoBookmark(Bookmark bookmark);
 
-    // While suspended, views are not kept in step; they are refreshed when the outermost
-    // suspension ends. Suspensions nest.
+    // While suspended, views are not kept in step; when the outermost suspension ends they see
+    // one reset, and only if records or values changed meanwhile: a walk of the cursor alone (a
+    // save) resets nothing. Suspensions nest.
     void suspendNotifications();
     void resumeNotifications();
     bool notificationsSuspended() const { return m_suspendDepth > 0; }
@@ -120,6 +131,9 @@ public:
 signals:
     // After every cursor movement, also to the same record and also while suspended.
     void afterScroll();
+    // When the outermost suspension ends without a reset on another record than it began on,
+    // so that what follows the cursor can catch up once.
+    void cursorSettled();
 
 private:
     struct Row
@@ -132,6 +146,8 @@ private:
     void appendRow(AchievementRecord&& record);
     void storeField(int row, Column column, std::optional<qint32> value);
     void emitCellChanged(int row, Column column);
+    // Starts the views' reset, once, before the first change made while suspended.
+    void changingWhileSuspended();
 
     std::vector<Row> m_records;
     int m_current = -1;
@@ -139,7 +155,10 @@ private:
     bool m_active = false;
     Bookmark m_nextOrder = 1;
     int m_suspendDepth = 0;
+    bool m_resetBegun = false;
+    int m_rowAtSuspend = -1;
     EditCommitter m_committer;
+    EditRecorder m_recorder;
 };
 
 // Scoped suspension of an achievement table's view notifications.

@@ -1,52 +1,18 @@
 #include "ui/EditHistory.h"
 
+#include "ui/ChangeValue.h"
+
+#include <QPointer>
 #include <QScopedValueRollback>
-#include <QUndoCommand>
-
-namespace {
-
-// The stored numbers a step can change; the internal name is text and the grid's business only.
-constexpr std::pair<AchievementTable::Column, std::optional<qint32> AchievementRecord::*> Numbers[] = {
-    {AchievementTable::ID, &AchievementRecord::id},
-    {AchievementTable::Value, &AchievementRecord::value},
-    {AchievementTable::RequiredValue, &AchievementRecord::requiredValue},
-    {AchievementTable::IsSet, &AchievementRecord::isSet},
-    {AchievementTable::cPos, &AchievementRecord::cPos},
-    {AchievementTable::fPos, &AchievementRecord::fPos},
-};
-
-class FieldsCommand : public QUndoCommand
-{
-public:
-    FieldsCommand(EditHistory& history, std::vector<EditHistory::Field> fields)
-        : m_history(history), m_fields(std::move(fields))
-    {
-    }
-
-    void undo() override { m_history.apply(m_fields, true); }
-    void redo() override
-    {
-        // Pushed after the edit was made.
-        if (m_done) {
-            m_done = false;
-            return;
-        }
-        m_history.apply(m_fields, false);
-    }
-
-private:
-    EditHistory& m_history;
-    std::vector<EditHistory::Field> m_fields;
-    bool m_done = true;
-};
-
-} // namespace
 
 EditHistory::EditHistory(AchievementTable& table, QObject* parent) : QObject(parent), m_table(table)
 {
-    connect(&m_table, &QAbstractItemModel::dataChanged, this, [this] {
-        if (!m_holding)
-            record();
+    // The window's table outlives its children, this history among them: the recorder checks
+    // that the history is still there rather than the history reaching a table already gone.
+    m_table.setEditRecorder([history = QPointer(this)](int row, AchievementTable::Column column,
+                                                       std::optional<qint32> before, std::optional<qint32> after) {
+        if (history)
+            history->record(row, column, before, after);
     });
     connect(&m_stack, &QUndoStack::indexChanged, this, &EditHistory::changed);
 }
@@ -59,8 +25,7 @@ EditHistory::~EditHistory()
 
 void EditHistory::restart()
 {
-    m_known = PendingChanges::snapshot(m_table);
-    m_saved = m_known;
+    m_saved = PendingChanges::snapshot(m_table);
     m_stack.clear();
     emit changed();
 }
@@ -68,10 +33,13 @@ void EditHistory::restart()
 void EditHistory::bulk(const std::function<void()>& action)
 {
     {
-        const QScopedValueRollback holding(m_holding, true);
+        const QScopedValueRollback inBulk(m_inBulk, true);
         action();
     }
-    record();
+    if (m_macroOpen) {
+        m_macroOpen = false;
+        m_stack.endMacro();
+    }
 }
 
 std::vector<PendingChanges::Change> EditHistory::pendingChanges() const
@@ -79,37 +47,25 @@ std::vector<PendingChanges::Change> EditHistory::pendingChanges() const
     return PendingChanges::list(m_saved, m_table);
 }
 
-void EditHistory::record()
+void EditHistory::record(int row, AchievementTable::Column column, std::optional<qint32> before,
+                         std::optional<qint32> after)
 {
-    // Rows come and go only with a load, which restarts the history.
-    if (static_cast<size_t>(m_table.recordCount()) != m_known.size()) {
-        restart();
+    if (m_replaying)
         return;
+    if (m_inBulk && !m_macroOpen) {
+        m_macroOpen = true;
+        m_stack.beginMacro({});
     }
-    std::vector<Field> fields;
-    for (int row = 0; row < m_table.recordCount(); ++row) {
-        const AchievementRecord& now = m_table.record(row);
-        AchievementRecord& known = m_known[static_cast<size_t>(row)];
-        for (const auto& [column, member] : Numbers) {
-            if (known.*member != now.*member)
-                fields.push_back({row, column, known.*member, now.*member});
-        }
-        known = now;
-    }
-    if (!fields.empty())
-        m_stack.push(new FieldsCommand(*this, std::move(fields)));
+    m_stack.push(new ChangeValue(*this, row, column, before, after));
 }
 
-void EditHistory::apply(const std::vector<Field>& fields, bool before)
+void EditHistory::replay(int row, AchievementTable::Column column, std::optional<qint32> value)
 {
+    if (row >= m_table.recordCount())
+        return;
     {
-        const QScopedValueRollback holding(m_holding, true);
-        for (const Field& field : fields) {
-            const std::optional<qint32>& value = before ? field.before : field.after;
-            m_table.setData(m_table.index(field.row, field.column), value ? QVariant(*value) : QVariant());
-        }
-        m_known = PendingChanges::snapshot(m_table);
+        const QScopedValueRollback replaying(m_replaying, true);
+        m_table.setData(m_table.index(row, column), value ? QVariant(*value) : QVariant());
     }
-    if (!fields.empty() && fields.front().row < m_table.recordCount())
-        m_table.gotoRow(fields.front().row);
+    m_table.gotoRow(row);
 }

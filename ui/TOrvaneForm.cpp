@@ -11,17 +11,18 @@
 #include "profile/ProfileLocations.h"
 #include "profile/ProfileWriter.h"
 #include "profile/SourceTransfer.h"
-#include "ui/AchievementFilter.h"
-#include "ui/AchievementListModel.h"
-#include "ui/AchievementSelection.h"
 #include "ui/ChangesDialog.h"
-#include "ui/CounterValidator.h"
-#include "ui/DataGrid.h"
 #include "ui/EditHistory.h"
 #include "ui/ErrorReport.h"
-#include "ui/FieldDelegate.h"
+#include "ui/ProfileStatusBar.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
+#include "ui/list/AchievementList.h"
+#include "ui/list/AchievementListModel.h"
+#include "ui/list/ListWidth.h"
+#include "ui/widgets/CounterValidator.h"
+#include "ui/widgets/DataGrid.h"
+#include "ui/widgets/FieldDelegate.h"
 #include "ui_TOrvaneForm.h"
 
 #include <QAbstractItemView>
@@ -36,15 +37,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QListView>
 #include <QMetaProperty>
 #include <QMimeData>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -66,34 +63,6 @@ void setFaceColour(QWidget* widget, bool face)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QApplication::palette(widget).color(face ? QPalette::Button : QPalette::Base));
     widget->setPalette(palette);
-}
-
-// The width the widest of a list's rows asks for, tick and icon included. Laying out every row
-// cost more than the rest of the form's set-up, so the rows are ranked by the sum of their letters'
-// advances, each letter measured once, and only the few widest are laid out as the list lays them
-// out (with kerning).
-int widestRow(const QListView& view)
-{
-    const QAbstractItemModel* const model = view.model();
-    const QFontMetrics metrics = view.fontMetrics();
-    QHash<QChar, int> advances;
-    std::vector<std::pair<int, int>> ranked; // (estimated width, row)
-    for (int row = 0; row < model->rowCount(); ++row) {
-        int width = 0;
-        for (const QChar letter : model->index(row, 0).data().toString()) {
-            auto advance = advances.find(letter);
-            if (advance == advances.end())
-                advance = advances.insert(letter, metrics.horizontalAdvance(letter));
-            width += *advance;
-        }
-        ranked.emplace_back(width, row);
-    }
-    const auto laidOut = std::min<std::ptrdiff_t>(3, std::ssize(ranked));
-    std::partial_sort(ranked.begin(), ranked.begin() + laidOut, ranked.end(), std::greater<>());
-    int widest = 0;
-    for (std::ptrdiff_t i = 0; i < laidOut; ++i)
-        widest = std::max(widest, view.sizeHintForIndex(model->index(ranked[size_t(i)].second, 0)).width());
-    return widest;
 }
 
 // A source as the change preview shows it: its file and date, and what taking its values would
@@ -166,18 +135,8 @@ void TOrvaneForm::setUpControls()
 
     // clbList: one row per achievement ID over the same table; its current row follows the
     // table's cursor and moves only when the table can.
-    m_listModel = new AchievementListModel(m_table, this);
-    // The filter sits between the rows and the view: the view's rows are the matching ones.
-    m_filter = new AchievementFilter(m_table, this);
-    m_filter->setSourceModel(m_listModel);
-    m_ui->clbList->setModel(m_filter);
-    m_selection = new AchievementSelection(m_filter, this);
-    // Rows the filter takes away are no move of the user's; the filter handler places the row itself.
-    m_filter->setDynamicSortFilter(false);
-    m_selection->setMover(
-        [this](int row) { return !m_filtering && clbListClick(m_filter->mapToSource(m_filter->index(row, 0)).row()); });
-    m_ui->clbList->setSelectionModel(m_selection);
-    m_ui->clbList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list = new AchievementList(
+        m_table, *m_ui->clbList, [this](int id) { return clbListClick(id); }, this);
 
     // A hint's icon keeps its row one line high.
     const int iconSide = m_ui->clbList->fontMetrics().height();
@@ -192,38 +151,9 @@ void TOrvaneForm::setUpControls()
     // Ctrl+X exits also from a text field, which would otherwise take it as Cut.
     qApp->installEventFilter(this);
 
-    // gData: the raw table, one line per record, the columns fitted to the grid's width. Shown
-    // only in debug mode and bound only there: bound, it measures every cell on each load.
-    if (m_debugMode) {
-        m_ui->gData->setModel(&m_table);
-        m_ui->gData->setWordWrap(false);
-        m_ui->gData->verticalHeader()->hide();
-        QHeaderView* header = m_ui->gData->horizontalHeader();
-        header->setSectionResizeMode(QHeaderView::ResizeToContents);
-        // Every title shows in full: no column is narrower than the widest title, and the grid,
-        // and with it the window, is wide enough for all of them side by side.
-        int widest = 0;
-        for (int column = 0; column < AchievementTable::ColumnCount; ++column)
-            widest = std::max(widest, header->fontMetrics().horizontalAdvance(AchievementTable::displayTitle(
-                                          static_cast<AchievementTable::Column>(column))));
-        for (const auto column : {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription,
-                                  AchievementTable::cTooltip})
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-        const int section = widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) +
-                            header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
-        header->setMinimumSectionSize(section);
-        m_ui->gData->setMinimumWidth(section * AchievementTable::ColumnCount + 2 * m_ui->gData->frameWidth() +
-                                     m_ui->gData->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-        QHeaderView* rows = m_ui->gData->verticalHeader();
-        rows->setSectionResizeMode(QHeaderView::Fixed);
-        rows->setDefaultSectionSize(m_ui->gData->fontMetrics().height() + 4);
-        // The grid's current row is the table's cursor.
-        connect(m_ui->gData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
-                    if (current.isValid() && current.row() != m_table.currentRow())
-                        m_table.gotoRow(current.row());
-                });
-    }
+    // gData: the raw table, shown only in debug mode.
+    if (m_debugMode)
+        m_ui->gData->showTable(m_table);
 
     // Shown once the grid has closed its editor.
     connect(
@@ -233,6 +163,7 @@ void TOrvaneForm::setUpControls()
 
     m_table.setEditCommitter([this] { return commitEdit(); });
     connect(&m_table, &AchievementTable::afterScroll, this, &TOrvaneForm::rxDataAfterScroll);
+    connect(&m_table, &AchievementTable::cursorSettled, this, &TOrvaneForm::rxDataAfterScroll);
     connect(&m_table, &AchievementTable::modelReset, this, &TOrvaneForm::rxDataReset);
     // Save follows the table also between openings of the File menu, so that its shortcut works.
     connect(&m_table, &AchievementTable::rowsInserted, this, &TOrvaneForm::aSaveFileUpdate);
@@ -243,7 +174,7 @@ void TOrvaneForm::setUpControls()
     connect(m_ui->aExit, &QAction::triggered, this, &TOrvaneForm::aExitExecute);
     connect(m_ui->aAbout, &QAction::triggered, this, &TOrvaneForm::aAboutExecute);
     connect(m_ui->cbLang, &QComboBox::currentIndexChanged, this, &TOrvaneForm::cbLangChange);
-    connect(m_listModel, &AchievementListModel::toggleRequested, this, &TOrvaneForm::clbListClickCheck);
+    connect(&m_list->rows(), &AchievementListModel::toggleRequested, this, &TOrvaneForm::clbListClickCheck);
     connect(m_ui->lAchieved, &QCheckBox::clicked, this, &TOrvaneForm::lAchievedClick);
 
     setUpWorkingOnProfile();
@@ -270,14 +201,7 @@ void TOrvaneForm::setUpWorkingOnProfile()
     connect(m_ui->bFix, &QPushButton::clicked, this, &TOrvaneForm::bFixClick);
     m_ui->eFilter->installEventFilter(this);
 
-    m_statusPath = new QLabel(this);
-    m_statusAchieved = new QLabel(this);
-    m_statusUnsaved = new QLabel(this);
-    m_statusPath->setObjectName(u"lStatusPath"_s);
-    m_statusAchieved->setObjectName(u"lStatusAchieved"_s);
-    m_statusUnsaved->setObjectName(u"lStatusUnsaved"_s);
-    for (QLabel* label : {m_statusPath, m_statusAchieved, m_statusUnsaved})
-        statusBar()->addPermanentWidget(label);
+    m_status = std::make_unique<ProfileStatusBar>(*statusBar());
     // A growing window widens the list too, so that long names (Russian ones) show whole.
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
@@ -324,19 +248,7 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     if (!profile.isEmpty())
         LoadFile(profile);
     // Once shown: only then is the splitter laid out and its room known.
-    QTimer::singleShot(0, this, [this] { fitListToNames(); });
-}
-
-void TOrvaneForm::fitListToNames()
-{
-    // The list starts wide enough for its longest name, up to half the room, never below the
-    // form's width for it. Laid out by now, the panel tells what it takes around the rows; a little
-    // slack keeps the longest name from being elided.
-    const int around = m_ui->pList->width() - m_ui->clbList->viewport()->width();
-    const int wanted = widestRow(*m_ui->clbList) + around + m_ui->clbList->fontMetrics().averageCharWidth();
-    const int room = m_ui->sMain->width();
-    const int list = std::clamp(wanted, m_ui->pList->minimumWidth(), std::max(m_ui->pList->minimumWidth(), room / 2));
-    m_ui->sMain->setSizes({list, room - list});
+    QTimer::singleShot(0, this, [this] { ListWidth::fitListToNames(*m_ui->sMain, *m_ui->pList, *m_ui->clbList); });
 }
 
 void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
@@ -359,11 +271,11 @@ void TOrvaneForm::postLoadRefresh()
         return;
     }
     LoadList();
-    if (!m_filter->text().isEmpty())
-        refilter();
+    if (!m_list->filterText().isEmpty())
+        m_list->refilter();
     // The detail panel starts on the row the list shows selected.
-    if (m_listModel->isEnabledRow(listRow()))
-        m_table.locateId(listRow());
+    if (m_list->rows().isEnabledRow(m_list->currentId()))
+        m_table.moveToId(m_list->currentId());
 }
 
 void TOrvaneForm::LoadLanguage()
@@ -383,7 +295,7 @@ void TOrvaneForm::LoadLanguage()
         m_table.refresh();
     }
     // The names, requirements and rewards the filter matches are those of the new language.
-    refilter();
+    m_list->refilter();
     showWorkingState();
     showHint();
 }
@@ -416,45 +328,24 @@ void TOrvaneForm::retranslate()
 
 void TOrvaneForm::LoadList()
 {
-    m_listModel->update();
+    m_list->rows().update();
     // Selects the first row without moving the table; the caller moves it if it must.
-    if (listRow() < 0 && m_listModel->rowCount() > 0)
-        followListRow(0);
+    if (m_list->currentId() < 0 && m_list->rows().rowCount() > 0)
+        m_list->follow(0);
 }
 
 bool TOrvaneForm::Synchronize()
 {
-    return moveToAchievement(listRow());
-}
-
-int TOrvaneForm::listRow() const
-{
-    return m_filter->mapToSource(m_selection->currentIndex()).row();
-}
-
-QModelIndex TOrvaneForm::listIndex(int id) const
-{
-    return m_filter->mapFromSource(m_listModel->index(id));
-}
-
-void TOrvaneForm::followListRow(int id)
-{
-    const QModelIndex shown = listIndex(id);
-    if (shown.isValid())
-        m_selection->follow(shown.row());
-    else
-        m_selection->clearCurrentIndex();
+    return moveToAchievement(m_list->currentId());
 }
 
 bool TOrvaneForm::moveToAchievement(int id)
 {
-    if (!m_listModel->isEnabledRow(id))
+    if (!m_list->rows().isEnabledRow(id))
         return false;
-    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
-        reportRefusal(edit);
+    if (!commitBeforeAction())
         return false;
-    }
-    if (m_table.locateId(id))
+    if (m_table.moveToId(id))
         return true;
     // Rows of an earlier load over an empty table: there is no current record to keep.
     return m_table.recordCount() == 0;
@@ -470,14 +361,10 @@ bool TOrvaneForm::clbListClick(int row)
 void TOrvaneForm::clbListClickCheck(int row)
 {
     ErrorReport::runGuarded(this, [&] {
-        // The tick goes to the row the user toggled: the list and the table move there first.
-        if (listRow() != row) {
-            m_selection->setCurrentIndex(listIndex(row), QItemSelectionModel::ClearAndSelect);
-            if (listRow() != row)
-                return;
-        } else if (!Synchronize()) {
+        // The tick goes to the row the user toggled: the table moves there first, and the list
+        // and the panel follow it.
+        if (!moveToAchievement(row))
             return;
-        }
         // After a load that failed the list still has the rows of an earlier one.
         if (!m_table.hasCurrent() || m_table.currentRecord().id != row)
             return;
@@ -504,17 +391,18 @@ void TOrvaneForm::selectCurrentRow()
         return;
     }
     const qint32 id = m_table.currentRecord().id.value_or(-1);
-    if (m_listModel->isEnabledRow(id))
-        followListRow(id);
+    if (m_list->rows().isEnabledRow(id))
+        m_list->follow(id);
 }
 
 void TOrvaneForm::rxDataAfterScroll()
 {
-    // While suspended the views are out of step; the reset at the end brings them back.
-    if (!m_table.notificationsSuspended()) {
-        showCurrentRecord();
-        selectCurrentRow();
-    }
+    // A load or a save walks the cursor over every record while suspended; the reset or the
+    // settling at the end brings the window back in step once.
+    if (m_table.notificationsSuspended())
+        return;
+    showCurrentRecord();
+    selectCurrentRow();
     // Current is read-only on a record without a value. The field's colour goes with its state,
     // so both change only when the state does: a load moves through every record.
     const bool locked = m_table.isNull(AchievementTable::Value);
@@ -547,11 +435,15 @@ EditResult TOrvaneForm::commitEdit()
         return m_ui->gData->commitOpenEditor();
     if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
         return {};
+    // Only the Current field holds an edit of its own: the achieved box is taken in as it is
+    // clicked. Text shown by the mapper, not typed, is nothing to take in.
+    if (m_ui->dbeValue->isReadOnly() || !m_ui->dbeValue->isModified())
+        return {};
     const QString text = m_ui->dbeValue->text();
-    if (!m_ui->dbeValue->isReadOnly() && !AchievementTable::isIntegerText(text))
+    if (!AchievementTable::isIntegerText(text))
         return EditResult::invalidValue(text);
-    // Each stored value refreshes only its own control, so the others keep what is pending.
-    m_mapper->submit();
+    m_table.setData(m_table.index(m_table.currentRow(), AchievementTable::Value), text);
+    m_ui->dbeValue->setModified(false);
     return {};
 }
 
@@ -751,25 +643,14 @@ void TOrvaneForm::showWorkingState()
     m_ui->lbChanges->clear();
     m_ui->lbChanges->addItems(PendingChanges::describe(changes));
 
-    int achieved = 0;
-    for (int row = 0; row < m_table.recordCount(); ++row) {
-        const AchievementRecord& record = m_table.record(row);
-        if (AchievementLimits::isGameAchievement(record.id) && record.isSet.value_or(0) != 0)
-            ++achieved;
-    }
-    const bool open = m_table.recordCount() > 0;
-    m_statusPath->setText(
-        profilePath().isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(profilePath()).absoluteFilePath()));
-    m_statusAchieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achieved).arg(AchievementLimits::GameCount)
-                                   : QString());
-    m_statusUnsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
+    m_status->show(profilePath(), m_table, std::ssize(changes));
     if (!changes.empty())
         statusBar()->clearMessage();
 
     m_ui->aUndo->setEnabled(m_history->stack().canUndo());
     m_ui->aRedo->setEnabled(m_history->stack().canRedo());
     for (QAction* action : {m_ui->aRevert, m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aRestore, m_ui->aApply})
-        action->setEnabled(open);
+        action->setEnabled(m_table.recordCount() > 0);
 }
 
 void TOrvaneForm::eFilterChange(const QString& text)
@@ -778,40 +659,7 @@ void TOrvaneForm::eFilterChange(const QString& text)
     // than before the first frame.
     if (!text.isEmpty())
         m_ui->eFilter->setClearButtonEnabled(true);
-    ErrorReport::runGuarded(this, [&] {
-        {
-            const QScopedValueRollback filtering(m_filtering, true);
-            m_filter->setText(text);
-        }
-        placeFilteredRow();
-    });
-}
-
-void TOrvaneForm::refilter()
-{
-    {
-        const QScopedValueRollback filtering(m_filtering, true);
-        m_filter->invalidate();
-    }
-    placeFilteredRow();
-}
-
-void TOrvaneForm::placeFilteredRow()
-{
-    const int id = m_table.hasCurrent() ? m_table.currentRecord().id.value_or(-1) : -1;
-    if (listIndex(id).isValid()) {
-        followListRow(id);
-        return;
-    }
-    for (int row = 0; row < m_filter->rowCount(); ++row) {
-        const int shown = m_filter->mapToSource(m_filter->index(row, 0)).row();
-        if (m_listModel->isEnabledRow(shown)) {
-            if (moveToAchievement(shown))
-                followListRow(shown);
-            return;
-        }
-    }
-    m_selection->clearCurrentIndex();
+    ErrorReport::runGuarded(this, [&] { m_list->setFilterText(text); });
 }
 
 void TOrvaneForm::miFoundShow()

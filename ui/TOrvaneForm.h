@@ -11,13 +11,12 @@
 #include <QTranslator>
 #include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 
-class AchievementFilter;
-class AchievementListModel;
-class AchievementSelection;
+class AchievementList;
 class EditHistory;
-class QLabel;
+class ProfileStatusBar;
 class QDataWidgetMapper;
 class QFileDialog;
 class TAboutBoxForm;
@@ -86,7 +85,6 @@ private:
     std::array<std::pair<QWidget*, AchievementTable::Column>, 6> bindings() const;
     void setUpControls();
     void FormCreate(const QString& startPath);
-    void fitListToNames();
     void retranslate();
     void postLoadRefresh();
     EditResult commitEdit();
@@ -115,11 +113,6 @@ private:
     void aRestoreExecute();
     void aApplyExecute();
     void eFilterChange(const QString& text);
-    // Filters the rows again, the text staying; then places the list's current row.
-    void refilter();
-    // The list's current row stays the table's record while the filter shows it; when the filter
-    // hides it, the table moves to the first matching achievement.
-    void placeFilteredRow();
     void bFixClick();
     // Takes the flags and counters of a source into the table as one step and saves, after
     // showing what would change; `paths` are the files the user chooses from, copies of the open
@@ -140,12 +133,6 @@ private:
     void showCurrentRecord();
     // Moves the list's (or the grid's) current row to the current record, without moving it back.
     void selectCurrentRow();
-    // The achievement of the list's current row, -1 for none.
-    int listRow() const;
-    // Makes the row of achievement `id` the list's current one without moving the table; none
-    // when the filter hides it.
-    void followListRow(int id);
-    QModelIndex listIndex(int id) const;
     void reportRefusal(const EditResult& edit);
 
     const QScopedPointer<Ui::TOrvaneForm> m_ui;
@@ -155,13 +142,9 @@ private:
     MessageBoxMessages m_messages;
     ProfileDocument m_document;
     QDataWidgetMapper* m_mapper = nullptr;
-    AchievementListModel* m_listModel = nullptr;
-    AchievementFilter* m_filter = nullptr;
-    AchievementSelection* m_selection = nullptr;
+    AchievementList* m_list = nullptr;
     EditHistory* m_history = nullptr;
-    QLabel* m_statusPath = nullptr;
-    QLabel* m_statusAchieved = nullptr;
-    QLabel* m_statusUnsaved = nullptr;
+    std::unique_ptr<ProfileStatusBar> m_status;
     QFileDialog* m_openDialog = nullptr;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
@@ -172,6 +155,4 @@ private:
     // Set when a commit refused the Current field's text, so that leaving the field does not
     // report the same refusal a second time.
     bool m_editRefused = false;
-    // Set while the filter takes rows away or brings them back.
-    bool m_filtering = false;
 };

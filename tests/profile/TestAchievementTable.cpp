@@ -46,6 +46,8 @@ private slots:
     void afterScrollIsRaisedByMovesOnly_data();
     void afterScrollIsRaisedByMovesOnly();
     void suspensionsNestAndRefreshOnce();
+    void cursorWalkWhileSuspendedResetsNothing();
+    void recorderHearsVisibleChangesOnly();
     void changesNameOnlyTheirCells_data();
     void changesNameOnlyTheirCells();
     void fieldTextAssignment_data();
@@ -248,6 +250,69 @@ void TestAchievementTable::suspensionsNestAndRefreshOnce()
 
     table.setField(AchievementTable::IsSet, 0);
     QCOMPARE(changes.count(), 1);
+}
+
+void TestAchievementTable::cursorWalkWhileSuspendedResetsNothing()
+{
+    AchievementTable table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    table.empty();
+    for (qint32 id : {1, 2, 3})
+        table.appendValues(withId(id));
+    table.gotoRow(1);
+    QSignalSpy resets(&table, &QAbstractItemModel::modelReset);
+    QSignalSpy settled(&table, &AchievementTable::cursorSettled);
+
+    // A save's walk: over every record and back to where it began.
+    {
+        NotificationBlocker blocker(table);
+        const AchievementTable::Bookmark mark = table.bookmark();
+        for (table.first(); !table.eof(); table.next()) {
+        }
+        table.gotoBookmark(mark);
+    }
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(settled.count(), 0);
+
+    // A walk that ends elsewhere is told once; a change while suspended is one reset, which
+    // tells the views all they need.
+    {
+        NotificationBlocker blocker(table);
+        table.first();
+    }
+    QCOMPARE(settled.count(), 1);
+    {
+        NotificationBlocker blocker(table);
+        table.gotoRow(2);
+        table.setField(AchievementTable::IsSet, 1);
+    }
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(table.record(2).isSet, 1);
+}
+
+void TestAchievementTable::recorderHearsVisibleChangesOnly()
+{
+    AchievementTable table;
+    table.empty();
+    table.appendValues(withId(1));
+    QList<QList<int>> heard; // row, column, before, after
+    table.setEditRecorder(
+        [&](int row, AchievementTable::Column column, std::optional<qint32> before, std::optional<qint32> after) {
+            heard.append({row, int(column), before.value_or(-1), after.value_or(-1)});
+        });
+
+    table.setField(AchievementTable::IsSet, 1);
+    // The same value again, a text column and a change the views do not see are no edits.
+    table.setField(AchievementTable::IsSet, 1);
+    table.setData(table.index(0, AchievementTable::Name), u"Renamed"_s);
+    {
+        NotificationBlocker blocker(table);
+        table.setField(AchievementTable::Value, 5);
+    }
+    QVERIFY(table.setData(table.index(0, AchievementTable::Value), QVariant()));
+    QCOMPARE(heard,
+             (QList<QList<int>>{{0, int(AchievementTable::IsSet), 0, 1}, {0, int(AchievementTable::Value), 5, -1}}));
 }
 
 void TestAchievementTable::changesNameOnlyTheirCells_data()

@@ -12,6 +12,7 @@
 #include "ui/TOrvaneForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -94,6 +95,10 @@ private slots:
     void undoRedoEachEdit_data();
     void undoRedoEachEdit();
     void loadAndSaveStartNewHistory();
+    void tickIsOneStepAndSaveResetsNoView_data();
+    void tickIsOneStepAndSaveResetsNoView();
+    void typingOneFieldAgainIsOneStep();
+    void bulkActionThatChangesNothingIsNoStep();
     void changeListEqualsDryRun_data();
     void changeListEqualsDryRun();
     void readBackFindsDifference();
@@ -337,6 +342,86 @@ void TestWorkingOnProfile::loadAndSaveStartNewHistory()
 
     // Ctrl+X still exits at once, with the Edit menu beside it.
     QCOMPARE(action("aExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+}
+
+void TestWorkingOnProfile::tickIsOneStepAndSaveResetsNoView_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("another row's box") << u"other row"_s;
+    QTest::newRow("the current row's box") << u"current row"_s;
+    QTest::newRow("the Achieved box") << u"achieved box"_s;
+}
+
+void TestWorkingOnProfile::tickIsOneStepAndSaveResetsNoView()
+{
+    QFETCH(QString, how);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    if (how != u"other row"_s)
+        clickRow(1);
+    const int stepsBefore = m_window->history().stack().count();
+    if (how == u"achieved box"_s)
+        QTest::mouseClick(child<QCheckBox>("lAchieved"), Qt::LeftButton);
+    else
+        perform(Edit::TickRow);
+    QCOMPARE(m_window->history().stack().count() - stepsBefore, 1);
+    QCOMPARE(m_window->table().currentRecord().id, 1);
+
+    QAbstractItemModel* rows = list()->model();
+    QSignalSpy tableResets(&m_window->table(), &QAbstractItemModel::modelReset);
+    QSignalSpy rowResets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy rowsIn(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy rowsOut(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layouts(rows, &QAbstractItemModel::layoutChanged);
+    QSignalSpy moves(list()->selectionModel(), &QItemSelectionModel::currentChanged);
+    ModalWatcher watcher;
+    save();
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    QCOMPARE(TempProfile::readFile(m_path), savedBytes(edited(builder, Edit::TickRow)));
+    QCOMPARE(tableResets.count(), 0);
+    QCOMPARE(rowResets.count(), 0);
+    QCOMPARE(rowsIn.count() + rowsOut.count() + layouts.count(), 0);
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(list()->currentIndex().row(), 1);
+    QCOMPARE(m_window->table().currentRecord().id, 1);
+
+    // A load changes the rows: the views reset.
+    action("aRevert")->trigger();
+    QVERIFY(tableResets.count() > 0);
+}
+
+void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    auto* current = child<QLineEdit>("dbeValue");
+    perform(Edit::TypeCounter);
+    QTest::mouseClick(current, Qt::LeftButton);
+    current->selectAll();
+    QTest::keyClicks(current, u"88"_s);
+    list()->setFocus();
+    QTest::qWait(0);
+    QCOMPARE(changeLines(), QStringList{u"9 Shotgun Expert: value 13 -> 88"_s});
+    QCOMPARE(m_window->history().stack().count(), 1);
+
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(changeLines().isEmpty());
+    QCOMPARE(current->text(), u"13"_s);
+    QVERIFY(!action("aUndo")->isEnabled());
+}
+
+void TestWorkingOnProfile::bulkActionThatChangesNothingIsNoStep()
+{
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    perform(Edit::AchieveAll);
+    save();
+    QVERIFY(!action("aUndo")->isEnabled());
+
+    perform(Edit::AchieveAll);
+    QCOMPARE(m_window->history().stack().count(), 0);
+    QVERIFY(!action("aUndo")->isEnabled());
+    perform(Edit::UnachieveAll);
+    QCOMPARE(m_window->history().stack().count(), 1);
 }
 
 void TestWorkingOnProfile::changeListEqualsDryRun_data()

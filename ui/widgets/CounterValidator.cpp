@@ -1,4 +1,4 @@
-#include "ui/CounterValidator.h"
+#include "ui/widgets/CounterValidator.h"
 
 #include <QApplication>
 

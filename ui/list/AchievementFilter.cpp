@@ -1,4 +1,4 @@
-#include "ui/AchievementFilter.h"
+#include "ui/list/AchievementFilter.h"
 
 AchievementFilter::AchievementFilter(const AchievementTable& table, QObject* parent)
     : QSortFilterProxyModel(parent), m_table(table)

@@ -1,4 +1,4 @@
-#include "ui/AchievementListModel.h"
+#include "ui/list/AchievementListModel.h"
 
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"

@@ -1,4 +1,4 @@
-#include "ui/FieldDelegate.h"
+#include "ui/widgets/FieldDelegate.h"
 
 #include <QMetaProperty>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ui/AchievementSelection.h"
+#include "ui/list/AchievementSelection.h"
 
 #include <QScopedValueRollback>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profile/AchievementTable.h"
 #include "profile/EditResult.h"
 
 #include <QTableView>
@@ -11,6 +12,11 @@ class DataGrid : public QTableView
 
 public:
     explicit DataGrid(QWidget* parent = nullptr);
+
+    // Shows `table`, one line per record, every column title in full and the columns fitted to
+    // the grid's width; the grid's current row is the table's cursor. Bound only in debug mode:
+    // bound, the grid measures every cell on each load.
+    void showTable(AchievementTable& table);
 
     // Takes the value still being typed in a cell into the table; refused, and left in the cell,
     // when the table cannot store it.

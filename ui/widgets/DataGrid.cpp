@@ -1,8 +1,12 @@
-#include "ui/DataGrid.h"
+#include "ui/widgets/DataGrid.h"
 
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,4 +64,34 @@ EditResult DataGrid::commitOpenEditor()
     }
     commitData(editor);
     return {};
+}
+
+void DataGrid::showTable(AchievementTable& table)
+{
+    setModel(&table);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    QHeaderView* header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every title shows in full: no column is narrower than the widest title, and the grid, and
+    // with it the window, is wide enough for all of them side by side.
+    int widest = 0;
+    for (int column = 0; column < AchievementTable::ColumnCount; ++column)
+        widest = std::max(widest, header->fontMetrics().horizontalAdvance(
+                                      AchievementTable::displayTitle(static_cast<AchievementTable::Column>(column))));
+    for (const auto column :
+         {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription, AchievementTable::cTooltip})
+        header->setSectionResizeMode(column, QHeaderView::Stretch);
+    const int section = widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) +
+                        header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+    header->setMinimumSectionSize(section);
+    setMinimumWidth(section * AchievementTable::ColumnCount + 2 * frameWidth() +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&table](const QModelIndex& current) {
+        if (current.isValid() && current.row() != table.currentRow())
+            table.gotoRow(current.row());
+    });
 }

@@ -1,6 +1,6 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "ui/AchievementListModel.h"
+#include "ui/list/AchievementListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

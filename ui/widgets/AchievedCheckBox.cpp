@@ -1,4 +1,4 @@
-#include "ui/AchievedCheckBox.h"
+#include "ui/widgets/AchievedCheckBox.h"
 
 AchievedCheckBox::AchievedCheckBox(QWidget* parent) : QCheckBox(parent)
 {

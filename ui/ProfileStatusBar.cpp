@@ -1,0 +1,50 @@
+#include "ui/ProfileStatusBar.h"
+
+#include "lang/LangStrings.h"
+#include "profile/AchievementLimits.h"
+#include "profile/AchievementTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QLabel* addField(QStatusBar& bar, const QString& name)
+{
+    auto* label = new QLabel(&bar);
+    label->setObjectName(name);
+    bar.addPermanentWidget(label);
+    return label;
+}
+
+int achievedCount(const AchievementTable& table)
+{
+    int achieved = 0;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const AchievementRecord& record = table.record(row);
+        if (AchievementLimits::isGameAchievement(record.id) && record.isSet.value_or(0) != 0)
+            ++achieved;
+    }
+    return achieved;
+}
+
+} // namespace
+
+ProfileStatusBar::ProfileStatusBar(QStatusBar& bar)
+    : m_path(addField(bar, u"lStatusPath"_s)), m_achieved(addField(bar, u"lStatusAchieved"_s)),
+      m_unsaved(addField(bar, u"lStatusUnsaved"_s))
+{
+}
+
+void ProfileStatusBar::show(const QString& path, const AchievementTable& table, qsizetype unsaved)
+{
+    const bool open = table.recordCount() > 0;
+    m_path->setText(path.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    m_achieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achievedCount(table)).arg(AchievementLimits::GameCount)
+                             : QString());
+    m_unsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(unsaved) : QString());
+}

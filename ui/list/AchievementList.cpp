@@ -1,0 +1,83 @@
+#include "ui/list/AchievementList.h"
+
+#include "ui/list/AchievementFilter.h"
+#include "ui/list/AchievementListModel.h"
+#include "ui/list/AchievementSelection.h"
+
+#include <QListView>
+#include <QScopedValueRollback>
+
+AchievementList::AchievementList(AchievementTable& table, QListView& view, Mover mover, QObject* parent)
+    : QObject(parent), m_table(table), m_mover(std::move(mover)), m_rows(new AchievementListModel(table, this)),
+      m_filter(new AchievementFilter(table, this)), m_selection(new AchievementSelection(m_filter, this))
+{
+    // The filter sits between the rows and the view: the view's rows are the matching ones.
+    m_filter->setSourceModel(m_rows);
+    // Rows the filter takes away are no move of the user's; the filter's callers place the row.
+    m_filter->setDynamicSortFilter(false);
+    view.setModel(m_filter);
+    m_selection->setMover(
+        [this](int row) { return !m_filtering && m_mover(m_filter->mapToSource(m_filter->index(row, 0)).row()); });
+    view.setSelectionModel(m_selection);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+const QString& AchievementList::filterText() const
+{
+    return m_filter->text();
+}
+
+int AchievementList::currentId() const
+{
+    return m_filter->mapToSource(m_selection->currentIndex()).row();
+}
+
+QModelIndex AchievementList::viewIndex(int id) const
+{
+    return m_filter->mapFromSource(m_rows->index(id));
+}
+
+void AchievementList::follow(int id)
+{
+    const QModelIndex shown = viewIndex(id);
+    if (shown.isValid())
+        m_selection->follow(shown.row());
+    else
+        m_selection->clearCurrentIndex();
+}
+
+void AchievementList::setFilterText(const QString& text)
+{
+    {
+        const QScopedValueRollback filtering(m_filtering, true);
+        m_filter->setText(text);
+    }
+    placeCurrentRow();
+}
+
+void AchievementList::refilter()
+{
+    {
+        const QScopedValueRollback filtering(m_filtering, true);
+        m_filter->invalidate();
+    }
+    placeCurrentRow();
+}
+
+void AchievementList::placeCurrentRow()
+{
+    const int id = m_table.hasCurrent() ? m_table.currentRecord().id.value_or(-1) : -1;
+    if (viewIndex(id).isValid()) {
+        follow(id);
+        return;
+    }
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        const int shown = m_filter->mapToSource(m_filter->index(row, 0)).row();
+        if (m_rows->isEnabledRow(shown)) {
+            if (m_mover(shown))
+                follow(shown);
+            return;
+        }
+    }
+    m_selection->clearCurrentIndex();
+}
