@@ -172,11 +172,11 @@ void TestProfileFaults::changedOnDisk()
         session.profile.write(onDisk);
         QVERIFY(setModified(path, QDateTime::currentDateTime().addSecs(10)));
     } else if (change == u"within-second") {
-        const QDateTime saved = QFileInfo(path).lastModified();
+        const QDateTime stamp = QFileInfo(path).lastModified();
         onDisk[onDisk.size() - 2] = 'T';
         session.profile.write(onDisk);
         // A millisecond after the stamp the save left: a stamp of whole seconds would miss it.
-        QVERIFY(setModified(path, saved.addMSecs(1)));
+        QVERIFY(setModified(path, stamp.addMSecs(1)));
     } else {
         QVERIFY(QFile::remove(path));
         if (change == u"folder")
