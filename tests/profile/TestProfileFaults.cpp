@@ -5,6 +5,7 @@
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
+#include "support/UnprivilegedRun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -339,11 +340,8 @@ void TestProfileFaults::readOnlyFolder()
 #ifdef Q_OS_WIN
     QSKIP("Windows keeps new files out of a folder only through its access rules, which Wine does not enforce; "
           "a folder's read-only attribute does not");
-#else
-    // Permission bits do not stop root.
-    if (::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
 #endif
+    ORVANE_RUN_UNPRIVILEGED();
     Session session;
     QByteArray profileBefore = session.builder.build();
     if (backupThere)
