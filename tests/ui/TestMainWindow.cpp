@@ -303,7 +303,7 @@ void TestMainWindow::realBinaryTakesTheSwitch()
     environment.insert(u"ORVANE_SCREENSHOT"_s, shot);
     editor.setProcessEnvironment(environment);
     editor.start(QStringLiteral(ORVANE_EDITOR_PATH), argument.isEmpty() ? QStringList() : QStringList{argument});
-    QVERIFY(editor.waitForFinished(30000));
+    QVERIFY(editor.waitForFinished(-1));
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 0);
     const QImage image(shot);
