@@ -1,6 +1,5 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 #include "profile/LockedFile.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
@@ -231,7 +230,7 @@ void TestProfileWriter::invalidPendingEditStopsTheSave()
     Session session(builder);
     session.table.setEditCommitter([&] { return session.table.setFieldText(AchievementTable::Value, u"12abc"_s); });
     QCOMPARE(session.save(), SaveResult::InvalidEdit);
-    QCOMPARE(session.messages.errors, QStringList{EditResult::invalidValueMessage(u"12abc"_s)});
+    QCOMPARE(session.messages.errors, QStringList{u"'12abc' is not a valid integer value"_s});
     QVERIFY(!QFile::exists(session.backup()));
     QCOMPARE(session.profile.read(), builder.build());
     QVERIFY(!session.table.notificationsSuspended());

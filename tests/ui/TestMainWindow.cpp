@@ -1,9 +1,8 @@
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
-#include "lang/LangStrings.h"
-#include "profile/EditResult.h"
 #include "profile/ProfileReader.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/TOrvaneForm.h"
@@ -515,7 +514,7 @@ void TestMainWindow::currentFieldInput()
     QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
     if (refused) {
         // One message for the one move; the list stays with the panel, the text stays pending.
-        QCOMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(typed)});
+        QCOMPARE(watcher.messages, QStringList{u"'%1' is not a valid integer value"_s.arg(typed)});
         QCOMPARE(currentRow(), 9);
         QCOMPARE(current()->text(), shown);
         QCOMPARE(tick(12), tickBefore);
@@ -541,7 +540,7 @@ void TestMainWindow::refusedMoveKeepsOneCurrentRow()
     // The click on Shotgun Expert is refused: the list, the panel and the table stay on Pistol.
     ModalWatcher watcher;
     clickRow(9);
-    QTRY_COMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(typed)});
+    QTRY_COMPARE(watcher.messages, QStringList{u"'%1' is not a valid integer value"_s.arg(typed)});
     QCOMPARE(currentRow(), 8);
     QCOMPARE(selectedRows(), QList<int>{8});
     QCOMPARE(table.currentRecord().id, 8);
@@ -576,11 +575,11 @@ void TestMainWindow::languageSwitchRetexts()
     QCOMPARE(child<QCheckBox>("lAchieved")->text(), u"Достигнуто:"_s);
     QCOMPARE(child<QMenu>("miFile")->title(), u"Файл"_s);
     QCOMPARE(child<QAction>("aOpenFile")->text(), u"Открыть"_s);
-    const QString russianName = GetString(u"8.Name");
+    const QString russianName = LanguageFile::text(u"Russian"_s, u"8.Name"_s);
     QVERIFY(russianName != u"Pistol Expert"_s);
     QCOMPARE(rowText(8), russianName);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), russianName);
-    QCOMPARE(child<QPlainTextEdit>("DBMemo1")->toPlainText(), GetString(u"8.Description"));
+    QCOMPARE(child<QPlainTextEdit>("DBMemo1")->toPlainText(), LanguageFile::text(u"Russian"_s, u"8.Description"_s));
     QCOMPARE(table.record(8).value.value_or(-1), 321);
     QCOMPARE(table.record(8).requiredValue.value_or(-1), 150);
     for (int id = 0; id < 46; ++id) {
@@ -603,7 +602,7 @@ void TestMainWindow::languageSwitchRefusedWithTextInCurrent()
 
     ModalWatcher watcher;
     QTest::keyClick(chooser, Qt::Key_Down);
-    QTRY_COMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(u"1-2"_s)});
+    QTRY_COMPARE(watcher.messages, QStringList{u"'1-2' is not a valid integer value"_s});
     // Nothing switched: the chooser, the captions and the rows stay English, the text pending.
     QCOMPARE(chooser->currentText(), u"English"_s);
     QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
@@ -705,7 +704,7 @@ void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
     QVERIFY(editor && editor != grid);
     QTest::keyClicks(editor, u"12abc"_s);
     pressCtrl(editor, Qt::Key_S);
-    QCOMPARE(watcher.messages, QStringList{EditResult::invalidValueMessage(u"12abc"_s)});
+    QCOMPARE(watcher.messages, QStringList{u"'12abc' is not a valid integer value"_s});
     QCOMPARE(profile.read(), builder.build());
     QVERIFY(!QFile::exists(profile.path() + u".backup"_s));
 
