@@ -244,15 +244,15 @@ void TestZipResource::embeddedArchiveIsTheBuiltOne()
         QCOMPARE(stat.comp_method, expected[i].second);
         QCOMPARE(stat.encryption_method, zip_uint16_t(ZIP_EM_NONE));
 
-        const QByteArray source = sourceFile(QString::fromLatin1(stat.name));
-        QVERIFY(!source.isEmpty());
+        const QByteArray inResources = sourceFile(QString::fromLatin1(stat.name));
+        QVERIFY(!inResources.isEmpty());
         QByteArray content(static_cast<qsizetype>(stat.size), '\0');
         zip_file_t* member = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
         QVERIFY(member);
         const zip_int64_t read = zip_fread(member, content.data(), stat.size);
         zip_fclose(member);
         QCOMPARE(read, zip_int64_t(stat.size));
-        QCOMPARE(content, source);
+        QCOMPARE(content, inResources);
     }
 }
 

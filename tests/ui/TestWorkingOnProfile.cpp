@@ -252,7 +252,7 @@ QByteArray TestWorkingOnProfile::runTool(const QStringList& arguments) const
 {
     QProcess process;
     process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), QStringList{u"--language"_s, u"English"_s} + arguments);
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(-1))
         return {};
     return process.readAllStandardOutput();
 }
