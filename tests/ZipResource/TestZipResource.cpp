@@ -186,12 +186,12 @@ void TestZipResource::embeddedArchiveIsTheBuiltOne()
 
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
+    zip_source_t* buffer =
         zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     zip_error_fini(&error);
     if (!archive)
-        zip_source_free(source);
+        zip_source_free(buffer);
     QVERIFY(archive);
     const std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, &zip_discard);
 
