@@ -1,6 +1,7 @@
 #include "ZipResource/ZipResource.h"
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
+#include "lang/ZippedText.h"
 #include "profile/ProfileDocument.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"

@@ -141,7 +141,7 @@ void TestMainWindow::open(const QString& startPath, bool debugMode)
 {
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(debugMode), debugMode, startPath);
     // A game running elsewhere on the machine is not these tests' business.
-    m_window->setGameFinder({});
+    m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
