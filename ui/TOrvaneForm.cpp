@@ -21,6 +21,7 @@
 #include "ui/HintTexts.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
+#include "ui/list/CheckListAccessible.h"
 #include "ui_TOrvaneForm.h"
 
 #include <QAbstractItemView>
@@ -194,6 +195,8 @@ void TOrvaneForm::setUpControls()
         [this](int row) { return !m_filtering && clbListClick(m_filter->mapToSource(m_filter->index(row, 0)).row()); });
     m_ui->clbList->setSelectionModel(m_selection);
     m_ui->clbList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A screen reader's toggle on a row ticks it as Space does.
+    CheckListAccessible::enable(m_ui->clbList);
 
     // A hint's icon keeps its row one line high.
     const int iconSide = m_ui->clbList->fontMetrics().height();
@@ -428,6 +431,19 @@ void TOrvaneForm::retranslate()
     m_ui->aApply->setText(GetString(u"miApply"));
     m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
+    setAccessibleNames();
+}
+
+void TOrvaneForm::setAccessibleNames()
+{
+    // The panel's fields are named by their labels (buddies); these controls have none.
+    m_ui->eFilter->setAccessibleName(GetString(u"Filter"));
+    m_ui->clbList->setAccessibleName(GetString(u"Achievements"));
+    m_ui->lbChanges->setAccessibleName(GetString(u"Changes"));
+    m_ui->cbLang->setAccessibleName(GetString(u"Language"));
+    // On Linux a screen reader names a combo box by its current item and the label tied to it.
+    m_ui->lLanguage->setText(GetString(u"Language") + u':');
+    statusBar()->setAccessibleName(GetString(u"Status"));
 }
 
 void TOrvaneForm::LoadList()
@@ -766,6 +782,9 @@ void TOrvaneForm::showWorkingState()
     const std::vector<PendingChanges::Change> changes = m_history->pendingChanges();
     m_ui->lbChanges->clear();
     m_ui->lbChanges->addItems(changeLines(changes));
+    // A screen reader is told of the count; a list's new lines alone go unannounced.
+    m_ui->lbChanges->setAccessibleDescription(
+        m_table.recordCount() > 0 ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
 
     int achieved = 0;
     for (int row = 0; row < m_table.recordCount(); ++row) {

@@ -88,6 +88,8 @@ private:
     void FormCreate(const QString& startPath);
     void fitListToNames();
     void retranslate();
+    // The names a screen reader gives the controls that no label names, in the chosen language.
+    void setAccessibleNames();
     void postLoadRefresh();
     EditResult commitEdit();
     void scheduleExitCommit();

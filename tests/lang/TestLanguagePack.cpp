@@ -145,15 +145,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 245);
-    QCOMPARE(bytes.count('\r'), 245);
-    QCOMPARE(bytes.count('\n'), 245);
+    QCOMPARE(bytes.count("\r\n"), 248);
+    QCOMPARE(bytes.count('\r'), 248);
+    QCOMPARE(bytes.count('\n'), 248);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 246);
+    QCOMPARE(lines.size(), 249);
     QCOMPARE(lines.count(QString()), 50);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -186,6 +186,9 @@ void TestLanguagePack::languageFileLayout()
           u"miApply"_s,
           u"Changes"_s,
           u"Filter"_s,
+          u"Achievements"_s,
+          u"Language"_s,
+          u"Status"_s,
           u"ACHIEVED_COUNT"_s,
           u"UNSAVED_COUNT"_s,
           u"SAVED"_s,
@@ -385,7 +388,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 246);
+    QCOMPARE(LangStrings::instance().lines().size(), 249);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
