@@ -22,6 +22,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/list/CheckListAccessible.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui_TOrvaneForm.h"
 
 #include <QAbstractItemView>
@@ -289,7 +290,8 @@ void TOrvaneForm::setUpWorkingOnProfile()
     connect(m_ui->bFix, &QPushButton::clicked, this, &TOrvaneForm::bFixClick);
     m_ui->eFilter->installEventFilter(this);
 
-    m_statusPath = new QLabel(this);
+    // A path deep in a Proton prefix would otherwise widen the window past a scaled screen.
+    m_statusPath = new ElidedLabel(this);
     m_statusAchieved = new QLabel(this);
     m_statusUnsaved = new QLabel(this);
     m_statusPath->setObjectName(u"lStatusPath"_s);
