@@ -129,6 +129,11 @@ def run_checks(editor, profile, texts, home, started):
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     for name in ("WINEPREFIX", "STEAM_COMPAT_DATA_PATH", "XDG_DOCUMENTS_DIR", "QT_SCALE_FACTOR"):
         environment.pop(name, None)
+    # Under AddressSanitizer: libxkbcommon-x11 copies X's atom names, which end without a zero, with
+    # strndup and their length; that is allowed, but the strict string checks count it a read past
+    # the end. Only the X platform, which this suite alone uses, meets it.
+    if environment.get("ASAN_OPTIONS"):
+        environment["ASAN_OPTIONS"] += ":strict_string_checks=0"
     window_process = subprocess.Popen([editor], env=environment, start_new_session=True)
     started.append(window_process)
 
@@ -227,6 +232,19 @@ def run_checks(editor, profile, texts, home, started):
     if len(lines) != 1 or name not in lines[0]:
         fail("the change list shows %s after ticking '%s'" % (lines, name))
     print("ticked '%s'; the change list says '%s'" % (name, lines[0]), flush=True)
+
+    # Leaves through File > Exit, as a screen reader's user would: the editor ends by itself, and a
+    # sanitizer's report at its exit fails the test.
+    exit_item = named(pyatspi.ROLE_MENU_ITEM, texts["miExit"].replace("&", ""))
+    if exit_item is None:
+        fail("no menu item '%s'" % texts["miExit"])
+    exit_item.queryAction().doAction(0)
+    try:
+        code = window_process.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        fail("the editor did not leave through File > Exit")
+    if code != 0:
+        fail("the editor left with code %d" % code)
 
 
 if __name__ == "__main__":
