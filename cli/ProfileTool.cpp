@@ -3,16 +3,17 @@
 #include "BuildInfo.h"
 #include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
+#include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
-#include "profile/NativePath.h"
-#include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
+#include "storage/NativePath.h"
+#include "storage/SideCopies.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -303,11 +304,17 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     }
     if (document.save() != SaveResult::Saved)
         return Failed;
+    // What was saved is read back, as the window does.
+    if (const QStringList missing = document.unsavedValues(); !missing.isEmpty()) {
+        ConsoleMessages::print(
+            m_err, GetString(u"READBACK_FAILED"_s).arg(NativePath::display(document.path()), missing.join(u"; "_s)));
+        return Failed;
+    }
     if (!commandLine.quiet) {
         for (const PendingChanges::Change& change : changes)
             printChange(change);
         if (!messages.wentOnWithoutBackup())
-            print(u"backup: %1\n"_s.arg(NativePath::display(ProfileWriter::backupPath(document.path()))));
+            print(u"backup: %1\n"_s.arg(NativePath::display(SideCopies::backupPath(document.path()))));
     }
     return Done;
 }
@@ -321,9 +328,8 @@ QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument&
 {
     SourceRead read;
     if (commandLine.command == CommandLine::Command::Restore) {
-        const QString copy = commandLine.from == CommandLine::Copy::Original
-                                 ? ProfileCopies::originalPath(document.path())
-                                 : ProfileWriter::backupPath(document.path());
+        const QString copy = commandLine.from == CommandLine::Copy::Original ? SideCopies::originalPath(document.path())
+                                                                             : SideCopies::backupPath(document.path());
         read = AchievementSource::fromCopy(copy, document.table());
     } else {
         read = AchievementSource::fromFile(commandLine.source);

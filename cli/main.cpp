@@ -1,6 +1,6 @@
 #include "BuildInfo.h"
 #include "cli/ProfileTool.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 #include <QCoreApplication>
 #include <QFile>

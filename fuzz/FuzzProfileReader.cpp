@@ -5,7 +5,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
-#include "profile/ProfileWriter.h"
+#include "storage/SideCopies.h"
 #include "support/RecordingMessages.h"
 
 #include <QDir>
@@ -109,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             patch(expected, *record.fPos, isSet);
     }
     check(readFile(path) == expected, "the save changed bytes the table does not name");
-    check(readFile(ProfileWriter::backupPath(path)) == input, "the backup is not the loaded file");
+    check(readFile(SideCopies::backupPath(path)) == input, "the backup is not the loaded file");
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "profile/FoundProfile.h"
 
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 #include <QDir>
 

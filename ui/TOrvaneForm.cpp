@@ -6,9 +6,8 @@
 #include "profile/AchievementSource.h"
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
-#include "profile/ProfileCopies.h"
 #include "profile/ProfileLocations.h"
-#include "profile/ProfileWriter.h"
+#include "storage/SideCopies.h"
 #include "ui/AchievementFilter.h"
 #include "ui/AchievementListModel.h"
 #include "ui/AchievementSelection.h"
@@ -677,13 +676,7 @@ bool TOrvaneForm::gameCheckPasses()
 
 bool TOrvaneForm::verifySaved(int changes)
 {
-    QFile file(profilePath());
-    QStringList missing;
-    if (!file.open(QIODevice::ReadOnly))
-        missing.append(file.errorString());
-    else
-        missing = ProfileWriter::unwritten(m_table, file.readAll());
-    if (!missing.isEmpty()) {
+    if (const QStringList missing = m_document.unsavedValues(); !missing.isEmpty()) {
         const QString text =
             GetString(u"READBACK_FAILED").arg(QDir::toNativeSeparators(profilePath()), missing.join(u"; "));
         statusBar()->showMessage(text);
@@ -691,7 +684,7 @@ bool TOrvaneForm::verifySaved(int changes)
         return false;
     }
     statusBar()->showMessage(
-        GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(ProfileWriter::backupPath(profilePath()))));
+        GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(SideCopies::backupPath(profilePath()))));
     return true;
 }
 
@@ -878,7 +871,7 @@ void TOrvaneForm::aRestoreExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         takeFromSource(GetString(u"RESTORE_TITLE"),
-                       {ProfileWriter::backupPath(profilePath()), ProfileCopies::originalPath(profilePath())}, true);
+                       {SideCopies::backupPath(profilePath()), SideCopies::originalPath(profilePath())}, true);
     });
 }
 

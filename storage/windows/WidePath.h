@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#ifdef Q_OS_WIN
 #include <QDir>
 #include <QFileInfo>
 #include <string>
@@ -17,4 +16,3 @@ inline std::wstring widePath(const QString& path)
         native.prepend(u"\\\\?\\");
     return native.toStdWString();
 }
-#endif

@@ -1,7 +1,7 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/LockedFile.h"
 #include "profile/ProfileDocument.h"
+#include "storage/LockedFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -389,7 +389,10 @@ void TestProfileFaults::heldByAnotherInstance()
     const QByteArray profileBefore = session.saveOnce();
     QVERIFY(!profileBefore.isEmpty());
 
-    // The save waits for its exclusive lock, then gives up before touching anything.
+    // The save waits for its exclusive lock, then gives up before touching anything. The wait is
+    // shorter than the programs' own, and still far longer than a load or save takes.
+    constexpr int LockWaitMs = 400;
+    session.document.setLockWait(LockWaitMs);
     LockedFile other;
     QVERIFY(other.open(session.profile.path(), mode));
     session.editAround();
@@ -397,7 +400,7 @@ void TestProfileFaults::heldByAnotherInstance()
     QElapsedTimer waited;
     waited.start();
     QCOMPARE(session.document.save(), SaveResult::InUse);
-    QVERIFY(waited.elapsed() >= LockedFile::DefaultLockWaitMs);
+    QVERIFY(waited.elapsed() >= LockWaitMs);
     QVERIFY(session.messages.questions.isEmpty());
     QCOMPARE(session.messages.messages,
              QStringList{u"'"_s + session.profile.path() + u"' is in use by another program."_s});
@@ -410,7 +413,7 @@ void TestProfileFaults::heldByAnotherInstance()
     // Released within the wait, the save goes through.
     session.messages = RecordingMessages();
     QThread* const releaser = QThread::create([&other] {
-        QThread::msleep(300);
+        QThread::msleep(LockWaitMs / 4);
         other.close();
     });
     releaser->start();

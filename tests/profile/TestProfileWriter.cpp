@@ -1,9 +1,11 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
 #include "profile/EditResult.h"
-#include "profile/LockedFile.h"
+#include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "storage/SafePatch.h"
+#include "storage/SideCopies.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -75,15 +77,16 @@ struct Session
 {
     explicit Session(const ProfileBuilder& builder) : profile(builder.build())
     {
-        loaded = ProfileReader(table, messages).LoadFile(profile.path()) == LoadResult::Loaded;
+        loaded = document.load(profile.path()) == LoadResult::Loaded;
     }
 
-    SaveResult save() { return ProfileWriter(table, messages).Save(profile.path()); }
-    QString backup() const { return ProfileWriter::backupPath(profile.path()); }
+    SaveResult save() { return document.save(); }
+    QString backup() const { return SideCopies::backupPath(profile.path()); }
 
     TempProfile profile;
     AchievementTable table;
     RecordingMessages messages;
+    ProfileDocument document{table, messages};
     bool loaded = false;
 };
 
@@ -248,13 +251,17 @@ void TestProfileWriter::shortWriteStopsTheWalk()
     Session session(ProfileBuilder::typical());
     QByteArray bytes = session.profile.read();
     const QByteArray original = bytes;
-    // Room for the 8 bytes of record 0's flag... and a few more: the walk stops on the record
-    // whose write came up short.
+    // Room for the flags of records 0 and 1 and a few more bytes: the writes stop at the flag of
+    // record 2, whose write came up short, and every byte written is put back.
     FailingDevice device(&bytes, 4 + 4 + 2);
     QVERIFY(device.open(QIODevice::ReadWrite));
-    QCOMPARE(ProfileWriter::writeRecords(session.table, device), SaveResult::WriteFailed);
-    QCOMPARE(session.table.currentRecord().id, 2);
-    QCOMPARE(bytes.size(), original.size());
+    const std::vector<FileWrite> writes = ProfileWriter::writesOf(session.table);
+    qsizetype failedAt = -1;
+    QCOMPARE(SafePatch::writeAll(device, writes, &failedAt), SafePatchResult::Outcome::WriteFailed);
+    QCOMPARE(ProfileWriter::rowOfWrite(session.table, failedAt), 2);
+    QCOMPARE(session.table.record(2).id, 2);
+    QCOMPARE(writes[static_cast<size_t>(failedAt)].position, *session.table.record(2).fPos);
+    QCOMPARE(bytes, original);
 }
 
 void TestProfileWriter::failedReadWritesNothing_data()
@@ -276,10 +283,12 @@ void TestProfileWriter::failedReadWritesNothing()
     // nothing may be written.
     FailingDevice device(&bytes, std::numeric_limits<qint64>::max(), readBudget);
     QVERIFY(device.open(QIODevice::ReadWrite));
-    QCOMPARE(ProfileWriter::writeRecords(session.table, device), SaveResult::WriteFailed);
+    QCOMPARE(SafePatch::writeAll(device, ProfileWriter::writesOf(session.table)),
+             SafePatchResult::Outcome::WriteFailed);
     QCOMPARE(device.writesAsked(), 0);
     QCOMPARE(bytes, original);
-    QCOMPARE(session.table.currentRecord().id, 0);
+    // Working out the writes moves no current record.
+    QCOMPARE(session.table.currentRecord().id, 5);
 }
 
 void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
@@ -291,12 +300,13 @@ void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
     TempProfile profile(cut);
     AchievementTable table;
     RecordingMessages messages;
-    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Damaged);
+    ProfileDocument document(table, messages);
+    QCOMPARE(document.load(profile.path()), LoadResult::Damaged);
     QCOMPARE(table.recordCount(), 21 + 8);
     QVERIFY(table.locateId(9));
     table.setField(AchievementTable::Value, 777);
 
-    QCOMPARE(ProfileWriter(table, messages).Save(profile.path()), SaveResult::Saved);
+    QCOMPARE(document.save(), SaveResult::Saved);
     // The kept records are written back, and nothing else: the counter blocks of achievements
     // whose flag was read take that flag; the blocks of the others keep their own.
     QByteArray expected = cut;
@@ -308,7 +318,7 @@ void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
     }
     ProfileBuilder::patchInt32(expected, builder.blockPos(1) + ProfileReader::ValueOffset, 777);
     QCOMPARE(profile.read(), expected);
-    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), cut);
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), cut);
 }
 
 QTEST_GUILESS_MAIN(TestProfileWriter)

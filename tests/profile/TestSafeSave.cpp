@@ -1,10 +1,10 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/ContentDigest.h"
-#include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
-#include "profile/SaveJournal.h"
-#include "profile/SideFile.h"
+#include "storage/ContentDigest.h"
+#include "storage/SaveJournal.h"
+#include "storage/SideCopies.h"
+#include "storage/SideFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/SpecialFiles.h"
@@ -18,7 +18,7 @@
 
 #include <functional>
 #ifdef Q_OS_WIN
-#include "profile/WidePath.h"
+#include "storage/windows/WidePath.h"
 
 #include <windows.h>
 #else
@@ -142,6 +142,8 @@ private slots:
     void originalIsKeptOnce();
     void journalOnOpen_data();
     void journalOnOpen();
+    void plantedJournalWritesNothing_data();
+    void plantedJournalWritesNothing();
 };
 
 // Bytes without a simple pattern, the same on every run.
@@ -290,7 +292,7 @@ void TestSafeSave::backupNeverFollowsTheName()
         QVERIFY(QDir().mkdir(session.backup()));
     } else {
         TempProfile::readFile(session.backup());
-        QFile stale(ProfileCopies::temporaryPath(session.backup()));
+        QFile stale(SideCopies::temporaryPath(session.backup()));
         QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("half a cop") == 10);
     }
     if (!made && !unsupported.isEmpty())
@@ -322,7 +324,7 @@ void TestSafeSave::backupNeverFollowsTheName()
         QCOMPARE(TempProfile::readFile(target), targetBytes);
     if (thing == u"dangling")
         QVERIFY(!QFileInfo::exists(target));
-    QVERIFY(!QFileInfo::exists(ProfileCopies::temporaryPath(session.backup())));
+    QVERIFY(!QFileInfo::exists(SideCopies::temporaryPath(session.backup())));
 }
 
 // Where the folder takes no new file, an existing backup is rewritten in place, and a journal is
@@ -468,6 +470,69 @@ void TestSafeSave::journalOnOpen()
     QCOMPARE(session.tick(12), SaveResult::NoJournal);
     QCOMPARE(session.messages.messages, QStringList{u"foreign "_s + session.journal()});
     QCOMPARE(session.profile.read(), onDisk);
+}
+
+void TestSafeSave::plantedJournalWritesNothing_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::newRow("the name a link to another file") << u"link"_s;
+    QTest::newRow("a change outside the written positions") << u"header"_s;
+    QTest::newRow("a change in a counter's required value") << u"required"_s;
+    QTest::newRow("a file that is no profile") << u"no profile"_s;
+    QTest::newRow("4,096 changes over the header") << u"4096"_s;
+}
+
+void TestSafeSave::plantedJournalWritesNothing()
+{
+    // A journal with every checksum right, planted by anything that can write beside the profile:
+    // an open finishes a save only into a profile, and only at the positions a save writes.
+    QFETCH(QString, plant);
+    Session session;
+    QString target = session.profile.path();
+    QByteArray content = session.profile.read();
+    if (plant == u"link" || plant == u"no profile") {
+        content = QByteArrayLiteral("# ~/.bashrc\nexport PATH=$HOME/bin:$PATH\n") + QByteArray(64, '#');
+        QVERIFY(QFile::remove(target));
+        if (plant == u"link") {
+            target = session.profile.dir() + u"/bashrc"_s;
+            if (!QFile::link(target, session.profile.path()))
+                QSKIP("This system makes no symbolic links");
+        }
+        TempProfile::writeFile(target, content);
+    }
+    std::vector<qint64> positions{0};
+    if (plant == u"required")
+        positions = {session.builder.blockPos(0) + ProfileReader::RequiredValueOffset};
+    if (plant == u"4096") {
+        positions.clear();
+        for (qint64 i = 0; i < 4096; ++i)
+            positions.push_back(std::min<qint64>(i * 4, session.builder.anchorPos() - 4));
+    }
+    SaveJournal journal;
+    journal.size = content.size();
+    QByteArray after = content;
+    for (const qint64 position : positions) {
+        SaveJournal::Change change;
+        change.position = position;
+        std::copy_n(content.constData() + position, 4, change.before.begin());
+        change.after = {'e', 'v', 'i', 'l'};
+        std::copy(change.after.begin(), change.after.end(), after.begin() + position);
+        journal.changes.push_back(change);
+    }
+    journal.digestBefore = ContentDigest::of(content);
+    journal.digestAfter = ContentDigest::of(after);
+    QVERIFY(journal.create(session.profile.path()));
+
+    session.messages = RecordingMessages();
+    session.load();
+    QCOMPARE(TempProfile::readFile(target), content);
+    QVERIFY(QFileInfo::exists(session.journal()));
+    QCOMPARE(session.messages.messages.value(0), u"foreign "_s + session.journal());
+    if (target == session.profile.path() && plant != u"no profile") {
+        // Nor does a save go on beside it.
+        QCOMPARE(session.tick(12), SaveResult::NoJournal);
+        QCOMPARE(session.profile.read(), content);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

@@ -1,5 +1,5 @@
-#include "profile/NativePath.h"
 #include "profile/ProfileLocations.h"
+#include "storage/NativePath.h"
 
 #include <QDir>
 #include <QFile>
