@@ -13,7 +13,6 @@
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileLocations.h"
 #include "storage/NativePath.h"
-#include "storage/SideCopies.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -314,7 +313,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         for (const PendingChanges::Change& change : changes)
             printChange(change);
         if (!messages.wentOnWithoutBackup())
-            print(u"backup: %1\n"_s.arg(NativePath::display(SideCopies::backupPath(document.path()))));
+            print(u"backup: %1\n"_s.arg(NativePath::display(document.backupPath())));
     }
     return Done;
 }
@@ -328,8 +327,8 @@ QString ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument&
 {
     SourceRead read;
     if (commandLine.command == CommandLine::Command::Restore) {
-        const QString copy = commandLine.from == CommandLine::Copy::Original ? SideCopies::originalPath(document.path())
-                                                                             : SideCopies::backupPath(document.path());
+        const QString copy =
+            commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
         read = AchievementSource::fromCopy(copy, document.table());
     } else {
         read = AchievementSource::fromFile(commandLine.source);

@@ -4,8 +4,10 @@
 #include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
+#include "storage/ResolvedPath.h"
 #include "storage/SafePatch.h"
 #include "storage/SaveJournal.h"
+#include "storage/SideCopies.h"
 #include "storage/SideFile.h"
 
 #include <QFile>
@@ -101,11 +103,13 @@ SaveResult ProfileDocument::save()
     case SaveResult::ChangedOnDisk:
         m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_CHANGED"_s, m_path));
         break;
-    case SaveResult::NoJournal:
+    case SaveResult::NoJournal: {
         // A journal in the way was reported when it was found.
-        if (SideFile::kindOf(SaveJournal::pathOf(m_path)) == SideFile::Kind::Missing)
-            m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, SaveJournal::pathOf(m_path)));
+        const QString journal = SaveJournal::pathOf(ResolvedPath::of(m_path));
+        if (SideFile::kindOf(journal) == SideFile::Kind::Missing)
+            m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, journal));
         break;
+    }
     case SaveResult::OutOfFile:
     case SaveResult::WriteFailed:
     case SaveResult::NotFlushed:
@@ -117,6 +121,16 @@ SaveResult ProfileDocument::save()
         break;
     }
     return result;
+}
+
+QString ProfileDocument::backupPath() const
+{
+    return SideCopies::backupPath(ResolvedPath::of(m_path));
+}
+
+QString ProfileDocument::originalPath() const
+{
+    return SideCopies::originalPath(ResolvedPath::of(m_path));
 }
 
 QStringList ProfileDocument::unsavedValues() const

@@ -48,6 +48,9 @@ public:
     void setLockWait(int ms);
 
     const QString& path() const { return m_path; }
+    // The copies a save keeps, beside the file the path resolves to.
+    QString backupPath() const;
+    QString originalPath() const;
     AchievementTable& table() { return m_table; }
 
 private:

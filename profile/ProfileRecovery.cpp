@@ -2,6 +2,7 @@
 
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "storage/ResolvedPath.h"
 #include "storage/SaveJournal.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,7 +35,8 @@ void report(JournalRecovery::Outcome outcome, const QString& profile, ProfileMes
         messages.showMessage(ProfileMessages::withPath(u"JOURNAL_FINISHED"_s, profile));
         break;
     case JournalRecovery::Outcome::Foreign:
-        messages.showMessage(ProfileMessages::withPath(u"JOURNAL_FOREIGN"_s, SaveJournal::pathOf(profile)));
+        messages.showMessage(
+            ProfileMessages::withPath(u"JOURNAL_FOREIGN"_s, SaveJournal::pathOf(ResolvedPath::of(profile))));
         break;
     case JournalRecovery::Outcome::Failed:
         messages.showError(ProfileMessages::cantSaveText());

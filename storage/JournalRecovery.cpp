@@ -1,6 +1,7 @@
 #include "storage/JournalRecovery.h"
 
 #include "storage/ContentDigest.h"
+#include "storage/ResolvedPath.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 
@@ -57,8 +58,9 @@ bool readWhole(LockedFile& file, QByteArray& content)
     return true;
 }
 
-Outcome recoverOnOpen(const QString& path, const FormatCheck& format, int lockWaitMs)
+Outcome recoverOnOpen(const QString& name, const FormatCheck& format, int lockWaitMs)
 {
+    const QString path = ResolvedPath::of(name);
     if (!SideCopies::anyLeftovers(path))
         return Outcome::Nothing;
     // Under the file's lock, so that the leftovers of a patch still running are not touched.

@@ -27,9 +27,10 @@ enum class Outcome {
 // What the file's format says of the bytes of a file: see WritableRanges.
 using FormatCheck = std::function<WritableRanges(QByteArrayView content)>;
 
-// For a file about to be opened. Does nothing, and opens nothing, where no patch was cut short.
-Outcome recoverOnOpen(const QString& path, const FormatCheck& format, int lockWaitMs = LockedFile::DefaultLockWaitMs);
-// The same on a file already opened for writing and locked.
+// For a file about to be opened, by any of its names (the journal lies beside the file the name
+// resolves to). Does nothing, and opens nothing, where no patch was cut short.
+Outcome recoverOnOpen(const QString& name, const FormatCheck& format, int lockWaitMs = LockedFile::DefaultLockWaitMs);
+// The same on a file already opened for writing and locked, by its resolved path.
 Outcome recover(LockedFile& file, const QString& path, const FormatCheck& format);
 
 // All bytes of the open file from its start; false when a read fails.

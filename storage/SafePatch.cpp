@@ -2,6 +2,7 @@
 
 #include "storage/ContentDigest.h"
 #include "storage/DiskSync.h"
+#include "storage/ResolvedPath.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
@@ -141,9 +142,10 @@ Outcome SafePatch::writeAll(QIODevice& device, const std::vector<FileWrite>& wri
     return Outcome::Patched;
 }
 
-SafePatchResult SafePatch::apply(const QString& path, const std::vector<FileWrite>& writes,
+SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrite>& writes,
                                  const FileFingerprint& expected, const Options& options)
 {
+    const QString path = ResolvedPath::of(name);
     SafePatchResult result;
     result.fingerprint = expected;
     const bool check = expected.isValid();

@@ -58,7 +58,8 @@ public:
     };
 
     // With a valid `expected` fingerprint, refuses a file that is another one or holds other bytes.
-    static SafePatchResult apply(const QString& path, const std::vector<FileWrite>& writes,
+    // The journal and the copies go beside the file `name` resolves to (ResolvedPath).
+    static SafePatchResult apply(const QString& name, const std::vector<FileWrite>& writes,
                                  const FileFingerprint& expected, const Options& options);
 
     // Makes the writes into an open device, all or none: OutOfFile, before any write, when one

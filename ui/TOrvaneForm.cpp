@@ -7,7 +7,6 @@
 #include "profile/FoundProfile.h"
 #include "profile/GameProcess.h"
 #include "profile/ProfileLocations.h"
-#include "storage/SideCopies.h"
 #include "ui/AchievementFilter.h"
 #include "ui/AchievementListModel.h"
 #include "ui/AchievementSelection.h"
@@ -683,8 +682,7 @@ bool TOrvaneForm::verifySaved(int changes)
         ErrorReport::show(this, text);
         return false;
     }
-    statusBar()->showMessage(
-        GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(SideCopies::backupPath(profilePath()))));
+    statusBar()->showMessage(GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(m_document.backupPath())));
     return true;
 }
 
@@ -870,8 +868,7 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
 void TOrvaneForm::aRestoreExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        takeFromSource(GetString(u"RESTORE_TITLE"),
-                       {SideCopies::backupPath(profilePath()), SideCopies::originalPath(profilePath())}, true);
+        takeFromSource(GetString(u"RESTORE_TITLE"), {m_document.backupPath(), m_document.originalPath()}, true);
     });
 }
 

@@ -144,6 +144,8 @@ private slots:
     void journalOnOpen();
     void plantedJournalWritesNothing_data();
     void plantedJournalWritesNothing();
+    void everyNameSeesTheSameJournal_data();
+    void everyNameSeesTheSameJournal();
 };
 
 // Bytes without a simple pattern, the same on every run.
@@ -527,12 +529,83 @@ void TestSafeSave::plantedJournalWritesNothing()
     session.load();
     QCOMPARE(TempProfile::readFile(target), content);
     QVERIFY(QFileInfo::exists(session.journal()));
-    QCOMPARE(session.messages.messages.value(0), u"foreign "_s + session.journal());
+    // A journal beside a link is no journal of the file the link leads to: it is not even read.
+    if (plant != u"link")
+        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + session.journal());
     if (target == session.profile.path() && plant != u"no profile") {
         // Nor does a save go on beside it.
         QCOMPARE(session.tick(12), SaveResult::NoJournal);
         QCOMPARE(session.profile.read(), content);
     }
+}
+
+void TestSafeSave::everyNameSeesTheSameJournal_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("cutThroughLink"); // the save cut short went through the link
+    QTest::newRow("link at the name, cut short through it") << u"name"_s << true;
+    QTest::newRow("link at the name, cut short through the real path") << u"name"_s << false;
+    QTest::newRow("linked folder, cut short through it") << u"folder"_s << true;
+    QTest::newRow("linked folder, cut short through the real path") << u"folder"_s << false;
+}
+
+void TestSafeSave::everyNameSeesTheSameJournal()
+{
+    // Players link save folders to another disk: whichever name a save went through, the next
+    // open by any name finishes it, and the copies sit beside the real file.
+    QFETCH(QString, link);
+    QFETCH(bool, cutThroughLink);
+    Session session;
+    const QString real = session.profile.path();
+    const QString linked = session.profile.dir() + u"/linked/Profile.MassEffectProfile"_s;
+    if (link == u"name") {
+        QVERIFY(QDir(session.profile.dir()).mkdir(u"linked"_s));
+        if (!QFile::link(real, linked))
+            QSKIP("This system makes no symbolic links");
+    } else if (!QFile::link(session.profile.dir(), session.profile.dir() + u"/linked"_s)) {
+        QSKIP("This system makes no symbolic links");
+    }
+
+    // A save of achievement 9 through one name, killed after its journal and before its writes.
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileDocument first(table, messages);
+    QCOMPARE(first.load(cutThroughLink ? linked : real), LoadResult::Loaded);
+    const QByteArray before = session.profile.read();
+    table.locateId(9);
+    table.setField(AchievementTable::IsSet, 1);
+    QCOMPARE(first.save(), SaveResult::Saved);
+    QCOMPARE(first.backupPath(), session.backup());
+    const QByteArray after = session.profile.read();
+    QCOMPARE(after, withFlag(session.builder, after, 9, 1));
+    // Its journal: each changed run of bytes in pieces of four, as a save writes it.
+    SaveJournal journal;
+    journal.size = before.size();
+    for (qint64 at = 0; at < before.size(); ++at) {
+        if (before[at] == after[at] || (!journal.changes.empty() && at < journal.changes.back().position + 4))
+            continue;
+        SaveJournal::Change change;
+        change.position = at;
+        std::copy_n(before.constData() + at, 4, change.before.begin());
+        std::copy_n(after.constData() + at, 4, change.after.begin());
+        journal.changes.push_back(change);
+    }
+    journal.digestBefore = ContentDigest::of(before);
+    journal.digestAfter = ContentDigest::of(after);
+    session.profile.write(before);
+    QVERIFY(journal.create(real));
+
+    // Opened by the other name, the save is finished first, then an edit made there stays.
+    session.messages = RecordingMessages();
+    const QString other = cutThroughLink ? real : linked;
+    QCOMPARE(session.document.load(other), LoadResult::Loaded);
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + other});
+    QCOMPARE(session.profile.read(), after);
+    QVERIFY(!QFileInfo::exists(session.journal()));
+    QCOMPARE(session.tick(12), SaveResult::Saved);
+    QCOMPARE(TempProfile::readFile(session.backup()), after);
+    QVERIFY(!QFileInfo::exists(linked + u".journal"_s));
+    QVERIFY(!QFileInfo::exists(linked + u".backup"_s) || link == u"folder");
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

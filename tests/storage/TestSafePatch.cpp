@@ -260,7 +260,8 @@ void TestSafePatch::recoveryTrustsOnlyTheFormat_data()
     QTest::newRow("a file the format does not know") << u"inside"_s << false << false;
     QTest::newRow("one change outside") << u"outside"_s << true << false;
     QTest::newRow("4,096 changes over the whole file") << u"everywhere"_s << true << false;
-    QTest::newRow("the name is a link to another file") << u"link"_s << false << false;
+    // The journal lies beside the link, not beside the file it leads to: it is not that file's.
+    QTest::newRow("beside a link to another file") << u"link"_s << true << false;
 }
 
 void TestSafePatch::recoveryTrustsOnlyTheFormat()
@@ -294,8 +295,14 @@ void TestSafePatch::recoveryTrustsOnlyTheFormat()
     const JournalRecovery::FormatCheck format =
         recognised ? writableAt(ranges) : [](QByteArrayView) { return WritableRanges{}; };
 
-    QCOMPARE(JournalRecovery::recoverOnOpen(scratch.path, format, 100),
-             finished ? JournalRecovery::Outcome::Finished : JournalRecovery::Outcome::Foreign);
+    const JournalRecovery::Outcome outcome = JournalRecovery::recoverOnOpen(scratch.path, format, 100);
+    if (journal == u"link") {
+        QCOMPARE(outcome, JournalRecovery::Outcome::Nothing);
+        QCOMPARE(readFile(target), scratch.before);
+        QVERIFY(QFileInfo::exists(scratch.journal()));
+        return;
+    }
+    QCOMPARE(outcome, finished ? JournalRecovery::Outcome::Finished : JournalRecovery::Outcome::Foreign);
     if (finished) {
         QCOMPARE(readFile(scratch.path), patched(scratch.before, writes));
         QVERIFY(!QFileInfo::exists(scratch.journal()));
