@@ -6,6 +6,7 @@
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
 #include "storage/DiskSync.h"
+#include "support/AnsweredSave.h"
 #include "support/RecordingMessages.h"
 
 #include <QFile>
@@ -123,7 +124,7 @@ void saveProfile(benchmark::State& state, const QString& path)
         flag = flag == 0 ? 1 : 0;
         table.locateId(3);
         table.setField(AchievementTable::IsSet, flag);
-        if (document.save() != SaveResult::Saved) {
+        if (saveAnswering(document, messages) != SaveResult::Saved) {
             state.SkipWithError("the profile was not saved");
             break;
         }

@@ -273,7 +273,7 @@ void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& t
     }
 }
 
-int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages)
+int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, ConsoleMessages& messages)
 {
     AchievementTable& table = document.table();
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
@@ -301,7 +301,11 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         }
         return Done;
     }
-    if (document.save() != SaveResult::Saved)
+    SaveResult result = document.save();
+    // --force or the terminal's answer lets the save go on without a backup.
+    if (result == SaveResult::NeedsBackup && messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
+        result = document.save(ProfileDocument::GoOn::WithoutBackup);
+    if (result != SaveResult::Saved)
         return Failed;
     // What was saved is read back, as the window does.
     if (const QStringList missing = document.unsavedValues(); !missing.isEmpty()) {

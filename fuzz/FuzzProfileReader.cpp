@@ -6,6 +6,7 @@
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
 #include "storage/SideCopies.h"
+#include "support/AnsweredSave.h"
 #include "support/RecordingMessages.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     messages = RecordingMessages();
     messages.answerOk = true;
-    check(document.save() == SaveResult::Saved, "the save failed");
+    check(saveAnswering(document, messages) == SaveResult::Saved, "the save failed");
     check(messages.silent(), "the save spoke");
 
     QByteArray expected = input;

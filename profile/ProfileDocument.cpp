@@ -1,6 +1,5 @@
 #include "profile/ProfileDocument.h"
 
-#include "lang/LangStrings.h"
 #include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
@@ -23,7 +22,7 @@ SaveResult saveResultOf(SafePatchResult::Outcome outcome)
     case Outcome::Patched:
         return SaveResult::Saved;
     case Outcome::NeedsBackup:
-        return SaveResult::BackupDeclined;
+        return SaveResult::NeedsBackup;
     case Outcome::CannotOpen:
         return SaveResult::CannotOpen;
     case Outcome::InUse:
@@ -64,7 +63,7 @@ LoadResult ProfileDocument::load(const QString& path, const std::function<void()
     return result;
 }
 
-SaveResult ProfileDocument::save()
+SaveResult ProfileDocument::save(GoOn goOn)
 {
     if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
         m_messages.showError(edit.message());
@@ -77,16 +76,9 @@ SaveResult ProfileDocument::save()
         return SaveResult::OutOfFile;
     }
     const std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
-    SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, false};
-    SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
+    const SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
+    const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
     ProfileRecovery::report(patch.recovered, m_path, m_messages);
-    if (patch.outcome == SafePatchResult::Outcome::NeedsBackup) {
-        if (!m_messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
-            return SaveResult::BackupDeclined;
-        options.withoutBackup = true;
-        patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
-        ProfileRecovery::report(patch.recovered, m_path, m_messages);
-    }
     m_fingerprint = patch.fingerprint;
     // Working out the writes moves no record; a failed one leaves the table on its record.
     if (patch.failedWrite >= 0)
@@ -117,7 +109,7 @@ SaveResult ProfileDocument::save()
         break;
     case SaveResult::Saved:
     case SaveResult::InvalidEdit:
-    case SaveResult::BackupDeclined:
+    case SaveResult::NeedsBackup:
         break;
     }
     return result;

@@ -13,15 +13,16 @@
 
 enum class SaveResult {
     Saved,
-    InvalidEdit,    // the value being edited could not be stored; nothing written
-    BackupDeclined, // the backup failed and the user did not go on; nothing written
-    CannotOpen,     // the profile could not be opened for writing; nothing written
-    InUse,          // another program held the profile for all of the wait; nothing written
-    ChangedOnDisk,  // the profile is no longer the file that was loaded; nothing written
-    NoJournal,      // the journal could not be written, or another one is in the way; nothing written
-    OutOfFile,      // a counter or flag position lies outside the profile; nothing written
-    WriteFailed,    // a write came up short; the writes before it were undone
-    NotFlushed,     // every value was written, but the system could not flush them to the disk
+    InvalidEdit,   // the value being edited could not be stored; nothing written
+    NeedsBackup,   // no backup could be made; nothing written. The caller asks the user (CANT_BACKUP)
+                   // and, to go on without one, saves again with GoOn::WithoutBackup
+    CannotOpen,    // the profile could not be opened for writing; nothing written
+    InUse,         // another program held the profile for all of the wait; nothing written
+    ChangedOnDisk, // the profile is no longer the file that was loaded; nothing written
+    NoJournal,     // the journal could not be written, or another one is in the way; nothing written
+    OutOfFile,     // a counter or flag position lies outside the profile; nothing written
+    WriteFailed,   // a write came up short; the writes before it were undone
+    NotFlushed,    // every value was written, but the system could not flush them to the disk
 };
 
 // The profile being edited: the path of the most recent load, which every save writes back to.
@@ -37,9 +38,11 @@ public:
     // Every load, also one that fails, makes `path` the profile that Save writes. A save of it
     // that was cut short is finished first.
     LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
+    enum class GoOn { OnlyWithBackup, WithoutBackup };
+
     // Commits the pending edit and writes the table's values into the profile. Where no backup
-    // can be made, the user is asked whether to go on without one.
-    SaveResult save();
+    // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller.
+    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup);
     // Reads the profile back after a save: the values it does not hold, one line each, or the
     // reason it could not be read; empty when it holds every value the save wrote.
     QStringList unsavedValues() const;

@@ -657,7 +657,11 @@ void TOrvaneForm::aSaveFileExecute()
         aSaveFileUpdate();
         if (!m_ui->aSaveFile->isEnabled() || !gameCheckPasses())
             return;
-        if (m_document.save() != SaveResult::Saved)
+        SaveResult result = m_document.save();
+        if (result == SaveResult::NeedsBackup &&
+            m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP")))
+            result = m_document.save(ProfileDocument::GoOn::WithoutBackup);
+        if (result != SaveResult::Saved)
             return;
         verifySaved(static_cast<int>(m_history->pendingChanges().size()));
         m_history->restart();

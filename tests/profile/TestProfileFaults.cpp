@@ -2,6 +2,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
 #include "storage/LockedFile.h"
+#include "support/AnsweredSave.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -47,7 +48,7 @@ struct Session
         if (!table.locateId(3))
             return {};
         table.setField(AchievementTable::IsSet, 1);
-        if (document.save() != SaveResult::Saved)
+        if (saveAnswering(document, messages) != SaveResult::Saved)
             return {};
         return profile.read();
     }
@@ -184,7 +185,7 @@ void TestProfileFaults::changedOnDisk()
     }
 
     session.editAround();
-    QCOMPARE(session.document.save(), SaveResult::ChangedOnDisk);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::ChangedOnDisk);
     QCOMPARE(session.messages.messages, QStringList{session.changedText()});
     QVERIFY(session.messages.errors.isEmpty() && session.messages.questions.isEmpty());
     QCOMPARE(TempProfile::readFile(session.backup()), original);
@@ -199,7 +200,7 @@ void TestProfileFaults::changedOnDisk()
     if (QFileInfo(path).isFile()) {
         QCOMPARE(session.document.load(path), LoadResult::Loaded);
         session.editAround();
-        QCOMPARE(session.document.save(), SaveResult::Saved);
+        QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
         QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     }
 }
@@ -212,7 +213,7 @@ void TestProfileFaults::gridPositionsAreWrittenAsTheyAre()
     QVERIFY(session.table.locateId(3));
     session.table.setField(AchievementTable::fPos, static_cast<qint32>(session.builder.flagsEnd()));
     session.table.setField(AchievementTable::IsSet, 0x01020304);
-    QCOMPARE(session.document.save(), SaveResult::Saved);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
     QVERIFY(session.messages.silent());
     const QByteArray saved = session.profile.read();
     QCOMPARE(ProfileBuilder::int32At(saved, session.builder.flagsEnd()), 0x01020304);
@@ -257,7 +258,7 @@ void TestProfileFaults::positionOutsideTheFile()
     QVERIFY(session.table.locateId(id));
     session.table.setField(column, static_cast<qint32>(position));
 
-    const SaveResult result = session.document.save();
+    const SaveResult result = saveAnswering(session.document, session.messages);
     if (fits) {
         QCOMPARE(result, SaveResult::Saved);
         QVERIFY(session.messages.silent());
@@ -306,11 +307,11 @@ void TestProfileFaults::backupCannotBeWritten()
         FileSizeLimit limit(fault == u"limit" ? 1000 : RLIM_INFINITY);
         QVERIFY(limit.active());
 #endif
-        result = session.document.save();
+        result = saveAnswering(session.document, session.messages);
     }
 
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
-    QCOMPARE(result, answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
+    QCOMPARE(result, answerOk ? SaveResult::Saved : SaveResult::NeedsBackup);
     QVERIFY(session.messages.errors.isEmpty());
     const QByteArray after = session.profile.read();
     if (answerOk)
@@ -357,7 +358,7 @@ void TestProfileFaults::readOnlyFolder()
     QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
     session.messages.answerOk = true;
-    const SaveResult result = session.document.save();
+    const SaveResult result = saveAnswering(session.document, session.messages);
     QFile::setPermissions(session.profile.dir(), folderPermissions);
 
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files), filesBefore);
@@ -399,7 +400,7 @@ void TestProfileFaults::heldByAnotherInstance()
     session.messages.answerOk = true;
     QElapsedTimer waited;
     waited.start();
-    QCOMPARE(session.document.save(), SaveResult::InUse);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::InUse);
     QVERIFY(waited.elapsed() >= LockWaitMs);
     QVERIFY(session.messages.questions.isEmpty());
     QCOMPARE(session.messages.messages,
@@ -417,7 +418,7 @@ void TestProfileFaults::heldByAnotherInstance()
         other.close();
     });
     releaser->start();
-    QCOMPARE(session.document.save(), SaveResult::Saved);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
     releaser->wait();
     delete releaser;
     QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
@@ -439,7 +440,7 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
         // The limit cuts flag 30 in half: the writes before it succeed, that one comes up short.
         FileSizeLimit limit(static_cast<rlim_t>(session.builder.flagPos(30) + 2));
         QVERIFY(limit.active());
-        result = session.document.save();
+        result = saveAnswering(session.document, session.messages);
     }
     QCOMPARE(result, SaveResult::WriteFailed);
     QCOMPARE(session.messages.errors, QStringList{cantSave});
@@ -451,7 +452,7 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
 
     // Without the limit the same save goes through.
     session.messages = RecordingMessages();
-    QCOMPARE(session.document.save(), SaveResult::Saved);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
     QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(9)), 7);
 #endif
 }

@@ -6,6 +6,7 @@
 #include "profile/ProfileWriter.h"
 #include "storage/SafePatch.h"
 #include "storage/SideCopies.h"
+#include "support/AnsweredSave.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -80,7 +81,7 @@ struct Session
         loaded = document.load(profile.path()) == LoadResult::Loaded;
     }
 
-    SaveResult save() { return document.save(); }
+    SaveResult save() { return saveAnswering(document, messages); }
     QString backup() const { return SideCopies::backupPath(profile.path()); }
 
     TempProfile profile;
@@ -114,6 +115,7 @@ private slots:
     void failedReadWritesNothing_data();
     void failedReadWritesNothing();
     void loadThatEndedEarlyIsSavedAsRead();
+    void readBackNamesWhatIsMissing();
 };
 
 void TestProfileWriter::saveWithoutEditsOnlyAlignsBlockFlags()
@@ -197,7 +199,7 @@ void TestProfileWriter::failedBackupAsks()
     session.table.setField(AchievementTable::IsSet, 1);
     session.messages.answerOk = answerOk;
 
-    QCOMPARE(session.save(), answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
+    QCOMPARE(session.save(), answerOk ? SaveResult::Saved : SaveResult::NeedsBackup);
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
     QCOMPARE(session.profile.read(), answerOk ? expectedAfterSave(builder, session.table) : builder.build());
     QCOMPARE(session.table.currentRecord().id, 3);
@@ -319,6 +321,27 @@ void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
     ProfileBuilder::patchInt32(expected, builder.blockPos(1) + ProfileReader::ValueOffset, 777);
     QCOMPARE(profile.read(), expected);
     QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), cut);
+}
+
+void TestProfileWriter::readBackNamesWhatIsMissing()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    Session session(builder);
+    QVERIFY(session.table.locateId(9));
+    QVERIFY(session.table.setFieldText(AchievementTable::Value, u"150"_s).accepted());
+    QCOMPARE(session.save(), SaveResult::Saved);
+    QCOMPARE(session.document.unsavedValues(), QStringList{});
+
+    // Another program puts the old value back, then cuts the file short behind the flags of 44.
+    QByteArray changed = session.profile.read();
+    ProfileBuilder::patchInt32(changed, builder.blockPos(1) + ProfileReader::ValueOffset, 13);
+    session.profile.write(changed.left(builder.flagPos(45)));
+    QCOMPARE(session.document.unsavedValues(),
+             (QStringList{u"achievement 9: 150 expected at %1, found 13"_s.arg(builder.blockPos(1) + 24),
+                          u"achievement 45: %1 expected at %2, past the end of the file"_s.arg(builder.flags[45])
+                              .arg(builder.flagPos(45))}));
+    QFile::remove(session.profile.path());
+    QCOMPARE(session.document.unsavedValues().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestProfileWriter)

@@ -5,6 +5,7 @@
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
+#include "support/AnsweredSave.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/SpecialFiles.h"
@@ -46,7 +47,7 @@ struct Session
     {
         table.locateId(id);
         table.setField(AchievementTable::IsSet, value);
-        return document.save();
+        return saveAnswering(document, messages);
     }
 
     QStringList files() const
@@ -306,7 +307,7 @@ void TestSafeSave::backupNeverFollowsTheName()
         asks = true;
 
     session.messages.answerOk = false;
-    QCOMPARE(session.tick(9), asks ? SaveResult::BackupDeclined : SaveResult::Saved);
+    QCOMPARE(session.tick(9), asks ? SaveResult::NeedsBackup : SaveResult::Saved);
     QCOMPARE(session.messages.questions.size(), asks ? 1 : 0);
     if (asks) {
         // Not touched, and nothing written.
