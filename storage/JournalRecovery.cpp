@@ -101,6 +101,11 @@ Outcome recover(LockedFile& file, const QString& path, const FormatCheck& format
         std::copy(change.after.begin(), change.after.end(), finished.begin() + change.position);
     if (ContentDigest::of(finished) != journal.digestAfter)
         return Outcome::Foreign;
+    // A journal of no change was never written by a patch: there is nothing to finish.
+    if (journal.changes.empty()) {
+        SaveJournal::remove(path);
+        return Outcome::Nothing;
+    }
     if (finished != content) {
         bool written = true;
         for (const SaveJournal::Change& change : journal.changes)

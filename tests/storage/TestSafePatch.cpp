@@ -257,6 +257,7 @@ void TestSafePatch::recoveryTrustsOnlyTheFormat_data()
     QTest::addColumn<bool>("recognised"); // the format knows the file
     QTest::addColumn<bool>("finished");
     QTest::newRow("inside the written ranges") << u"inside"_s << true << true;
+    QTest::newRow("no change at all") << u"empty"_s << true << false;
     QTest::newRow("a file the format does not know") << u"inside"_s << false << false;
     QTest::newRow("one change outside") << u"outside"_s << true << false;
     QTest::newRow("4,096 changes over the whole file") << u"everywhere"_s << true << false;
@@ -275,6 +276,8 @@ void TestSafePatch::recoveryTrustsOnlyTheFormat()
     std::vector<FileWrite> writes = twoWrites;
     if (journal == u"outside") {
         writes.push_back({100, "evil"_ba});
+    } else if (journal == u"empty") {
+        writes.clear();
     } else if (journal == u"everywhere") {
         writes.clear();
         for (qint64 at = 0; at + 4 <= 256; at += 4)
@@ -300,6 +303,13 @@ void TestSafePatch::recoveryTrustsOnlyTheFormat()
         QCOMPARE(outcome, JournalRecovery::Outcome::Nothing);
         QCOMPARE(readFile(target), scratch.before);
         QVERIFY(QFileInfo::exists(scratch.journal()));
+        return;
+    }
+    if (journal == u"empty") {
+        // Nothing to finish, and nothing to tell: the journal goes.
+        QCOMPARE(outcome, JournalRecovery::Outcome::Nothing);
+        QCOMPARE(readFile(target), scratch.before);
+        QVERIFY(!QFileInfo::exists(scratch.journal()));
         return;
     }
     QCOMPARE(outcome, finished ? JournalRecovery::Outcome::Finished : JournalRecovery::Outcome::Foreign);
