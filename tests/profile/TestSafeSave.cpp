@@ -68,6 +68,26 @@ QByteArray withFlag(const ProfileBuilder& builder, QByteArray bytes, qint32 id, 
     return bytes;
 }
 
+// The journal of a save that turns `before` into `after`, written before its first write: each
+// changed run of bytes in pieces of four.
+SaveJournal journalOf(const QByteArray& before, const QByteArray& after)
+{
+    SaveJournal journal;
+    journal.size = before.size();
+    for (qint64 at = 0; at < before.size(); ++at) {
+        if (before[at] == after[at] || (!journal.changes.empty() && at < journal.changes.back().position + 4))
+            continue;
+        SaveJournal::Change change;
+        change.position = at;
+        std::copy_n(before.constData() + at, 4, change.before.begin());
+        std::copy_n(after.constData() + at, 4, change.after.begin());
+        journal.changes.push_back(change);
+    }
+    journal.digestBefore = ContentDigest::of(before);
+    journal.digestAfter = ContentDigest::of(after);
+    return journal;
+}
+
 #ifdef Q_OS_WIN
 // The last-write time of `path` in full (FILETIME, 100 ns steps), read or set through a handle
 // that lets others go on using the file.
@@ -424,20 +444,7 @@ void TestSafeSave::journalOnOpen()
     after = withFlag(session.builder, after, 40, 1);
 
     // The journal a save of achievements 9 and 40 writes before its first write.
-    SaveJournal journal;
-    journal.size = before.size();
-    for (const qint32 id : {9, 40}) {
-        SaveJournal::Change change;
-        change.position = session.builder.flagPos(id);
-        std::copy_n(before.constData() + change.position, 4, change.before.begin());
-        std::copy_n(after.constData() + change.position, 4, change.after.begin());
-        journal.changes.push_back(change);
-    }
-    ContentDigest digestBefore, digestAfter;
-    digestBefore.add(before);
-    digestAfter.add(after);
-    journal.digestBefore = digestBefore.value();
-    journal.digestAfter = digestAfter.value();
+    SaveJournal journal = journalOf(before, after);
     if (state == u"foreign")
         journal.size += 1;
     QVERIFY(journal.create(session.profile.path()));
@@ -579,20 +586,7 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     QCOMPARE(first.backupPath(), session.backup());
     const QByteArray after = session.profile.read();
     QCOMPARE(after, withFlag(session.builder, after, 9, 1));
-    // Its journal: each changed run of bytes in pieces of four, as a save writes it.
-    SaveJournal journal;
-    journal.size = before.size();
-    for (qint64 at = 0; at < before.size(); ++at) {
-        if (before[at] == after[at] || (!journal.changes.empty() && at < journal.changes.back().position + 4))
-            continue;
-        SaveJournal::Change change;
-        change.position = at;
-        std::copy_n(before.constData() + at, 4, change.before.begin());
-        std::copy_n(after.constData() + at, 4, change.after.begin());
-        journal.changes.push_back(change);
-    }
-    journal.digestBefore = ContentDigest::of(before);
-    journal.digestAfter = ContentDigest::of(after);
+    const SaveJournal journal = journalOf(before, after);
     session.profile.write(before);
     QVERIFY(journal.create(real));
 
