@@ -3,7 +3,7 @@
 #include <QString>
 
 // The file a path names, with every link on the way to it resolved. A file's lock, journal and
-// side copies belong to the file, not to one of its names: a profile reached through a linked
+// side copies belong to the file, not to one of its names: a file reached through a linked
 // folder or a link at its name sees the same journal as through its real path.
 namespace ResolvedPath {
 

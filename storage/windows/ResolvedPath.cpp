@@ -4,8 +4,8 @@ namespace ResolvedPath {
 
 QString of(const QString& path)
 {
-    // A profile's folder is reached by its own name on Windows; the side files are made without
-    // following a link at their names (SideFile).
+    // Kept as given on Windows, where save folders are seldom links; the side files never follow
+    // a link at their own names (SideFile).
     return path;
 }
 
