@@ -503,12 +503,15 @@ void TestSafeSave::plantedJournalWritesNothing()
     if (plant == u"link" || plant == u"no profile") {
         content = QByteArrayLiteral("# ~/.bashrc\nexport PATH=$HOME/bin:$PATH\n") + QByteArray(64, '#');
         QVERIFY(QFile::remove(target));
-        if (plant == u"link") {
+        if (plant == u"link")
             target = session.profile.dir() + u"/bashrc"_s;
-            if (!QFile::link(target, session.profile.path()))
-                QSKIP("This system makes no symbolic links");
-        }
         TempProfile::writeFile(target, content);
+        QString unsupported;
+        if (plant == u"link" && !SpecialFiles::makeSymbolicLink(target, session.profile.path(), unsupported)) {
+            if (!unsupported.isEmpty())
+                QSKIP(qPrintable(unsupported));
+            QFAIL("no link made");
+        }
     }
     std::vector<qint64> positions{0};
     if (plant == u"required")
@@ -563,16 +566,22 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     // open by any name finishes it, and the copies sit beside the real file.
     QFETCH(QString, link);
     QFETCH(bool, cutThroughLink);
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the profile's name as given");
+#endif
     Session session;
     const QString real = session.profile.path();
     const QString linked = session.profile.dir() + u"/linked/Profile.MassEffectProfile"_s;
-    if (link == u"name") {
+    QString unsupported;
+    if (link == u"name")
         QVERIFY(QDir(session.profile.dir()).mkdir(u"linked"_s));
-        if (!QFile::link(real, linked))
-            QSKIP("This system makes no symbolic links");
-    } else if (!QFile::link(session.profile.dir(), session.profile.dir() + u"/linked"_s)) {
-        QSKIP("This system makes no symbolic links");
-    }
+    const bool made =
+        link == u"name"
+            ? SpecialFiles::makeSymbolicLink(real, linked, unsupported)
+            : SpecialFiles::makeSymbolicLink(session.profile.dir(), session.profile.dir() + u"/linked"_s, unsupported);
+    if (!made && !unsupported.isEmpty())
+        QSKIP(qPrintable(unsupported));
+    QVERIFY(made);
 
     // A save of achievement 9 through one name, killed after its journal and before its writes.
     AchievementTable table;

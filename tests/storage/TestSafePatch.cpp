@@ -4,6 +4,7 @@
 #include "storage/SafePatch.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -287,12 +288,18 @@ void TestSafePatch::recoveryTrustsOnlyTheFormat()
     }
     QString target = scratch.path;
     if (journal == u"link") {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps the file's name as given");
+#endif
         // The journal sits beside a link whose target is some other file of the user's.
         target = scratch.dir.filePath(u"other.txt"_s);
         QVERIFY(writeFile(target, scratch.before));
         QVERIFY(QFile::remove(scratch.path));
-        if (!QFile::link(target, scratch.path))
-            QSKIP("This system makes no symbolic links");
+        QString unsupported;
+        const bool made = SpecialFiles::makeSymbolicLink(target, scratch.path, unsupported);
+        if (!made && !unsupported.isEmpty())
+            QSKIP(qPrintable(unsupported));
+        QVERIFY(made);
     }
     QVERIFY(journalOf(scratch.before, writes).create(scratch.path));
     const JournalRecovery::FormatCheck format =
