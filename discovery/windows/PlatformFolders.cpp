@@ -1,6 +1,7 @@
 #include "discovery/PlatformFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -28,6 +29,16 @@ QString registryDocumentsFolder()
 } // namespace
 
 namespace PlatformFolders {
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit)
+{
+    // A Windows folder holds no FIFOs; a named pipe lives under \\.\pipe, which the search
+    // never names.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(limit);
+}
 
 QString folderIdentity(const QString& path)
 {
