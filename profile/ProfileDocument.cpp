@@ -1,8 +1,10 @@
 #include "profile/ProfileDocument.h"
 
+#include "lang/LangStrings.h"
 #include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
+#include "storage/NativePath.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SafePatch.h"
 #include "storage/SaveJournal.h"
@@ -57,6 +59,11 @@ void ProfileDocument::setLockWait(int ms)
 LoadResult ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
     m_path = path;
+    // Qt opens nothing by such a name; the user learns why, and which file it was.
+    if (NativePath::isUnrepresentable(path)) {
+        m_messages.showError(GetString(u"UNREPRESENTABLE_NAME"_s).arg(NativePath::display(path)));
+        return LoadResult::CannotOpen;
+    }
     ProfileRecovery::recoverOnOpen(path, m_messages, m_lockWaitMs);
     const LoadResult result = m_reader.LoadFile(path, postLoadRefresh);
     m_fingerprint = m_reader.loadedFingerprint();

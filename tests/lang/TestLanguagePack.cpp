@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 269);
-    QCOMPARE(bytes.count('\r'), 269);
-    QCOMPARE(bytes.count('\n'), 269);
+    QCOMPARE(bytes.count("\r\n"), 276);
+    QCOMPARE(bytes.count('\r'), 276);
+    QCOMPARE(bytes.count('\n'), 276);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 270);
-    QCOMPARE(lines.count(QString()), 50);
+    QCOMPARE(lines.size(), 277);
+    QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -228,6 +228,9 @@ void TestLanguagePack::languageFileLayout()
           u"DUMP_BAD_ID"_s,
           u"DUMP_ID_TWICE"_s,
           u"DUMP_BAD_NUMBER"_s}},
+        {u"// Names and dumps:"_s,
+         {u"UNREPRESENTABLE_NAME"_s, u"DUMP_KEY_TWICE"_s, u"DUMP_NOT_TEXT"_s, u"DUMP_ENTRY_NOT_TEXT"_s,
+          u"SOURCE_UNUSED_ID"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -409,7 +412,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 270);
+    QCOMPARE(LangStrings::instance().lines().size(), 277);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -11,6 +11,10 @@
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
+#ifdef Q_OS_LINUX
+#include "support/RawFiles.h"
+#endif
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,6 +113,9 @@ private slots:
     void foundProfilesOpenOne();
     void drop_data();
     void drop();
+#ifdef Q_OS_LINUX
+    void dropOfNameThatIsNoUtf8();
+#endif
     void filter_data();
     void filter();
     void restoreFromEachCopy_data();
@@ -130,8 +137,14 @@ private:
             qFatal("no child %s", name);
         return found;
     }
-    QListView* list() const { return child<QListView>("clbList"); }
-    QAction* action(const char* name) const { return child<QAction>(name); }
+    QListView* list() const
+    {
+        return child<QListView>("clbList");
+    }
+    QAction* action(const char* name) const
+    {
+        return child<QAction>(name);
+    }
     QStringList changeLines() const;
     // The status bar's fields, one after the other.
     QString statusText() const;
@@ -638,6 +651,37 @@ void TestWorkingOnProfile::drop()
     }
     QCOMPARE(TempProfile::readFile(path), dropped);
 }
+
+#ifdef Q_OS_LINUX
+// A dropped file named "P\xff", beside a profile named "P\ufffd" that Qt's decoding of its URL
+// would reach instead: the window says so and opens neither.
+void TestWorkingOnProfile::dropOfNameThatIsNoUtf8()
+{
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    perform(Edit::TickRow);
+    const QByteArray folder = QFile::encodeName(m_home->path()) + "/names";
+    QVERIFY(RawFiles::makeFolder(folder));
+    const RawFiles::TreeRemover remover(folder);
+    const QByteArray name = folder + "/P\xff.MassEffectProfile";
+    QVERIFY(RawFiles::write(name, ProfileBuilder::typical().build()));
+    QVERIFY(RawFiles::write(folder + "/P\xef\xbf\xbd.MassEffectProfile", ProfileBuilder::typical().build()));
+
+    ModalWatcher watcher;
+    QMimeData data;
+    data.setUrls({QUrl(u"file://"_s + QString::fromLatin1(name.toPercentEncoding("/")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_window.get(), &dropEvent);
+
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(QFile::decodeName(folder) + u"/P\\xff.MassEffectProfile"_s),
+             qPrintable(watcher.messages[0]));
+    QCOMPARE(m_window->profilePath(), m_path);
+    QCOMPARE(changeLines(), QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s});
+}
+#endif
 
 void TestWorkingOnProfile::filter_data()
 {
