@@ -700,6 +700,13 @@ private slots:
         QTest::newRow("apply a dump") << u"source"_s << another << u"UTF-8"_s << QStringList{u"apply"_s, u"SOURCE"_s};
         QTest::newRow("apply a dump --dry-run")
             << u"source"_s << another << u"UTF-8"_s << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s};
+        // What Windows PowerShell's `>` and Notepad write.
+        QTest::newRow("apply a dump with a byte-order mark")
+            << u"source"_s << another << u"UTF-8 with BOM"_s << QStringList{u"apply"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump in UTF-16")
+            << u"source"_s << another << u"UTF-16LE"_s << QStringList{u"apply"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump in UTF-16, big end first")
+            << u"source"_s << another << u"UTF-16BE"_s << QStringList{u"apply"_s, u"SOURCE"_s};
     }
 
     void transfers()
