@@ -58,12 +58,13 @@ void ProfileDocument::setLockWait(int ms)
 
 LoadResult ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
-    m_path = path;
-    // Qt opens nothing by such a name; the user learns why, and which file it was.
+    // Qt opens nothing by such a name; the user learns why and which file it was, and the open
+    // profile stays open.
     if (NativePath::isUnrepresentable(path)) {
         m_messages.showError(GetString(u"UNREPRESENTABLE_NAME"_s).arg(NativePath::display(path)));
         return LoadResult::CannotOpen;
     }
+    m_path = path;
     ProfileRecovery::recoverOnOpen(path, m_messages, m_lockWaitMs);
     const LoadResult result = m_reader.LoadFile(path, postLoadRefresh);
     m_fingerprint = m_reader.loadedFingerprint();

@@ -35,8 +35,9 @@ class ProfileDocument
 public:
     ProfileDocument(AchievementTable& table, ProfileMessages& messages);
 
-    // Every load, also one that fails, makes `path` the profile that Save writes. A save of it
-    // that was cut short is finished first.
+    // Every load, also one that fails, makes `path` the profile that Save writes, but for a path
+    // that names no file Qt can open (NativePath::isUnrepresentable), which is refused and leaves
+    // the open profile as it is. A save of it that was cut short is finished first.
     LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
     enum class GoOn { OnlyWithBackup, WithoutBackup };
 

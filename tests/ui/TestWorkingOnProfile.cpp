@@ -3,6 +3,7 @@
 #include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
 #include "profile/ProfileReader.h"
+#include "storage/NativePath.h"
 #include "storage/SideCopies.h"
 #include "support/FakeProcessList.h"
 #include "support/ProfileBuilder.h"
@@ -115,6 +116,7 @@ private slots:
     void drop();
 #ifdef Q_OS_LINUX
     void dropOfNameThatIsNoUtf8();
+    void argumentThatIsNoUtf8();
 #endif
     void filter_data();
     void filter();
@@ -680,6 +682,29 @@ void TestWorkingOnProfile::dropOfNameThatIsNoUtf8()
              qPrintable(watcher.messages[0]));
     QCOMPARE(m_window->profilePath(), m_path);
     QCOMPARE(changeLines(), QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s});
+}
+
+// The same two names with the first given on the command line: the window opens neither and
+// does not go on to the default profile either.
+void TestWorkingOnProfile::argumentThatIsNoUtf8()
+{
+    const QByteArray folder = QFile::encodeName(m_home->path()) + "/names";
+    QVERIFY(RawFiles::makeFolder(folder));
+    const RawFiles::TreeRemover remover(folder);
+    QByteArray name = folder + "/P\xff.MassEffectProfile";
+    QVERIFY(RawFiles::write(name, ProfileBuilder::typical().build()));
+    QVERIFY(RawFiles::write(folder + "/P\xef\xbf\xbd.MassEffectProfile", ProfileBuilder::typical().build()));
+    m_home->putProfile(ProfileBuilder::typical().build());
+    QByteArray program("orvane-profile-editor");
+    char* argv[] = {program.data(), name.data()};
+    const QStringList arguments = NativePath::arguments(2, argv);
+
+    ModalWatcher watcher;
+    open(EditorArguments::profileArgument(u"/DEBUG"_s, arguments));
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(QFile::decodeName(folder) + u"/P\\xff.MassEffectProfile"_s),
+             qPrintable(watcher.messages[0]));
+    QCOMPARE(m_window->profilePath(), QString());
 }
 #endif
 
