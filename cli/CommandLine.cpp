@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "lang/LangStrings.h"
 #include "profile/AchievementLimits.h"
 
 #include <QCommandLineParser>
@@ -116,7 +117,7 @@ qint32 parseValue(const QString& text)
     bool ok = false;
     const qint32 value = text.toInt(&ok);
     if (!integer.match(text).hasMatch() || !ok)
-        throw UsageError(u"'%1' is not a 32-bit integer value"_s.arg(text));
+        throw UsageError(GetString(u"WHOLE_NUMBER").arg(text));
     return value;
 }
 
@@ -142,6 +143,21 @@ void refuseOption(bool given, const QString& option, const QString& command)
 }
 
 } // namespace
+
+QString CommandLine::languageOf(const QStringList& arguments)
+{
+    const QString prefix = u"--"_s + LanguageOption + u'=';
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == u"--"_s)
+            break;
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+        if (argument == u"--"_s + LanguageOption && i + 1 < arguments.size())
+            return arguments.at(i + 1);
+    }
+    return {};
+}
 
 CommandLine CommandLine::parse(const QStringList& arguments)
 {

@@ -1,5 +1,6 @@
 #include "profile/FoundProfile.h"
 
+#include "lang/LangStrings.h"
 #include "profile/NativePath.h"
 
 #include <QDir>
@@ -16,11 +17,11 @@ QString FoundProfile::label() const
 {
     switch (place) {
     case Place::Documents:
-        return u"Documents"_s;
+        return GetString(u"FOUND_DOCUMENTS");
     case Place::SteamPrefix:
-        return u"Steam library %1, Proton prefix %2"_s.arg(NativePath::display(where), SteamAppId);
+        return GetString(u"FOUND_STEAM").arg(NativePath::display(where), SteamAppId);
     case Place::WinePrefix:
-        return u"Wine prefix %1"_s.arg(NativePath::display(where));
+        return GetString(u"FOUND_WINE").arg(NativePath::display(where));
     }
     return {};
 }

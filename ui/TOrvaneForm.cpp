@@ -1,6 +1,7 @@
 #include "ui/TOrvaneForm.h"
 
 #include "lang/LangStrings.h"
+#include "lang/LanguageFormat.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
@@ -65,17 +66,14 @@ void setFaceColour(QWidget* widget, bool face)
     widget->setPalette(palette);
 }
 
-// A source as the change preview shows it: its file and date, and what taking its values would
-// change, or why it cannot be used.
-ChangesDialog::Source preview(const SourceTransfer& transfer)
+// A source as the change preview shows it: what it is and its date, and what taking its values
+// would change, or why it cannot be used.
+ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& named, const QString& missing)
 {
     ChangesDialog::Source source;
     const QFileInfo info(transfer.path());
-    const QString shown = QDir::toNativeSeparators(transfer.path());
-    source.title =
-        info.exists()
-            ? GetString(u"RESTORE_FROM").arg(shown, QLocale().toString(info.lastModified(), QLocale::ShortFormat))
-            : GetString(u"RESTORE_MISSING").arg(shown);
+    source.path = QDir::toNativeSeparators(transfer.path());
+    source.title = info.exists() ? named.arg(LanguageFormat::dateTime(info.lastModified())) : missing;
     source.error = transfer.result().errorString();
     source.changes = PendingChanges::describe(transfer.changes());
     return source;
@@ -566,8 +564,8 @@ bool TOrvaneForm::verifySaved(int changes)
         ErrorReport::show(this, text);
         return false;
     }
-    statusBar()->showMessage(
-        GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(ProfileWriter::backupPath(profilePath()))));
+    statusBar()->showMessage(LanguageFormat::counted(u"SAVED_CHANGES", changes)
+                                 .arg(QDir::toNativeSeparators(ProfileWriter::backupPath(profilePath()))));
     return true;
 }
 
@@ -709,7 +707,11 @@ void TOrvaneForm::aRestoreExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         takeFromSource(GetString(u"RESTORE_TITLE"),
-                       {ProfileWriter::backupPath(profilePath()), ProfileCopies::originalPath(profilePath())}, true);
+                       {{ProfileWriter::backupPath(profilePath()), GetString(u"RESTORE_BACKUP"),
+                         GetString(u"RESTORE_BACKUP_MISSING")},
+                        {ProfileCopies::originalPath(profilePath()), GetString(u"RESTORE_ORIGINAL"),
+                         GetString(u"RESTORE_ORIGINAL_MISSING")}},
+                       true);
     });
 }
 
@@ -719,21 +721,26 @@ void TOrvaneForm::aApplyExecute()
         const QString path =
             QFileDialog::getOpenFileName(this, GetString(u"APPLY_TITLE"), QFileInfo(profilePath()).absolutePath(),
                                          ProfileFilter + u";;JSON (*.json);;* (*)"_s);
-        if (!path.isEmpty())
-            takeFromSource(GetString(u"APPLY_TITLE"), {path}, false);
+        if (path.isEmpty())
+            return;
+        const QString shown = QDir::toNativeSeparators(path);
+        // The name's "%2" is left for the date.
+        takeFromSource(GetString(u"APPLY_TITLE"),
+                       {{path, GetString(u"RESTORE_FROM").arg(shown), GetString(u"RESTORE_MISSING").arg(shown)}},
+                       false);
     });
 }
 
-void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen)
+void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen)
 {
     if (!m_table.hasCurrent() || !commitBeforeAction())
         return;
     std::vector<SourceTransfer> transfers;
     std::vector<ChangesDialog::Source> sources;
-    for (const QString& path : paths) {
-        transfers.emplace_back(path, m_table,
+    for (const SourceFile& file : files) {
+        transfers.emplace_back(file.path, m_table,
                                copiesOfOpen ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
-        sources.push_back(preview(transfers.back()));
+        sources.push_back(preview(transfers.back(), file.named, file.missing));
     }
     ChangesDialog dialog(title, GetString(u"CONFIRM_CHANGES").arg(QDir::toNativeSeparators(profilePath())),
                          std::move(sources), this);
@@ -742,6 +749,8 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
     const int chosen = dialog.chosen();
     if (chosen < 0 || static_cast<size_t>(chosen) >= transfers.size() || !transfers[size_t(chosen)].usable())
         return;
+    // The player stays on the achievement they were looking at.
+    const std::optional<qint32> current = m_table.currentRecord().id;
     EditResult taken;
     m_history->bulk([&] { taken = transfers[size_t(chosen)].takeInto(m_table); });
     if (!taken.accepted()) {
@@ -749,6 +758,8 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
         return;
     }
     aSaveFileExecute();
+    if (current)
+        m_table.moveToId(*current);
 }
 
 void TOrvaneForm::aExitExecute()

@@ -194,13 +194,14 @@ private slots:
         const Run result = run({u"--language"_s, u"English"_s, u"show"_s, u"--profile"_s, profile.path()});
         QCOMPARE(result.exitCode, 0);
         const QList<QByteArray> lines = result.out.split('\n');
-        // The table, a blank line, the heading, one hint and the end of its line.
-        QCOMPARE(lines.size(), 46 + 2 + 1 + 1);
-        QCOMPARE(lines.at(8).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
-        QCOMPARE(lines.at(9).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
-        QCOMPARE(lines.at(1).simplified(), QByteArray("1 [ ] Medal of Heroism"));
-        QCOMPARE(lines.mid(46, 3), (QList<QByteArray>{"", "Hints:",
-                                                      "13 Throw Mastery: its counter 75 has reached the required 75, "
+        // The profile it read, the table, a blank line, the heading, one hint and the end of its line.
+        QCOMPARE(lines.size(), 1 + 46 + 2 + 1 + 1);
+        QCOMPARE(lines.at(0), "Profile: " + profile.path().toUtf8());
+        QCOMPARE(lines.at(9).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
+        QCOMPARE(lines.at(10).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
+        QCOMPARE(lines.at(2).simplified(), QByteArray("1 [ ] Medal of Heroism"));
+        QCOMPARE(lines.mid(47, 3), (QList<QByteArray>{"", "Hints:",
+                                                      "13 Throw Mastery: The counter 75 has reached the required 75, "
                                                       "but it is not achieved; to fix: achieve 13"}));
     }
 
@@ -237,7 +238,13 @@ private slots:
         const TempProfile profile(builder.build());
 
         const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
-        QCOMPARE(result.err, QByteArray());
+        // A counter below 0 is written, with a word that the game never counts there.
+        const bool negative =
+            std::any_of(values.begin(), values.end(), [](const auto& pair) { return pair.second < 0; });
+        if (negative)
+            QVERIFY2(result.err.contains("counts") && result.err.contains("up from 0"), result.err.constData());
+        else
+            QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(profile.read(), savedBytes(builder, flags, values));
         QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), builder.build());
@@ -249,12 +256,13 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         // Achievements 8 and 12 are achieved already and show no change.
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
-                                 << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
+                                 << QByteArray("Medal of Heroism: achieved\n");
         QTest::newRow("unachieve, in table order")
             << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
-            << QByteArray("2 Distinguished Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
+            << QByteArray(
+                   "Distinguished Service Medal: no longer achieved\nRenegade: achieved flag 2 \xe2\x86\x92 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
-                                   << QByteArray("8 Pistol Expert: value 150 -> -99\n");
+                                   << QByteArray("Pistol Expert: counter 150 \xe2\x86\x92 -99 (required 150)\n");
     }
 
     void dryRun()
@@ -316,9 +324,9 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("expected"); // "@B" stands for the backup's path
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"9"_s, u"150"_s}
-                                   << u"9 Shotgun Expert: value 13 -> 150\nbackup: @B\n"_s;
+                                   << u"Shotgun Expert: counter 13 \u2192 150 (required 150)\nbackup: @B\n"_s;
         QTest::newRow("achieve, one of them achieved already")
-            << QStringList{u"achieve"_s, u"8"_s, u"1"_s} << u"1 Medal of Heroism: isSet 0 -> 1\nbackup: @B\n"_s;
+            << QStringList{u"achieve"_s, u"8"_s, u"1"_s} << u"Medal of Heroism: achieved\nbackup: @B\n"_s;
         QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"set-value"_s, u"9"_s, u"150"_s} << QString();
     }
 
@@ -471,7 +479,7 @@ private slots:
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
+        QCOMPARE(result.out, QByteArray("Medal of Heroism: achieved\n"));
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
     }
 
@@ -499,7 +507,7 @@ private slots:
 
         result = run(arguments + QStringList{u"--dry-run"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
+        QCOMPARE(result.out, QByteArray("Medal of Heroism: achieved\n"));
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
@@ -594,7 +602,7 @@ private slots:
         QVERIFY(shell.waitForFinished(30000));
         const QByteArray err = shell.readAllStandardError();
         QVERIFY2(shell.exitCode() == 0, err.constData());
-        QCOMPARE(shell.readAllStandardOutput(), QByteArray("1 Medal of Heroism: isSet 0 -> 1\nbackup: ") +
+        QCOMPARE(shell.readAllStandardOutput(), QByteArray("Medal of Heroism: achieved\nbackup: ") +
                                                     m_home->path().toUtf8() +
                                                     "/caf\xef\xbf\xbd/Profile.MassEffectProfile.backup\n");
 
@@ -661,8 +669,8 @@ private slots:
         const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
-        QByteArray out("3 Council Legion of Merit: isSet 0 -> 1\n8 Pistol Expert: isSet 1 -> 0\n"
-                       "9 Shotgun Expert: value 13 -> 150\n");
+        QByteArray out("Council Legion of Merit: achieved\nPistol Expert: no longer achieved\n"
+                       "Shotgun Expert: counter 13 \xe2\x86\x92 150 (required 150)\n");
         if (!dryRun)
             out += "backup: " + ProfileWriter::backupPath(profile.path()).toUtf8() + '\n';
         QCOMPARE(result.out, out);

@@ -1,3 +1,4 @@
+#include "lang/LanguagePack.h"
 #include "profile/FoundProfile.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ class TestFoundProfile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LanguagePack::loadLanguage(QStringLiteral("English")); }
     void placeOfPath_data()
     {
         QTest::addColumn<QString>("path");
