@@ -3,18 +3,17 @@
 #include "BuildInfo.h"
 #include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
+#include "discovery/GameCheck.h"
+#include "discovery/ProfileLocations.h"
 #include "lang/LangStrings.h"
 #include "lang/LanguageFormat.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
-#include "profile/FoundProfile.h"
-#include "profile/GameProcess.h"
 #include "profile/NativePath.h"
 #include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileDump.h"
-#include "profile/ProfileLocations.h"
 #include "profile/SourceTransfer.h"
 
 #include <QCoreApplication>
@@ -127,13 +126,12 @@ int ProfileTool::usage(const QString& text)
 int ProfileTool::locate()
 {
     const ProfileLocations::Search search = searchProfiles();
-    const QStringList found = search.profiles();
+    const QList<FoundProfile> found = search.profiles();
     if (found.isEmpty()) {
         ConsoleMessages::print(m_err, notFound(search));
         return Failed;
     }
-    for (const QString& path : found) {
-        const FoundProfile profile = FoundProfile::at(path);
+    for (const FoundProfile& profile : found) {
         print(NativePath::display(profile.path) + u'\t' + profile.label() + u'\n');
     }
     return Done;
@@ -304,11 +302,10 @@ EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocume
 
 bool ProfileTool::gameRunning(bool force)
 {
-    const QList<GameProcess::Found> game = GameProcess::running();
-    if (game.isEmpty() || force)
+    const std::optional<GameProcess::Found> game = GameCheck().runningGame();
+    if (!game || force)
         return false;
-    ConsoleMessages::print(
-        m_err, GetString(u"TOOL_GAME_RUNNING").arg(u"%1: %2"_s.arg(game.first().pid).arg(game.first().command)));
+    ConsoleMessages::print(m_err, GetString(u"TOOL_GAME_RUNNING").arg(game->description()));
     return true;
 }
 
