@@ -652,6 +652,12 @@ void TestWorkingOnProfile::filter_data()
     QTest::newRow("none") << u"English"_s << u"no such achievement"_s << QList<int>{};
     QTest::newRow("Russian") << u"Russian"_s << u"ПИСТОЛЕТ"_s << QList<int>{8};
     QTest::newRow("English text, Russian chosen") << u"Russian"_s << u"pistol expert"_s << QList<int>{};
+    QTest::newRow("words in any order") << u"English"_s << u"mastery  THROW"_s << QList<int>{13};
+    QTest::newRow("every word must be found") << u"English"_s << u"throw pistol"_s << QList<int>{};
+    QTest::newRow("е for ё") << u"Russian"_s << u"пес войны"_s << QList<int>{30};
+    QTest::newRow("ё for е, capitals") << u"Russian"_s << u"ВОЙНЫ ПЁС"_s << QList<int>{30};
+    QTest::newRow("ё typed, ё written") << u"Russian"_s << u"подъём мастер"_s << QList<int>{12};
+    QTest::newRow("Russian, any order") << u"Russian"_s << u"броска мастер"_s << QList<int>{13};
 }
 
 void TestWorkingOnProfile::filter()
