@@ -263,6 +263,11 @@ private slots:
                    "Distinguished Service Medal: no longer achieved\nRenegade: achieved flag 2 \xe2\x86\x92 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
                                    << QByteArray("Pistol Expert: counter 150 \xe2\x86\x92 -99 (required 150)\n");
+        // A dry run's changes are its answer; quiet drops only the rest.
+        QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"--dry-run"_s, u"achieve"_s, u"1"_s}
+                                 << QByteArray("Medal of Heroism: achieved\n");
+        QTest::newRow("--quiet, nothing to change")
+            << QStringList{u"--quiet"_s, u"--dry-run"_s, u"achieve"_s, u"8"_s} << QByteArray();
     }
 
     void dryRun()
@@ -385,6 +390,19 @@ private slots:
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    // A value the profile cannot hold is named with the range a player can type.
+    void valueOutOfRange()
+    {
+        const TempProfile profile(ProfileBuilder::typical().build());
+        for (const QString& value : {u"2147483648"_s, u"1.5"_s}) {
+            const Run result = run({u"--profile"_s, profile.path(), u"set-value"_s, u"8"_s, u"--"_s, value});
+            QCOMPARE(result.exitCode, 2);
+            QVERIFY2(
+                result.err.contains("'" + value.toUtf8() + "' is not a whole number from -2147483648 to 2147483647"),
+                result.err.constData());
+        }
     }
 
     // An option's value is the word after it, unless that word is an option or missing; an
@@ -526,7 +544,13 @@ private slots:
                 file.write(ProfileBuilder::typical().build());
             return QFileInfo(path).canonicalFilePath();
         };
-        QVERIFY(run({u"locate"_s}).exitCode == 1);
+        // With no profile, every place looked in is named.
+        const Run none = run({u"locate"_s});
+        QCOMPARE(none.exitCode, 1);
+        QVERIFY2(none.err.contains("Places searched:"), none.err.constData());
+        QVERIFY2(none.err.contains(
+                     QDir::toNativeSeparators(m_home->filePath(u"Documents/BioWare/Mass Effect/Save"_s)).toUtf8()),
+                 none.err.constData());
         QCOMPARE(run({u"show"_s}).exitCode, 1);
 
 #ifdef Q_OS_WIN
