@@ -24,6 +24,7 @@
 #include "ui/widgets/FieldDelegate.h"
 #include "ui_TOrvaneForm.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -320,6 +321,15 @@ void TOrvaneForm::retranslate()
     m_ui->aApply->setText(GetString(u"miApply"));
     m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
+    // The dock's own buttons keep the texts Qt gave them before any language was chosen.
+    for (const auto& [button, key] : {std::pair{"qt_dockwidget_floatbutton", u"DOCK_FLOAT"},
+                                      std::pair{"qt_dockwidget_closebutton", u"DOCK_CLOSE"}}) {
+        if (auto* found = m_ui->dChanges->findChild<QAbstractButton*>(QString::fromLatin1(button))) {
+            found->setToolTip(GetString(key));
+            found->setAccessibleName(GetString(key));
+            found->setAccessibleDescription(GetString(key));
+        }
+    }
 }
 
 void TOrvaneForm::LoadList()

@@ -1,8 +1,10 @@
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
+#include "profile/ProfileCopies.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
 #include "support/DocumentsFolder.h"
+#include "support/EnglishWords.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -390,6 +392,72 @@ private slots:
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    }
+
+    // With --language Russian no message of the tool is left in English.
+    void russianMessages_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("withProfile");
+        const auto row = [](const char* name, const QStringList& arguments, bool withProfile = true) {
+            QTest::newRow(name) << arguments << withProfile;
+        };
+        row("show, with a hint", {u"show"_s});
+        row("dry run", {u"--dry-run"_s, u"achieve"_s, u"1"_s, u"8"_s});
+        row("edit and backup", {u"achieve"_s, u"1"_s});
+        row("counter below 0", {u"set-value"_s, u"9"_s, u"--"_s, u"-7"_s});
+        row("a flag of 2", {u"unachieve"_s, u"40"_s});
+        row("nothing to change", {u"achieve"_s, u"8"_s});
+        row("value out of range", {u"set-value"_s, u"8"_s, u"--"_s, u"2147483648"_s});
+        row("not an ID", {u"achieve"_s, u"46"_s});
+        row("the unused 24", {u"achieve"_s, u"24"_s});
+        row("no counter", {u"set-value"_s, u"0"_s, u"5"_s});
+        row("unknown command", {u"frobnicate"_s});
+        row("unknown option", {u"show"_s, u"--bogus"_s});
+        row("option that does not go", {u"show"_s, u"--dry-run"_s});
+        row("option twice", {u"show"_s, u"--json"_s, u"--json"_s});
+        row("no command", {});
+        row("no IDs", {u"achieve"_s});
+        row("IDs and --all", {u"achieve"_s, u"--all"_s, u"3"_s});
+        row("set-value without VALUE", {u"set-value"_s, u"8"_s});
+        row("--from neither copy", {u"restore"_s, u"--from"_s, u"journal"_s});
+        row("restore without a backup", {u"restore"_s});
+        row("apply without SOURCE", {u"apply"_s});
+        row("apply of a missing file", {u"apply"_s, u"nowhere.json"_s});
+        row("locate finds none", {u"locate"_s}, false);
+        row("show finds none", {u"show"_s}, false);
+    }
+
+    void russianMessages()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, withProfile);
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.flags[40] = 2;
+        const TempProfile profile(builder.build());
+        QStringList given{u"--language"_s, u"Russian"_s};
+        if (withProfile)
+            given << u"--profile"_s << profile.path();
+        const Run result = run(given + arguments);
+        QVERIFY(!(result.out + result.err).isEmpty());
+
+        // The program's name opens each message; paths and the commands a player types are no words.
+        const QStringList notWords{u"orvane-profile"_s,
+                                   profile.path(),
+                                   ProfileWriter::backupPath(profile.path()),
+                                   ProfileCopies::originalPath(profile.path()),
+                                   m_home->path(),
+                                   u"unachieve"_s,
+                                   u"achieve"_s,
+                                   u"set-value"_s};
+        const EnglishWords english;
+        QStringList failures;
+        for (const QByteArray& line : (result.out + result.err).split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (const QStringList words = english.foundIn(text, notWords); !words.isEmpty())
+                failures.append(u"\"%1\" holds %2"_s.arg(text, words.join(u", "_s)));
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     }
 
     // A value the profile cannot hold is named with the range a player can type.

@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 310);
-    QCOMPARE(bytes.count('\r'), 310);
-    QCOMPARE(bytes.count('\n'), 310);
+    QCOMPARE(bytes.count("\r\n"), 327);
+    QCOMPARE(bytes.count('\r'), 327);
+    QCOMPARE(bytes.count('\n'), 327);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 311);
+    QCOMPARE(lines.size(), 328);
     QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -267,7 +267,24 @@ void TestLanguagePack::languageFileLayout()
           u"TOOL_YES_NO"_s,
           u"FOUND_DOCUMENTS"_s,
           u"FOUND_STEAM"_s,
-          u"FOUND_WINE"_s}},
+          u"FOUND_WINE"_s,
+          u"DOCK_FLOAT"_s,
+          u"DOCK_CLOSE"_s,
+          u"USAGE_NEEDS_VALUE"_s,
+          u"USAGE_NOT_AN_ID"_s,
+          u"USAGE_UNUSED_ID"_s,
+          u"USAGE_UNKNOWN_COMMAND"_s,
+          u"USAGE_UNKNOWN_OPTION"_s,
+          u"USAGE_OPTION_NOT_WITH"_s,
+          u"USAGE_TWICE"_s,
+          u"USAGE_NO_COMMAND"_s,
+          u"USAGE_NO_ARGUMENTS"_s,
+          u"USAGE_IDS_OR_ALL"_s,
+          u"USAGE_NEEDS_ID"_s,
+          u"USAGE_SET_VALUE"_s,
+          u"USAGE_RESTORE"_s,
+          u"USAGE_FROM"_s,
+          u"USAGE_APPLY"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -449,7 +466,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 311);
+    QCOMPARE(LangStrings::instance().lines().size(), 328);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
