@@ -18,6 +18,7 @@
 #include "ui/TAboutBoxForm.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
+#include "ui/list/CheckListAccessible.h"
 #include "ui/list/ListWidth.h"
 #include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/DataGrid.h"
@@ -134,6 +135,8 @@ void TOrvaneForm::setUpControls()
     // table's cursor and moves only when the table can.
     m_list = new AchievementList(
         m_table, *m_ui->clbList, [this](int id) { return clbListClick(id); }, this);
+    // A screen reader's toggle on a row ticks it as Space does.
+    CheckListAccessible::enable(m_ui->clbList);
 
     // A hint's icon keeps its row one line high.
     const int iconSide = m_ui->clbList->fontMetrics().height();
@@ -330,6 +333,19 @@ void TOrvaneForm::retranslate()
             found->setAccessibleDescription(GetString(key));
         }
     }
+    setAccessibleNames();
+}
+
+void TOrvaneForm::setAccessibleNames()
+{
+    // The panel's fields are named by their labels (buddies); these controls have none.
+    m_ui->eFilter->setAccessibleName(GetString(u"Filter"));
+    m_ui->clbList->setAccessibleName(GetString(u"Achievements"));
+    m_ui->lbChanges->setAccessibleName(GetString(u"Changes"));
+    m_ui->cbLang->setAccessibleName(GetString(u"Language"));
+    // On Linux a screen reader names a combo box by its current item and the label tied to it.
+    m_ui->lLanguage->setText(GetString(u"Language") + u':');
+    statusBar()->setAccessibleName(GetString(u"Status"));
 }
 
 void TOrvaneForm::LoadList()
@@ -645,6 +661,9 @@ void TOrvaneForm::showWorkingState()
     const std::vector<PendingChanges::Change> changes = m_history->pendingChanges();
     m_ui->lbChanges->clear();
     m_ui->lbChanges->addItems(PendingChanges::describe(changes));
+    // A screen reader is told of the count; a list's new lines alone go unannounced.
+    m_ui->lbChanges->setAccessibleDescription(
+        m_table.recordCount() > 0 ? LanguageFormat::counted(u"UNSAVED", std::ssize(changes)) : QString());
 
     m_status->show(profilePath(), m_table, std::ssize(changes));
     if (!changes.empty())

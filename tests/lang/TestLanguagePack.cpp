@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 327);
-    QCOMPARE(bytes.count('\r'), 327);
-    QCOMPARE(bytes.count('\n'), 327);
+    QCOMPARE(bytes.count("\r\n"), 330);
+    QCOMPARE(bytes.count('\r'), 330);
+    QCOMPARE(bytes.count('\n'), 330);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 328);
+    QCOMPARE(lines.size(), 331);
     QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -187,6 +187,9 @@ void TestLanguagePack::languageFileLayout()
           u"miApply"_s,
           u"Changes"_s,
           u"Filter"_s,
+          u"Achievements"_s,
+          u"Language"_s,
+          u"Status"_s,
           u"ACHIEVED_COUNT"_s,
           u"READBACK_FAILED"_s,
           u"GAME_RUNNING"_s,
@@ -466,7 +469,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 328);
+    QCOMPARE(LangStrings::instance().lines().size(), 331);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
