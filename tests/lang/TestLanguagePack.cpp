@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 332);
-    QCOMPARE(bytes.count('\r'), 332);
-    QCOMPARE(bytes.count('\n'), 332);
+    QCOMPARE(bytes.count("\r\n"), 333);
+    QCOMPARE(bytes.count('\r'), 333);
+    QCOMPARE(bytes.count('\n'), 333);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 333);
+    QCOMPARE(lines.size(), 334);
     QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -289,7 +289,8 @@ void TestLanguagePack::languageFileLayout()
           u"USAGE_FROM"_s,
           u"USAGE_APPLY"_s,
           u"READBACK_FOUND"_s,
-          u"READBACK_PAST_END"_s}},
+          u"READBACK_PAST_END"_s,
+          u"LIBRARY_TOO_LARGE"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -471,7 +472,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 333);
+    QCOMPARE(LangStrings::instance().lines().size(), 334);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
