@@ -42,7 +42,7 @@ private:
     // Makes the edits the command asks for in the table; throws UsageError, before any edit,
     // for an ID the table cannot take.
     static void applyEdits(const CommandLine& commandLine, AchievementTable& table);
-    int edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages);
+    int edit(const CommandLine& commandLine, ProfileDocument& document, ConsoleMessages& messages);
     void printChange(const PendingChanges::Change& change);
     // Says, for each counter set below 0, that the game counts up from there.
     void noteNegativeCounters(const std::vector<PendingChanges::Change>& changes);

@@ -2,7 +2,7 @@
 
 #include "discovery/GameFolders.h"
 #include "lang/LangStrings.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include "discovery/PlatformFolders.h"
 #include "discovery/SteamLibraryFolders.h"
 #include "lang/LangStrings.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 #include <QDir>
 #include <QFile>

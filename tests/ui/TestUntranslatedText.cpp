@@ -1,8 +1,8 @@
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
-#include "profile/ProfileCopies.h"
 #include "profile/ProfileWriter.h"
+#include "storage/SideCopies.h"
 #include "support/EnglishWords.h"
 #include "support/FakeProcessList.h"
 #include "support/ProfileBuilder.h"
@@ -129,7 +129,7 @@ void TestUntranslatedText::expectRussian(QWidget* root, const QString& step)
 void TestUntranslatedText::windowInRussian()
 {
     const QString path = m_home->putProfile(ProfileBuilder::typical().build());
-    for (const QString& file : {path, ProfileWriter::backupPath(path), ProfileCopies::originalPath(path)})
+    for (const QString& file : {path, SideCopies::backupPath(path), SideCopies::originalPath(path)})
         m_paths << QDir::toNativeSeparators(file) << file;
 
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, path);
@@ -188,7 +188,7 @@ void TestUntranslatedText::windowInRussian()
     };
     child<QAction>("aRestore")->trigger();
     watcher.onFileDialog = [&](QFileDialog* dialog) {
-        dialog->selectFile(ProfileWriter::backupPath(path));
+        dialog->selectFile(SideCopies::backupPath(path));
         static_cast<QDialog*>(dialog)->accept();
     };
     child<QAction>("aApply")->trigger();

@@ -2,9 +2,8 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
-#include "profile/ProfileCopies.h"
 #include "profile/ProfileReader.h"
-#include "profile/ProfileWriter.h"
+#include "storage/SideCopies.h"
 #include "support/FakeProcessList.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -739,8 +738,8 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     save();
     perform(Edit::UntickRow);
     save();
-    QCOMPARE(TempProfile::readFile(ProfileCopies::originalPath(m_path)), builder.build());
-    const QString copyPath = copy == 0 ? ProfileWriter::backupPath(m_path) : ProfileCopies::originalPath(m_path);
+    QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), builder.build());
+    const QString copyPath = copy == 0 ? SideCopies::backupPath(m_path) : SideCopies::originalPath(m_path);
     if (!replacement.isEmpty())
         TempProfile::writeFile(copyPath, replacement);
     const QByteArray before = TempProfile::readFile(m_path);
@@ -753,8 +752,8 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     const auto written = [](const QString& path) {
         return QLocale(u"en_GB"_s).toString(QFileInfo(path).lastModified(), u"d MMMM yyyy HH:mm"_s);
     };
-    const QStringList expectedCopies{u"Backup, "_s + written(ProfileWriter::backupPath(m_path)),
-                                     u"Original, "_s + written(ProfileCopies::originalPath(m_path))};
+    const QStringList expectedCopies{u"Backup, "_s + written(SideCopies::backupPath(m_path)),
+                                     u"Original, "_s + written(SideCopies::originalPath(m_path))};
     // The player looks at another achievement than the one the copy changes.
     QVERIFY(m_window->table().moveToId(13));
     watcher.onDialog = [&](QDialog* dialog) {
@@ -776,8 +775,8 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     action("aRestore")->trigger();
 
     QCOMPARE(copies, expectedCopies);
-    QCOMPARE(copyTips, (QStringList{QDir::toNativeSeparators(ProfileWriter::backupPath(m_path)),
-                                    QDir::toNativeSeparators(ProfileCopies::originalPath(m_path))}));
+    QCOMPARE(copyTips, (QStringList{QDir::toNativeSeparators(SideCopies::backupPath(m_path)),
+                                    QDir::toNativeSeparators(SideCopies::originalPath(m_path))}));
     QCOMPARE(m_window->table().currentRecord().id, 13);
     QCOMPARE(list()->currentIndex().data().toString(), u"Throw Mastery"_s);
     QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
@@ -795,8 +794,8 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     QCOMPARE(TempProfile::readFile(m_path),
              copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : savedBytes(builder));
     // The restore replaced a state that the backup now holds, and the original stays.
-    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(m_path)), before);
-    QCOMPARE(TempProfile::readFile(ProfileCopies::originalPath(m_path)), builder.build());
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(m_path)), before);
+    QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), builder.build());
 }
 
 void TestWorkingOnProfile::applyFromAnotherFile_data()
