@@ -225,7 +225,7 @@ def run_checks(editor, profile, texts, home, started):
     events.clear()
     action.doAction(names.index("Toggle"))
 
-    unsaved = texts["UNSAVED_COUNT"].replace("%1", "1")
+    unsaved = texts["UNSAVED.one"].replace("%1", "1")
     changes = named(pyatspi.ROLE_LIST, texts["Changes"])
 
     def announced():
