@@ -612,6 +612,15 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
         QVERIFY(help.out.contains("set-value ID VALUE"));
+        // The Windows habit, also after a command; a "/?" given as a value stays a value.
+        for (const QStringList& arguments : {QStringList{u"/?"_s}, QStringList{u"show"_s, u"/?"_s}}) {
+            const Run asked = run(arguments);
+            QCOMPARE(asked.exitCode, 0);
+            QCOMPARE(asked.out, help.out);
+        }
+        const Run named = run({u"--profile"_s, u"/?"_s, u"show"_s});
+        QCOMPARE(named.exitCode, 1);
+        QVERIFY(named.out.isEmpty());
     }
 
     // restore and apply take the flags and counters of another file through the same save.
