@@ -1,6 +1,7 @@
 #include "profile/NativePath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -115,7 +116,7 @@ QString display(const QString& path)
         return path;
     return found->second + (end < 0 ? QString() : path.mid(end));
 #else
-    return path;
+    return QDir::toNativeSeparators(path);
 #endif
 }
 
