@@ -18,7 +18,8 @@ if(WIN32)
     find_package(ZLIB REQUIRED)
 endif()
 
-# Gives `target` the program's icon and a VERSIONINFO from the project's version and settings.
+# Gives `target` the program's icon, its application manifest and a VERSIONINFO from the project's
+# version and settings.
 function(orvane_windows_resource target description)
     if(NOT WIN32)
         return()
@@ -27,6 +28,8 @@ function(orvane_windows_resource target description)
     set(ORVANE_RC_FILE ${target}.exe)
     set(ORVANE_RC_DESCRIPTION ${description})
     set(ORVANE_RC_ICON ${PROJECT_SOURCE_DIR}/resources/orvane.ico)
+    set(ORVANE_RC_MANIFEST ${CMAKE_BINARY_DIR}/generated/${target}.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/orvane.manifest.in ${ORVANE_RC_MANIFEST} @ONLY)
     set(rc ${CMAKE_BINARY_DIR}/generated/${target}.rc)
     configure_file(${PROJECT_SOURCE_DIR}/resources/orvane.rc.in ${rc} @ONLY)
     target_sources(${target} PRIVATE ${rc})

@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
-#include <QSettings>
+#include "profile/WindowsDocumentsFolder.h"
 #else
 #include <pwd.h>
 #include <sys/stat.h>
@@ -255,25 +255,6 @@ QString profileIn(const QString& folder)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-#ifdef Q_OS_WIN
-// The "Personal" shell folder of the current user, as Explorer records it.
-QString registryDocumentsFolder()
-{
-    const QSettings shellFolders(
-        u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s,
-        QSettings::NativeFormat);
-    QString value = shellFolders.value(u"Personal"_s).toString();
-    // Spaces and control characters around the value do not count.
-    qsizetype begin = 0;
-    qsizetype end = value.size();
-    while (begin < end && value.at(begin) <= u' ')
-        ++begin;
-    while (end > begin && value.at(end - 1) <= u' ')
-        --end;
-    return value.mid(begin, end - begin);
-}
-#endif
-
 #ifndef Q_OS_WIN
 // The home folder of the user's password entry; empty when there is none.
 QString passwordHome()
@@ -296,7 +277,7 @@ Environment Environment::current()
 #if defined(Q_OS_WIN)
     environment.platform = Platform::Windows;
     environment.home = QDir::homePath();
-    environment.documents = registryDocumentsFolder();
+    environment.documents = WindowsDocumentsFolder::current();
 #else
 #if defined(Q_OS_LINUX)
     environment.platform = Platform::Linux;
