@@ -151,7 +151,7 @@ private slots:
         const QJsonObject root = QJsonDocument::fromJson(result.out, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(root.keys(), (QStringList{u"achievements"_s, u"language"_s, u"profile"_s}));
-        QCOMPARE(root.value(u"profile"_s).toString(), profile.path());
+        QCOMPARE(root.value(u"profile"_s).toString(), QDir::toNativeSeparators(profile.path()));
         QCOMPARE(root.value(u"language"_s).toString(), language);
 
         LanguagePack::loadLanguage(language);
@@ -331,7 +331,8 @@ private slots:
         const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QByteArray());
-        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, ProfileWriter::backupPath(profile.path())));
+        QCOMPARE(QString::fromUtf8(result.out),
+                 expected.replace(u"@B"_s, QDir::toNativeSeparators(ProfileWriter::backupPath(profile.path()))));
         QVERIFY(profile.read() != ProfileBuilder::typical().build());
     }
 
@@ -443,7 +444,8 @@ private slots:
             const Run result =
                 run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + command);
             QCOMPARE(result.exitCode, 1);
-            QVERIFY2(QString::fromUtf8(result.err).contains(QString(message).replace(u"%1"_s, profile.path())),
+            QVERIFY2(QString::fromUtf8(result.err)
+                         .contains(QString(message).replace(u"%1"_s, QDir::toNativeSeparators(profile.path()))),
                      result.err.constData());
         }
         QCOMPARE(QFile::exists(profile.path()), exists);
@@ -673,7 +675,7 @@ private slots:
         QByteArray out("3 Council Legion of Merit: isSet 0 -> 1\n8 Pistol Expert: isSet 1 -> 0\n"
                        "9 Shotgun Expert: value 13 -> 150\n");
         if (!dryRun)
-            out += "backup: " + ProfileWriter::backupPath(profile.path()).toUtf8() + '\n';
+            out += "backup: " + QDir::toNativeSeparators(ProfileWriter::backupPath(profile.path())).toUtf8() + '\n';
         QCOMPARE(result.out, out);
         if (file != u"backup"_s || dryRun)
             QCOMPARE(TempProfile::readFile(path), written);
