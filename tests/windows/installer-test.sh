@@ -5,7 +5,8 @@
 #   install      a silent install: files, Start menu shortcut, uninstall key and association as the
 #                registry shows them, the installed tool's --version and show --json
 #   association  the installed editor started through the association shows that profile
-#   all-users    the same for an install for all users, through the shell, and where it goes
+#   all-users    the same for an install for all users, through the shell, where it goes, and
+#                its uninstall
 #   upgrade      an install over an older build replaces it in place (needs the last four)
 #   uninstall    a silent uninstall leaves nothing of the program, and the profile with its backup,
 #                original and journal untouched
@@ -147,6 +148,14 @@ association | all-users)
     [ -s "$work/associated.png" ] || fail "the editor did not start through the association"
     [ -s "$work/direct.png" ] || fail "the installed editor took no picture"
     cmp -s "$work/associated.png" "$work/direct.png" || fail "the window through the association differs"
+    if [ "$case_name" = all-users ]; then
+        wine_run "$installed/uninstall.exe" /AllUsers /S >/dev/null 2>&1 || fail "the uninstall for all users failed"
+        settle
+        [ ! -e "$installed" ] || fail "left in Program Files: $(ls -A "$installed")"
+        ! wine_run reg query "$machine_key" >/dev/null 2>&1 || fail "$machine_key is left"
+        ! wine_run reg query 'HKLM\Software\Classes\OrvaneProfileEditor.Profile' >/dev/null 2>&1 ||
+            fail "the machine's file type is left"
+    fi
     ;;
 upgrade)
     makensis="$5" script="$6" stage="$7" icon="$8"

@@ -68,6 +68,8 @@ LangString AskAllUsers ${LANG_ENGLISH} "Install ${PRODUCT} for all users of this
 LangString AskAllUsers ${LANG_RUSSIAN} "Установить ${PRODUCT} для всех пользователей этого компьютера?$\r$\n$\r$\n«Нет» установит программу только для вас."
 LangString AllUsersRefused ${LANG_ENGLISH} "Installing for all users needs administrator rights. Run the installer as administrator."
 LangString AllUsersRefused ${LANG_RUSSIAN} "Для установки для всех пользователей нужны права администратора. Запустите установщик от имени администратора."
+LangString UninstallNeedsAdmin ${LANG_ENGLISH} "${PRODUCT} is installed for all users: uninstalling it needs administrator rights. Run the uninstaller as administrator."
+LangString UninstallNeedsAdmin ${LANG_RUSSIAN} "${PRODUCT} установлена для всех пользователей: для удаления нужны права администратора. Запустите удаление от имени администратора."
 LangString AskTakeOver ${LANG_ENGLISH} "Mass Effect profiles (*${EXTENSION}) now open with $0.$\r$\n$\r$\nOpen them with ${PRODUCT} instead? ${PRODUCT} is offered under Open with either way."
 LangString AskTakeOver ${LANG_RUSSIAN} "Профили Mass Effect (*${EXTENSION}) сейчас открываются программой $0.$\r$\n$\r$\nОткрывать их программой ${PRODUCT}? В списке «Открыть с помощью» она будет в любом случае."
 
@@ -189,6 +191,13 @@ Function un.onInit
     ClearErrors
     ${GetOptions} $1 "/AllUsers" $2
     ${IfNot} ${Errors}
+        UserInfo::GetAccountType
+        Pop $0
+        ${If} $0 != "Admin"
+            MessageBox MB_OK|MB_ICONSTOP "$(UninstallNeedsAdmin)" /SD IDOK
+            SetErrorLevel 5
+            Quit
+        ${EndIf}
         StrCpy $AllUsers "1"
     ${EndIf}
     !insertmacro ChooseContext
