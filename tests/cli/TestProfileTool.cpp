@@ -8,7 +8,9 @@
 #include "support/TempProfile.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -104,10 +106,19 @@ class TestProfileTool : public QObject
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_work->path());
+        QElapsedTimer timer;
+        timer.start();
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        const bool finished = process.waitForFinished(30000);
+        if (!finished || process.exitStatus() != QProcess::NormalExit) {
+            // The -1 that the test then reports says nothing of why: a crash, a start that
+            // failed or a wait that ran out. The log says which.
+            qWarning().noquote() << u"the tool %1 after %2 ms (%3, exit code 0x%4): %5"_s.arg(
+                finished ? u"crashed"_s : u"did not finish"_s, QString::number(timer.elapsed()), arguments.join(u' '),
+                QString::number(uint(process.exitCode()), 16), process.errorString());
             return result;
+        }
         result.exitCode = process.exitCode();
         result.out = process.readAllStandardOutput();
         result.err = process.readAllStandardError();
