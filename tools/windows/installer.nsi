@@ -64,7 +64,7 @@ LangString SectionDesktop ${LANG_ENGLISH} "Desktop shortcut"
 LangString SectionDesktop ${LANG_RUSSIAN} "Ярлык на рабочем столе"
 LangString TypeName ${LANG_ENGLISH} "Mass Effect profile"
 LangString TypeName ${LANG_RUSSIAN} "Профиль Mass Effect"
-LangString AskAllUsers ${LANG_ENGLISH} "Install ${PRODUCT} for all users of this computer?$\r$\n$\r$\nNo installs it for you alone."
+LangString AskAllUsers ${LANG_ENGLISH} "Install ${PRODUCT} for all users of this computer?$\r$\n$\r$\nChoose No to install it for you alone."
 LangString AskAllUsers ${LANG_RUSSIAN} "Установить ${PRODUCT} для всех пользователей этого компьютера?$\r$\n$\r$\n«Нет» установит программу только для вас."
 LangString AllUsersRefused ${LANG_ENGLISH} "Installing for all users needs administrator rights. Run the installer as administrator."
 LangString AllUsersRefused ${LANG_RUSSIAN} "Для установки для всех пользователей нужны права администратора. Запустите установщик от имени администратора."
@@ -102,11 +102,14 @@ Function .onInit
         ${EndIf}
         StrCpy $AllUsers "1"
     ${ElseIf} $0 == "Admin"
-        ; An install for all users is updated for all users; otherwise an administrator is asked.
+        ; An installed copy is updated where it is, for all users or for this one; without one an
+        ; administrator is asked.
         ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+        ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "InstallLocation"
         ${If} $2 != ""
             StrCpy $AllUsers "1"
-        ${ElseIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION "$(AskAllUsers)" /SD IDNO IDYES`
+        ${ElseIf} $3 == ""
+        ${AndIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION "$(AskAllUsers)" /SD IDNO IDYES`
             StrCpy $AllUsers "1"
         ${EndIf}
     ${EndIf}
