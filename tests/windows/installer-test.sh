@@ -148,6 +148,12 @@ association | all-users)
     [ -s "$work/associated.png" ] || fail "the editor did not start through the association"
     [ -s "$work/direct.png" ] || fail "the installed editor took no picture"
     cmp -s "$work/associated.png" "$work/direct.png" || fail "the window through the association differs"
+    # And that window shows the profile: without one (this prefix has no default) it looks otherwise.
+    ORVANE_SCREENSHOT="$work/empty.png" wine_run "$installed/orvane-profile-editor.exe" >/dev/null 2>&1 ||
+        fail "the installed editor failed without a profile"
+    settle
+    [ -s "$work/empty.png" ] && ! cmp -s "$work/empty.png" "$work/direct.png" ||
+        fail "the window on the profile is the window without one"
     if [ "$case_name" = all-users ]; then
         wine_run "$installed/uninstall.exe" /AllUsers /S >/dev/null 2>&1 || fail "the uninstall for all users failed"
         settle
