@@ -716,14 +716,25 @@ private slots:
     void fileNameThatIsNoUtf8_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("--profile") << u"--profile \"$d/P$(printf '\\377').MassEffectProfile\" achieve 3"_s;
+        QTest::addColumn<QByteArray>("message"); // after the folder; empty: none of the names
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("--profile") << u"--profile \"$d/P$(printf '\\377').MassEffectProfile\" achieve 3"_s
+                                   << QByteArray(
+                                          "/P\\xff.MassEffectProfile' was not opened: its name is not valid UTF-8")
+                                   << 1;
         QTest::newRow("apply")
-            << u"--profile \"$d/Profile.MassEffectProfile\" apply \"$d/P$(printf '\\377').MassEffectProfile\""_s;
+            << u"--profile \"$d/Profile.MassEffectProfile\" apply \"$d/P$(printf '\\377').MassEffectProfile\""_s
+            << QByteArray("/P\\xff.MassEffectProfile' was not opened: its name is not valid UTF-8") << 1;
+        // Not a path: the message quotes it as text, without the mark such a name carries inside.
+        QTest::newRow("an ID") << u"--profile \"$d/Profile.MassEffectProfile\" achieve \"$(printf '\\377')\""_s
+                               << QByteArray() << 2;
     }
 
     void fileNameThatIsNoUtf8()
     {
         QFETCH(QString, command);
+        QFETCH(QByteArray, message);
+        QFETCH(int, exitCode);
         const QByteArray folder = QFile::encodeName(m_home->path()) + "/names";
         QVERIFY(RawFiles::makeFolder(folder));
         const RawFiles::TreeRemover remover(folder);
@@ -739,9 +750,9 @@ private slots:
                               QString::fromUtf8(ORVANE_PROFILE_TOOL), QFile::decodeName(folder)});
         QVERIFY(shell.waitForFinished(-1));
         const QByteArray err = shell.readAllStandardError();
-        QCOMPARE(shell.exitCode(), 1);
-        QVERIFY2(err.contains(folder + "/P\\xff.MassEffectProfile' was not opened: its name is not valid UTF-8"),
-                 err.constData());
+        QCOMPARE(shell.exitCode(), exitCode);
+        QVERIFY2(message.isEmpty() ? err.contains("'\\xff' is not") : err.contains(folder + message), err.constData());
+        QVERIFY(!err.contains('\0'));
         QCOMPARE(RawFiles::read(folder + "/P\xff.MassEffectProfile"), other);
         QCOMPARE(RawFiles::read(folder + "/P\xef\xbf\xbd.MassEffectProfile"), other);
         QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), before);
