@@ -399,9 +399,9 @@ void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
     QTest::mouseClick(current, Qt::LeftButton);
     current->selectAll();
     QTest::keyClicks(current, u"88"_s);
+    // Leaving the field takes the text in; on Windows the focus moves with the next events.
     list()->setFocus();
-    QTest::qWait(0);
-    QCOMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
+    QTRY_COMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
     QCOMPARE(m_window->history().stack().count(), 1);
 
     press(QKeySequence(Qt::CTRL | Qt::Key_Z));
