@@ -3,6 +3,7 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementTable.h"
+#include "ui/widgets/ElidedLabel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,11 +14,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QLabel* addField(QStatusBar& bar, const QString& name)
+template <typename Label> Label* addField(QStatusBar& bar, const QString& name, int stretch = 0)
 {
-    auto* label = new QLabel(&bar);
+    auto* label = new Label(&bar);
     label->setObjectName(name);
-    bar.addPermanentWidget(label);
+    bar.addPermanentWidget(label, stretch);
     return label;
 }
 
@@ -35,16 +36,34 @@ int achievedCount(const AchievementTable& table)
 } // namespace
 
 ProfileStatusBar::ProfileStatusBar(QStatusBar& bar)
-    : m_path(addField(bar, u"lStatusPath"_s)), m_achieved(addField(bar, u"lStatusAchieved"_s)),
-      m_unsaved(addField(bar, u"lStatusUnsaved"_s))
+    : m_bar(bar), m_path(addField<ElidedLabel>(bar, u"lStatusPath"_s, 1)),
+      m_achieved(addField<QLabel>(bar, u"lStatusAchieved"_s)), m_unsaved(addField<QLabel>(bar, u"lStatusUnsaved"_s))
 {
+    QObject::connect(&bar, &QStatusBar::messageChanged, &bar, [this](const QString& message) {
+        setFieldsVisible(message.isEmpty());
+        if (message.isEmpty())
+            m_bar.setToolTip({});
+    });
 }
 
 void ProfileStatusBar::show(const QString& path, const AchievementTable& table, qsizetype unsaved)
 {
     const bool open = table.recordCount() > 0;
-    m_path->setText(path.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    m_path->setFullText(path.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     m_achieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achievedCount(table)).arg(AchievementLimits::GameCount)
                              : QString());
     m_unsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(unsaved) : QString());
+}
+
+void ProfileStatusBar::showSaved(int changes, const QString& path, const QString& backup)
+{
+    // The file names keep the line short; the folder is the path field's, and the tooltip has both.
+    m_bar.showMessage(GetString(u"SAVED").arg(changes).arg(QFileInfo(path).fileName(), QFileInfo(backup).fileName()));
+    m_bar.setToolTip(QDir::toNativeSeparators(path) + u'\n' + QDir::toNativeSeparators(backup));
+}
+
+void ProfileStatusBar::setFieldsVisible(bool visible)
+{
+    for (QLabel* field : {static_cast<QLabel*>(m_path), m_achieved, m_unsaved})
+        field->setVisible(visible);
 }

@@ -11,6 +11,7 @@
 #include "profile/ProfileLocations.h"
 #include "profile/ProfileWriter.h"
 #include "profile/SourceTransfer.h"
+#include "ui/BulkActions.h"
 #include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
 #include "ui/ErrorReport.h"
@@ -20,6 +21,7 @@
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
 #include "ui/list/ListWidth.h"
+#include "ui/widgets/CounterField.h"
 #include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/FieldDelegate.h"
@@ -142,6 +144,13 @@ void TOrvaneForm::setUpControls()
     const int iconSide = m_ui->clbList->fontMetrics().height();
     m_ui->clbList->setIconSize(QSize(iconSide, iconSide));
     m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
+    m_counterField = new CounterField(
+        *m_ui->dbeValue, *m_ui->lValueHint, [this] { ErrorReport::runGuarded(this, [this] { commitBeforeAction(); }); },
+        [this] {
+            m_mapper->revert();
+            m_ui->dbeValue->setModified(false);
+        },
+        this);
     for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
                            static_cast<QWidget*>(m_ui->dbeRequiredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
         setFaceColour(field, true);
@@ -192,8 +201,10 @@ void TOrvaneForm::setUpWorkingOnProfile()
     connect(m_ui->aUndo, &QAction::triggered, this, [this] { aUndoExecute(true); });
     connect(m_ui->aRedo, &QAction::triggered, this, [this] { aUndoExecute(false); });
     connect(m_ui->aRevert, &QAction::triggered, this, &TOrvaneForm::aRevertExecute);
-    connect(m_ui->aAchieveAll, &QAction::triggered, this, [this] { aAchieveAllExecute(true); });
-    connect(m_ui->aUnachieveAll, &QAction::triggered, this, [this] { aAchieveAllExecute(false); });
+    m_bulk = new BulkActions(
+        m_table, *m_history, *m_list, *m_ui->clbList, {m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aCompleteAll},
+        [this] { return commitBeforeAction(); }, this);
+    setUpKeyboard();
     connect(m_ui->miFound, &QMenu::aboutToShow, this, &TOrvaneForm::miFoundShow);
     connect(m_ui->aRestore, &QAction::triggered, this, &TOrvaneForm::aRestoreExecute);
     connect(m_ui->aApply, &QAction::triggered, this, &TOrvaneForm::aApplyExecute);
@@ -317,13 +328,13 @@ void TOrvaneForm::retranslate()
     m_ui->aUndo->setText(GetString(u"miUndo"));
     m_ui->aRedo->setText(GetString(u"miRedo"));
     m_ui->aRevert->setText(GetString(u"miRevert"));
-    m_ui->aAchieveAll->setText(GetString(u"miAchieveAll"));
-    m_ui->aUnachieveAll->setText(GetString(u"miUnachieveAll"));
+    m_bulk->retranslate();
     m_ui->miFound->setTitle(GetString(u"miFound"));
     m_ui->aRestore->setText(GetString(u"miRestore"));
     m_ui->aApply->setText(GetString(u"miApply"));
     m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
+    m_counterField->retranslate();
 }
 
 void TOrvaneForm::LoadList()
@@ -451,6 +462,11 @@ void TOrvaneForm::reportRefusal(const EditResult& edit)
 {
     // Leaving the field afterwards does not report the same refusal a second time.
     m_editRefused = true;
+    // The Current field's text says so beside the field, where it stays until the text changes.
+    if (!m_debugMode && edit.key() == EditResult::invalidValue({}).key()) {
+        m_counterField->showRange();
+        return;
+    }
     ErrorReport::show(this, edit.errorString());
 }
 
@@ -476,11 +492,8 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && watched == m_ui->eFilter &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        m_ui->eFilter->clear();
+    if (event->type() == QEvent::KeyPress && watched == m_ui->eFilter && filterKey(*static_cast<QKeyEvent*>(event)))
         return true;
-    }
     if (event->type() == QEvent::FocusOut && (watched == m_ui->dbeValue || watched == m_ui->lAchieved)) {
         // A menu or another window taking the focus is not the user leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -566,8 +579,7 @@ bool TOrvaneForm::verifySaved(int changes)
         ErrorReport::show(this, text);
         return false;
     }
-    statusBar()->showMessage(
-        GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(ProfileWriter::backupPath(profilePath()))));
+    m_status->showSaved(changes, profilePath(), ProfileWriter::backupPath(profilePath()));
     return true;
 }
 
@@ -598,21 +610,6 @@ void TOrvaneForm::aRevertExecute()
     ErrorReport::runGuarded(this, [this] {
         if (!profilePath().isEmpty())
             LoadFile(profilePath());
-    });
-}
-
-void TOrvaneForm::aAchieveAllExecute(bool achieved)
-{
-    ErrorReport::runGuarded(this, [&] {
-        if (!commitBeforeAction())
-            return;
-        m_history->bulk([&] {
-            for (int row = 0; row < m_table.recordCount(); ++row) {
-                const std::optional<qint32> id = m_table.record(row).id;
-                if (AchievementLimits::isGameAchievement(id))
-                    m_table.setData(m_table.index(row, AchievementTable::IsSet), achieved ? 1 : 0);
-            }
-        });
     });
 }
 
@@ -649,7 +646,8 @@ void TOrvaneForm::showWorkingState()
 
     m_ui->aUndo->setEnabled(m_history->stack().canUndo());
     m_ui->aRedo->setEnabled(m_history->stack().canRedo());
-    for (QAction* action : {m_ui->aRevert, m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aRestore, m_ui->aApply})
+    for (QAction* action :
+         {m_ui->aRevert, m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aCompleteAll, m_ui->aRestore, m_ui->aApply})
         action->setEnabled(m_table.recordCount() > 0);
 }
 
@@ -660,6 +658,49 @@ void TOrvaneForm::eFilterChange(const QString& text)
     if (!text.isEmpty())
         m_ui->eFilter->setClearButtonEnabled(true);
     ErrorReport::runGuarded(this, [&] { m_list->setFilterText(text); });
+    m_bulk->retranslate();
+}
+
+void TOrvaneForm::setUpKeyboard()
+{
+    QWidget* list = m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList);
+    auto* find = new QAction(this);
+    find->setObjectName(u"aFind"_s);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] {
+        if (!m_ui->eFilter->isVisible())
+            return;
+        m_ui->eFilter->setFocus(Qt::ShortcutFocusReason);
+        m_ui->eFilter->selectAll();
+    });
+    addAction(find);
+
+    // Reading order: the filter above the list, the list, then the panel's fields top to bottom,
+    // the language at the bottom and the change list beside it all.
+    const QList<QWidget*> order = {m_ui->eFilter, list,         m_ui->dbeValue, m_ui->lAchieved,
+                                   m_ui->bFix,    m_ui->cbLang, m_ui->lbChanges};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // The list has the focus at start, as the program's first versions had it.
+    list->setFocus(Qt::OtherFocusReason);
+}
+
+bool TOrvaneForm::filterKey(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        m_ui->eFilter->clear();
+        m_ui->clbList->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_ui->clbList->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TOrvaneForm::miFoundShow()

@@ -15,10 +15,13 @@
 #include <utility>
 
 class AchievementList;
+class BulkActions;
+class CounterField;
 class EditHistory;
 class ProfileStatusBar;
 class QDataWidgetMapper;
 class QFileDialog;
+class QKeyEvent;
 class TAboutBoxForm;
 
 namespace Ui {
@@ -108,11 +111,14 @@ private:
     void setUpWorkingOnProfile();
     void aUndoExecute(bool undo);
     void aRevertExecute();
-    void aAchieveAllExecute(bool achieved);
     void miFoundShow();
     void aRestoreExecute();
     void aApplyExecute();
     void eFilterChange(const QString& text);
+    // Ctrl+F, the filter's keys, the order of Tab and the focus at start.
+    void setUpKeyboard();
+    // Esc clears the filter and goes back to the list, Down and Enter go into it.
+    bool filterKey(const QKeyEvent& key);
     void bFixClick();
     // Takes the flags and counters of a source into the table as one step and saves, after
     // showing what would change; `paths` are the files the user chooses from, copies of the open
@@ -143,6 +149,8 @@ private:
     ProfileDocument m_document;
     QDataWidgetMapper* m_mapper = nullptr;
     AchievementList* m_list = nullptr;
+    CounterField* m_counterField = nullptr;
+    BulkActions* m_bulk = nullptr;
     EditHistory* m_history = nullptr;
     std::unique_ptr<ProfileStatusBar> m_status;
     QFileDialog* m_openDialog = nullptr;

@@ -145,16 +145,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 266);
-    QCOMPARE(bytes.count('\r'), 266);
-    QCOMPARE(bytes.count('\n'), 266);
+    QCOMPARE(bytes.count("\r\n"), 278);
+    QCOMPARE(bytes.count('\r'), 278);
+    QCOMPARE(bytes.count('\n'), 278);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 267);
-    QCOMPARE(lines.count(QString()), 50);
+    QCOMPARE(lines.size(), 279);
+    QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -224,6 +224,9 @@ void TestLanguagePack::languageFileLayout()
           u"DUMP_BAD_ID"_s,
           u"DUMP_ID_TWICE"_s,
           u"DUMP_BAD_NUMBER"_s}},
+        {u"// Seeing what happened, by keyboard:"_s,
+         {u"COUNTER_RANGE"_s, u"miCompleteAll"_s, u"miAchieveShown"_s, u"miUnachieveShown"_s, u"miCompleteShown"_s,
+          u"miAchieve"_s, u"miUnachieve"_s, u"miComplete"_s, u"EMPTY_LOOKED"_s, u"EMPTY_OPEN"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -405,7 +408,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 267);
+    QCOMPARE(LangStrings::instance().lines().size(), 279);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -282,7 +282,7 @@ void TestWorkingOnProfile::statusBarAndChangeList()
     save();
     QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
     QCOMPARE(m_window->statusBar()->currentMessage(),
-             u"Saved 2 changes; backup: %1"_s.arg(QDir::toNativeSeparators(m_path + u".backup"_s)));
+             u"Saved 2 changes to Profile.MassEffectProfile; backup Profile.MassEffectProfile.backup"_s);
     QVERIFY(changeLines().isEmpty());
     QVERIFY(statusText().contains(u"0 unsaved changes"_s));
 }
