@@ -9,6 +9,9 @@ AchievementSelection::AchievementSelection(QAbstractItemModel* model, QObject* p
 
 void AchievementSelection::follow(int row)
 {
+    // The table follows a move of the user's: the view then selects as its click or key says.
+    if (m_moving)
+        return;
     const QScopedValueRollback following(m_following, true);
     const QModelIndex index = model()->index(row, 0);
     if (index != currentIndex() || !isSelected(index))
@@ -18,6 +21,7 @@ void AchievementSelection::follow(int row)
 void AchievementSelection::setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command)
 {
     if (!m_following && index.isValid() && m_mover) {
+        const QScopedValueRollback moving(m_moving, true);
         m_refused = index != currentIndex() && !m_mover(index.row());
         if (m_refused)
             return;

@@ -30,6 +30,7 @@ public:
 private:
     Mover m_mover;
     bool m_following = false;
+    bool m_moving = false;
     // The last move the user asked for was refused: its selection is dropped too.
     bool m_refused = false;
 };

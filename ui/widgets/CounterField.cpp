@@ -22,7 +22,6 @@ CounterField::CounterField(QLineEdit& field, QLabel& hint, std::function<void()>
         if (!m_field.isModified())
             hideRange();
     });
-    retranslate();
 }
 
 void CounterField::retranslate()
