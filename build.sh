@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, testing and running Orvane Profile Editor.
 #   ./build.sh build   install what is missing, configure and build into build/
-#   ./build.sh test    build, then run every test through CTest, again under AddressSanitizer and
-#                      UndefinedBehaviorSanitizer (build-asan/), then the fuzzers briefly (build-fuzz/)
+#   ./build.sh test    build with warnings as errors, then run every test through CTest, again under
+#                      AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then the fuzzers
+#                      briefly (build-fuzz/), then the Windows suite where its Qt is cached; the last
+#                      line says whether that ran
 #   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60); fails if one fails
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
 #   ./build.sh screenshot  build, then picture the main window on the demo profile into docs/screenshot.png
@@ -20,6 +22,8 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 ASAN_DIR="${ASAN_DIR:-$ROOT/build-asan}"
 FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# Warnings are errors in the builds that `test` makes; elsewhere they are only shown.
+WERROR=OFF
 
 # Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
 # package refers to its command-line programs, so they must be there too, and a test checks the
@@ -55,7 +59,7 @@ install_missing() {
 configure_and_build() {
     local dir="$1"
     shift
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DORVANE_WERROR="$WERROR" "$@"
     cmake --build "$dir" --parallel "$JOBS"
 }
 
@@ -106,8 +110,23 @@ build_asan() {
 # The fuzzers need clang; only their targets are built there.
 build_fuzz() {
     CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
+        -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DORVANE_WERROR="$WERROR"
     cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target orvane-fuzz
+}
+
+# The Windows suite, where the cached Windows Qt is there already, then the run's last line: that
+# the native suites passed, and how the Windows one went or why it was skipped.
+test_windows() {
+    local log skipped
+    log="$(mktemp)"
+    "$ROOT/tools/windows/build-windows.sh" --test | tee "$log" || { rm -f "$log"; return 1; }
+    skipped="$(sed -n 's/^Windows suite skipped: //p' "$log" | tail -1)"
+    rm -f "$log"
+    if [ -n "$skipped" ]; then
+        echo "All native tests passed; Windows suite skipped: $skipped"
+    else
+        echo "All native tests passed; the Windows suite passed under Wine."
+    fi
 }
 
 cmd="${1:-build}"
@@ -119,6 +138,7 @@ build)
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    WERROR=ON
     build_main
     run_tests "$BUILD_DIR"
     sanitizer_env
@@ -126,8 +146,7 @@ test)
     run_tests "$ASAN_DIR"
     build_fuzz
     run_tests "$FUZZ_DIR"
-    # Only where the cached Windows Qt is there already; otherwise one line says how to get it.
-    "$ROOT/tools/windows/build-windows.sh" --test
+    test_windows
     ;;
 fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"

@@ -1,8 +1,6 @@
 #include "ZipResource/ZipResource.h"
 
 #include "ZipResource/ZipHandles.h"
-#include "lang/CodePage1251.h"
-#include "lang/LangStrings.h"
 
 #include <QDir>
 #include <QResource>
@@ -103,7 +101,7 @@ QByteArray embeddedArchive(const QString& resourceName)
 
 } // namespace
 
-QString ZipResource::readText(const QByteArray& archive, const QString& resourceName, const QString& memberName)
+QByteArray ZipResource::member(const QByteArray& archive, const QString& resourceName, const QString& memberName)
 {
     ZipError error;
     // libzip reads zero bytes as an archive without members; a real one holds at least the end of
@@ -122,24 +120,15 @@ QString ZipResource::readText(const QByteArray& archive, const QString& resource
     // The archive owns the source from here on.
     source.release();
 
-    const QByteArray bytes = findMember(zip.get(), memberName);
+    QByteArray bytes = findMember(zip.get(), memberName);
     if (bytes.isEmpty()) {
         throw checkFailure(u"\r\rFile \""_s + memberName + u"\" not found in \""_s + resourceName + u"\".\r\r"_s,
                            __FILE__, __LINE__);
     }
-
-    // The language files are written in Windows code page 1251; ASCII reads the same in it.
-    const std::optional<QString> text = CodePage1251::decode(bytes);
-    if (!text)
-        throw ZipResourceError(u"No decoder for windows-1251"_s);
-
-    QString joined;
-    for (const QString& line : LangStrings::splitLines(*text))
-        joined += line + u"\r\n"_s;
-    return joined;
+    return bytes;
 }
 
-QString GetZippedText(const QString& resourceName, const QString& memberName)
+QByteArray ZipResource::embeddedMember(const QString& resourceName, const QString& memberName)
 {
-    return ZipResource::readText(embeddedArchive(resourceName), resourceName, memberName);
+    return member(embeddedArchive(resourceName), resourceName, memberName);
 }

@@ -17,7 +17,8 @@ QByteArray preambleUnit(BenchFiles::Preamble preamble)
     if (preamble == BenchFiles::Preamble::ShortStrings) {
         for (int i = 0; i < 4096; ++i) {
             // 4 to 20 bytes each, never the anchor; now and then a line break, as binary data has.
-            unit += "Key" + QByteArray::number(i * 2654435761U % 100000).repeated(4).left(1 + i % 17);
+            unit += "Key" +
+                    QByteArray::number(static_cast<unsigned>(i) * 2654435761U % 100000).repeated(4).left(1 + i % 17);
             if (i % 16 == 0)
                 unit += '\n';
             unit += '\0';

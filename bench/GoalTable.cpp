@@ -88,7 +88,7 @@ int GoalTable::print() const
                 continue;
             }
             const double ratio = figure->seconds / reference->seconds;
-            char goalText[16] = "";
+            char goalText[32] = "";
             const char* result = "";
             if (goal.limit > 0) {
                 std::snprintf(goalText, sizeof goalText, "<= %gx", goal.limit);

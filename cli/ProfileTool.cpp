@@ -3,16 +3,15 @@
 #include "BuildInfo.h"
 #include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
+#include "discovery/GameCheck.h"
+#include "discovery/ProfileLocations.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
-#include "profile/FoundProfile.h"
-#include "profile/GameProcess.h"
 #include "profile/NativePath.h"
 #include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileDump.h"
-#include "profile/ProfileLocations.h"
 #include "profile/SourceTransfer.h"
 
 #include <QCoreApplication>
@@ -22,12 +21,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString shownFolders(const ProfileLocations::Search& search)
+// Where the search looked for a profile and found none.
+QString notFoundText(const ProfileLocations::Search& search)
 {
     QStringList folders = search.saveFolders();
     for (QString& folder : folders)
         folder = NativePath::display(folder);
-    return folders.join(u"\n  "_s);
+    return u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(), folders.join(u"\n  "_s));
 }
 
 // What a hint says, ending with the command that takes its fix.
@@ -89,8 +89,7 @@ int ProfileTool::run(const QStringList& arguments)
         const ProfileLocations::Search search = searchProfiles();
         path = search.defaultProfile();
         if (path.isEmpty()) {
-            ConsoleMessages::print(m_err, u"no %1 found in:\n  %2\nName one with --profile PATH."_s.arg(
-                                              ProfileLocations::profileFileName(), shownFolders(search)));
+            ConsoleMessages::print(m_err, notFoundText(search) + u"\nName one with --profile PATH."_s);
             return Failed;
         }
     }
@@ -127,14 +126,12 @@ int ProfileTool::usage(const QString& text)
 int ProfileTool::locate()
 {
     const ProfileLocations::Search search = searchProfiles();
-    const QStringList found = search.profiles();
+    const QList<FoundProfile> found = search.profiles();
     if (found.isEmpty()) {
-        ConsoleMessages::print(
-            m_err, u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(), shownFolders(search)));
+        ConsoleMessages::print(m_err, notFoundText(search));
         return Failed;
     }
-    for (const QString& path : found) {
-        const FoundProfile profile = FoundProfile::at(path);
+    for (const FoundProfile& profile : found) {
         print(NativePath::display(profile.path) + u'\t' + profile.label() + u'\n');
     }
     return Done;
@@ -289,13 +286,13 @@ EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocume
 
 bool ProfileTool::gameRunning(bool force)
 {
-    const QList<GameProcess::Found> game = GameProcess::running();
-    if (game.isEmpty() || force)
+    const std::optional<GameProcess::Found> game = GameCheck().runningGame();
+    if (!game || force)
         return false;
     ConsoleMessages::print(
-        m_err, u"the game is running (process %1: %2). It writes the profile back when it quits, "
-               u"over whatever is saved now. Quit the game first, or save anyway with --force."_s.arg(game.first().pid)
-                   .arg(game.first().command));
+        m_err,
+        u"the game is running (process %1). It writes the profile back when it quits, "
+        u"over whatever is saved now. Quit the game first, or save anyway with --force."_s.arg(game->description()));
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "discovery/ProfileLocations.h"
 #include "profile/AchievementTable.h"
 #include "profile/EditResult.h"
 #include "profile/PendingChanges.h"
-#include "profile/ProfileLocations.h"
 
 #include <QIODevice>
 #include <QString>

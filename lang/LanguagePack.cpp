@@ -2,12 +2,10 @@
 
 #include "ZipResource/ZipResource.h"
 #include "lang/LangStrings.h"
+#include "lang/SystemText.h"
+#include "lang/ZippedText.h"
 
 #include <QLocale>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,26 +23,9 @@ QStringList LanguagePack::languages()
     return LangStrings::splitLines(GetZippedText(ResourceName, u"Languages.txt"_s));
 }
 
-namespace {
-
-// The system's default locale. On Windows that is the machine's, not the user's format settings,
-// which QLocale::system() follows: a user with Russian regional settings on an English system
-// starts in English.
-QLocale systemDefaultLocale()
-{
-#ifdef Q_OS_WIN
-    wchar_t name[LOCALE_NAME_MAX_LENGTH];
-    if (::GetSystemDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0)
-        return QLocale(QString::fromWCharArray(name));
-#endif
-    return QLocale::system();
-}
-
-} // namespace
-
 QString LanguagePack::GetSystemLanguage()
 {
-    const QString name = QLocale::languageToString(systemDefaultLocale().language());
+    const QString name = QLocale::languageToString(SystemText::defaultLocale().language());
     return name.size() > MaxLanguageNameLength ? QString() : name;
 }
 

@@ -3,26 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string.h>
 
+// A compiler feature, not a system: SSE2 is there wherever the compiler targets x86-64, and the
+// plain search does the same work elsewhere.
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 namespace {
 
-// The last zero byte in [begin, end), or nullptr.
+// The last zero byte in [begin, end), or nullptr. The profile is full of zero bytes, so the look
+// back from a match is short.
 const char* lastZero(const char* begin, const char* end)
 {
-#ifdef __GLIBC__
-    return static_cast<const char*>(::memrchr(begin, 0, static_cast<size_t>(end - begin)));
-#else
     for (const char* p = end; p != begin; --p) {
         if (p[-1] == 0)
             return p - 1;
     }
     return nullptr;
-#endif
 }
 
 // The first occurrence of `pattern` in [begin, end), or `end`. The pattern is a string with its

@@ -1,14 +1,12 @@
 #include "ui/TOrvaneForm.h"
 
+#include "discovery/ProfileLocations.h"
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
-#include "profile/FoundProfile.h"
-#include "profile/GameProcess.h"
 #include "profile/ProfileCopies.h"
-#include "profile/ProfileLocations.h"
 #include "profile/ProfileWriter.h"
 #include "profile/SourceTransfer.h"
 #include "ui/BulkActions.h"
@@ -557,11 +555,8 @@ void TOrvaneForm::aSaveFileExecute()
 
 bool TOrvaneForm::gameCheckPasses()
 {
-    const QList<GameProcess::Found> game = m_gameFinder ? m_gameFinder() : QList<GameProcess::Found>();
-    if (game.isEmpty())
-        return true;
-    const QString process = u"%1: %2"_s.arg(game.first().pid).arg(game.first().command);
-    return m_messages.askOkCancel(GetString(u"Warning"), GetString(u"GAME_RUNNING").arg(process));
+    const std::optional<GameProcess::Found> game = m_gameCheck.runningGame();
+    return !game || m_messages.askOkCancel(GetString(u"Warning"), GetString(u"GAME_RUNNING").arg(game->description()));
 }
 
 bool TOrvaneForm::verifySaved(int changes)
@@ -707,11 +702,11 @@ void TOrvaneForm::miFoundShow()
 {
     ErrorReport::runGuarded(this, [this] {
         m_ui->miFound->clear();
-        const QStringList found = ProfileLocations::Search(ProfileLocations::Environment::current()).profiles();
+        const QList<FoundProfile> found = ProfileLocations::Search(ProfileLocations::Environment::current()).profiles();
         const QString open = QFileInfo(profilePath()).absoluteFilePath();
-        for (const QString& path : found) {
-            QAction* action = m_ui->miFound->addAction(
-                u"%1 \u2014 %2"_s.arg(FoundProfile::at(path).label(), QDir::toNativeSeparators(path)));
+        for (const FoundProfile& profile : found) {
+            const QString& path = profile.path;
+            QAction* action = m_ui->miFound->addAction(u"%1 \u2014 %2"_s.arg(profile.label(), path));
             action->setCheckable(true);
             action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
             connect(action, &QAction::triggered, this,

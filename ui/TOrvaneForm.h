@@ -1,7 +1,7 @@
 #pragma once
 
+#include "discovery/GameCheck.h"
 #include "profile/AchievementTable.h"
-#include "profile/GameProcess.h"
 #include "profile/ProfileDocument.h"
 #include "ui/MessageBoxMessages.h"
 
@@ -66,9 +66,8 @@ public:
     // Moves the table to the selected row's achievement; false when it stays where it is.
     bool Synchronize();
 
-    // Finds the running game before a save; the running processes unless set otherwise.
-    using GameFinder = std::function<QList<GameProcess::Found>()>;
-    void setGameFinder(GameFinder finder) { m_gameFinder = std::move(finder); }
+    // Finds the running game before a save; the system's processes unless set otherwise.
+    void setGameCheck(GameCheck check) { m_gameCheck = std::move(check); }
 
     AchievementTable& table() { return m_table; }
     EditHistory& history() { return *m_history; }
@@ -156,7 +155,7 @@ private:
     QFileDialog* m_openDialog = nullptr;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
-    GameFinder m_gameFinder = &GameProcess::running;
+    GameCheck m_gameCheck;
     // Qt's own texts in the chosen language, installed while Russian is chosen.
     QTranslator m_qtTexts;
     int m_languageIndex = -1;

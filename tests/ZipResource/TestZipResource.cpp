@@ -1,4 +1,5 @@
 #include "ZipResource/ZipResource.h"
+#include "support/ZipArchives.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -12,43 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using Member = std::pair<QByteArray, QByteArray>; // name, content
-
-// A ZIP archive built in memory, each member deflated unless stored is asked for.
-QByteArray makeArchive(const QList<Member>& members, zip_int32_t method = ZIP_CM_DEFLATE)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_error_fini(&error);
-    if (!buffer)
-        return {};
-    const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> bufferOwner(buffer, &zip_source_free);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
-    if (!archive)
-        return {};
-    // The buffer has to outlive the archive that writes into it.
-    zip_source_keep(buffer);
-    for (const auto& [name, content] : members) {
-        zip_source_t* data =
-            zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
-        const zip_int64_t index = zip_file_add(archive, name.constData(), data, 0);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0);
-    }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-        return {};
-    }
-
-    QByteArray bytes;
-    zip_stat_t stat;
-    if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0)
-        return {};
-    bytes.resize(static_cast<qsizetype>(stat.size));
-    const zip_int64_t read = zip_source_read(buffer, bytes.data(), stat.size);
-    zip_source_close(buffer);
-    return read == static_cast<zip_int64_t>(stat.size) ? bytes : QByteArray();
-}
+using ZipArchives::makeArchive;
 
 QByteArray embeddedArchive()
 {
@@ -90,14 +55,14 @@ private slots:
     void missingResource();
     void damagedArchive_data();
     void damagedArchive();
-    void textIsDecodedAndRejoined_data();
-    void textIsDecodedAndRejoined();
+    void bytesAsStored_data();
+    void bytesAsStored();
     void embeddedArchiveIsTheBuiltOne();
 };
 
 void TestZipResource::languageList()
 {
-    QCOMPARE(GetZippedText(u"ZippedResource"_s, u"Languages.txt"_s), u"English\r\nRussian\r\n"_s);
+    QCOMPARE(ZipResource::embeddedMember(u"ZippedResource"_s, u"Languages.txt"_s), QByteArray("English\r\nRussian"));
 }
 
 void TestZipResource::namesIgnoreCase_data()
@@ -116,9 +81,9 @@ void TestZipResource::namesIgnoreCase()
 {
     QFETCH(QString, resource);
     QFETCH(QString, member);
-    const QString text = GetZippedText(resource, member);
-    QVERIFY(text.startsWith(u"// Menu:\r\nmiFile=&File\r\n"_s));
-    QCOMPARE(text, GetZippedText(u"ZippedResource"_s, u"English.ini"_s));
+    const QByteArray bytes = ZipResource::embeddedMember(resource, member);
+    QVERIFY(bytes.startsWith("// Menu:\r\nmiFile=&File\r\n"));
+    QCOMPARE(bytes, sourceFile(u"English.ini"_s));
 }
 
 void TestZipResource::missingMember_data()
@@ -141,7 +106,7 @@ void TestZipResource::missingMember()
     QFETCH(QString, member);
     QVERIFY(!archive.isEmpty());
 
-    const QString message = errorOf([&] { ZipResource::readText(archive, u"ZippedResource"_s, member); });
+    const QString message = errorOf([&] { ZipResource::member(archive, u"ZippedResource"_s, member); });
     const QRegularExpressionMatch match = QRegularExpression(NotFoundPattern).match(message);
     QVERIFY2(match.hasMatch(), qPrintable(message));
     QCOMPARE(match.captured(1), u"\r\rFile \""_s + member + u"\" not found in \"ZippedResource\".\r\r"_s);
@@ -159,7 +124,7 @@ void TestZipResource::missingResource_data()
 void TestZipResource::missingResource()
 {
     QFETCH(QString, resource);
-    QCOMPARE(errorOf([&] { GetZippedText(resource, u"Languages.txt"_s); }),
+    QCOMPARE(errorOf([&] { ZipResource::embeddedMember(resource, u"Languages.txt"_s); }),
              u"Resource "_s + resource + u" not found"_s);
 }
 
@@ -182,31 +147,27 @@ void TestZipResource::damagedArchive_data()
 void TestZipResource::damagedArchive()
 {
     QFETCH(QByteArray, archive);
-    const QString message = errorOf([&] { ZipResource::readText(archive, u"ZippedResource"_s, u"English.ini"_s); });
+    const QString message = errorOf([&] { ZipResource::member(archive, u"ZippedResource"_s, u"English.ini"_s); });
     QVERIFY2(message != u"(no error)"_s, "a damaged archive must fail");
     QVERIFY2(!QRegularExpression(NotFoundPattern).match(message).hasMatch(), qPrintable(message));
     QVERIFY(!message.isEmpty());
 }
 
-void TestZipResource::textIsDecodedAndRejoined_data()
+void TestZipResource::bytesAsStored_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("no end after last") << QByteArray("a\r\nb") << u"a\r\nb\r\n"_s;
-    QTest::newRow("lone cr and lf") << QByteArray("a\rb\nc\r\n") << u"a\r\nb\r\nc\r\n"_s;
-    QTest::newRow("blank lines kept") << QByteArray("\r\n\nx") << u"\r\n\r\nx\r\n"_s;
-    QTest::newRow("nul ends the text") << QByteArray("a\r\nb\0c\r\n", 8) << u"a\r\nb\r\n"_s;
-    QTest::newRow("code page 1251") << QByteArray("\xd4\xe0\xe9\xeb \xb8\xa8") << u"Файл ёЁ\r\n"_s;
+    QTest::newRow("line ends of every kind") << QByteArray("a\rb\nc\r\n");
+    QTest::newRow("nul inside") << QByteArray("a\r\nb\0c\r\n", 8);
+    QTest::newRow("code page 1251") << QByteArray("\xd4\xe0\xe9\xeb \xb8\xa8");
 }
 
-void TestZipResource::textIsDecodedAndRejoined()
+// The member comes back byte for byte, stored or deflated: decoding it is the language pack's.
+void TestZipResource::bytesAsStored()
 {
     QFETCH(QByteArray, content);
-    QFETCH(QString, text);
     for (const zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
         const QByteArray archive = makeArchive({{"Member.txt", content}}, method);
-        QCOMPARE(ZipResource::readText(archive, u"ZippedResource"_s, u"Member.txt"_s), text);
+        QCOMPARE(ZipResource::member(archive, u"ZippedResource"_s, u"Member.txt"_s), content);
     }
 }
 
@@ -225,12 +186,12 @@ void TestZipResource::embeddedArchiveIsTheBuiltOne()
 
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
+    zip_source_t* buffer =
         zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     zip_error_fini(&error);
     if (!archive)
-        zip_source_free(source);
+        zip_source_free(buffer);
     QVERIFY(archive);
     const std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, &zip_discard);
 
@@ -244,15 +205,15 @@ void TestZipResource::embeddedArchiveIsTheBuiltOne()
         QCOMPARE(stat.comp_method, expected[i].second);
         QCOMPARE(stat.encryption_method, zip_uint16_t(ZIP_EM_NONE));
 
-        const QByteArray source = sourceFile(QString::fromLatin1(stat.name));
-        QVERIFY(!source.isEmpty());
+        const QByteArray inResources = sourceFile(QString::fromLatin1(stat.name));
+        QVERIFY(!inResources.isEmpty());
         QByteArray content(static_cast<qsizetype>(stat.size), '\0');
         zip_file_t* member = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
         QVERIFY(member);
         const zip_int64_t read = zip_fread(member, content.data(), stat.size);
         zip_fclose(member);
         QCOMPARE(read, zip_int64_t(stat.size));
-        QCOMPARE(content, source);
+        QCOMPARE(content, inResources);
     }
 }
 

@@ -106,7 +106,7 @@ class TestProfileTool : public QObject
         process.setWorkingDirectory(m_work->path());
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
             return result;
         result.exitCode = process.exitCode();
         result.out = process.readAllStandardOutput();
@@ -591,7 +591,7 @@ private slots:
                               u"d=\"$(printf '%s/caf\\351' \"$1\")\" && mv \"$2\" \"$d/Profile.MassEffectProfile\" && "
                               u"exec \"$0\" --language English --profile \"$d/Profile.MassEffectProfile\" achieve 1"_s,
                               QString::fromUtf8(ORVANE_PROFILE_TOOL), m_home->path(), staged.path()});
-        QVERIFY(shell.waitForFinished(30000));
+        QVERIFY(shell.waitForFinished(-1));
         const QByteArray err = shell.readAllStandardError();
         QVERIFY2(shell.exitCode() == 0, err.constData());
         QCOMPARE(shell.readAllStandardOutput(), QByteArray("1 Medal of Heroism: isSet 0 -> 1\nbackup: ") +

@@ -1,6 +1,7 @@
 #include "ZipResource/ZipResource.h"
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
+#include "lang/ZippedText.h"
 #include "profile/ProfileDocument.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
@@ -309,7 +310,7 @@ void TestLanguagePack::englishAchievementTexts()
 {
     LanguagePack::loadLanguage(u"English"_s);
     for (int id = 0; id < 46; ++id)
-        QCOMPARE(GetString(QString::number(id) + u".Name"_s), EnglishNames[id]);
+        QCOMPARE(GetString(QString::number(id) + u".Name"_s), EnglishNames[static_cast<std::size_t>(id)]);
 
     QCOMPARE(GetString(u"8.Description"), u"Get 150 kills with the pistol"_s);
     QCOMPARE(GetString(u"8.Tooltip"), u"UNLOCKS a Marksman duration increase of 25%"_s);
@@ -464,7 +465,7 @@ void TestLanguagePack::tableFollowsLanguage()
     QList<QStringList> english;
     for (int row = 0; row < table.recordCount(); ++row) {
         QCOMPARE(table.record(row).id, std::optional<qint32>(row));
-        QCOMPARE(column(row, AchievementTable::cName), EnglishNames[row]);
+        QCOMPARE(column(row, AchievementTable::cName), EnglishNames[static_cast<std::size_t>(row)]);
         english.append({column(row, AchievementTable::cName), column(row, AchievementTable::cDescription),
                         column(row, AchievementTable::cTooltip)});
     }

@@ -1,5 +1,5 @@
+#include "discovery/ProfileLocations.h"
 #include "profile/NativePath.h"
-#include "profile/ProfileLocations.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +94,7 @@ private slots:
         if (!oldConfig.isEmpty())
             qputenv("XDG_CONFIG_HOME", oldConfig);
 
-        const QString profile = ProfileLocations::defaultProfile(environment);
+        const QString profile = ProfileLocations::Search(environment).defaultProfile();
         QCOMPARE(readFile(profile), QByteArray("profile bytes"));
         QCOMPARE(NativePath::display(profile),
                  dir.path() + u"/caf\uFFFD/Documents/BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s);

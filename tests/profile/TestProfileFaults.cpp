@@ -5,6 +5,7 @@
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
+#include "support/UnprivilegedRun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -172,11 +173,11 @@ void TestProfileFaults::changedOnDisk()
         session.profile.write(onDisk);
         QVERIFY(setModified(path, QDateTime::currentDateTime().addSecs(10)));
     } else if (change == u"within-second") {
-        const QDateTime saved = QFileInfo(path).lastModified();
+        const QDateTime stamp = QFileInfo(path).lastModified();
         onDisk[onDisk.size() - 2] = 'T';
         session.profile.write(onDisk);
         // A millisecond after the stamp the save left: a stamp of whole seconds would miss it.
-        QVERIFY(setModified(path, saved.addMSecs(1)));
+        QVERIFY(setModified(path, stamp.addMSecs(1)));
     } else {
         QVERIFY(QFile::remove(path));
         if (change == u"folder")
@@ -339,11 +340,8 @@ void TestProfileFaults::readOnlyFolder()
 #ifdef Q_OS_WIN
     QSKIP("Windows keeps new files out of a folder only through its access rules, which Wine does not enforce; "
           "a folder's read-only attribute does not");
-#else
-    // Permission bits do not stop root.
-    if (::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
 #endif
+    ORVANE_RUN_UNPRIVILEGED();
     Session session;
     QByteArray profileBefore = session.builder.build();
     if (backupThere)

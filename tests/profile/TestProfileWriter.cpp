@@ -6,15 +6,13 @@
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
+#include "support/UnprivilegedRun.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QTest>
 
 #include <limits>
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -202,11 +200,7 @@ void TestProfileWriter::failedBackupAsks()
 
 void TestProfileWriter::readOnlyProfileIsLeftUnchanged()
 {
-#ifndef Q_OS_WIN
-    // Permission bits do not stop root.
-    if (::geteuid() == 0)
-        QSKIP("root writes into read-only files");
-#endif
+    ORVANE_RUN_UNPRIVILEGED();
     const ProfileBuilder builder = ProfileBuilder::typical();
     Session session(builder);
     QVERIFY(session.table.locateId(3));

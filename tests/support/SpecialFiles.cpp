@@ -3,7 +3,6 @@
 #include <QFile>
 
 #ifdef Q_OS_WIN
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,8 +23,8 @@ namespace {
 QString unixPath(const QString& path)
 {
     using UnixName = char* (*)(const wchar_t*);
-    const auto unixName =
-        reinterpret_cast<UnixName>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName)
         return {};
     const std::wstring native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdWString();
@@ -45,7 +44,8 @@ QString quoted(const QString& path)
 }
 
 // Runs a line of the host's shell. Wine neither waits for a Unix program nor gives its exit
-// status, so the line runs from a script that leaves its status in a file, which is waited for.
+// status, so the line runs from a script that leaves its status in a file, which is waited for
+// however long it takes: CTest's timeout ends a run that hangs.
 bool runOnHost(const QString& folder, const QString& line)
 {
     const QString script = folder + u"/.host-command"_s;
@@ -60,8 +60,7 @@ bool runOnHost(const QString& folder, const QString& line)
                        .toUtf8());
     }
     const bool started = QProcess::startDetached(u"/bin/sh"_s, {unixPath(script)});
-    const QDeadlineTimer deadline(20000);
-    while (started && !QFileInfo::exists(status) && !deadline.hasExpired())
+    while (started && !QFileInfo::exists(status))
         QThread::msleep(20);
     QFile file(status);
     const bool ok = file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == "0";

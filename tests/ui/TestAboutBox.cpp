@@ -2,7 +2,7 @@
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
-#include "lang/LangStrings.h"
+#include "support/LanguageFile.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
@@ -105,7 +105,7 @@ void TestAboutBox::captionsFollowLanguageButVersionKeepsItsWord()
 
     QCOMPARE(m_about->windowTitle(), u"О программе"_s);
     QCOMPARE(label("lMailMe")->text(), u"Напиши мне:"_s);
-    QCOMPARE(label("pTnx")->text(), GetString(u"Tnx"));
+    QCOMPARE(label("pTnx")->text(), LanguageFile::text(u"Russian"_s, u"Tnx"_s));
     QVERIFY(label("pTnx")->text() != englishThanks);
     QCOMPARE(label("Version")->text(), u"Version 1.0.1.1"_s);
 }

@@ -1,8 +1,8 @@
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
-#include "lang/LangStrings.h"
 #include "profile/ProfileReader.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/TOrvaneForm.h"
@@ -44,7 +44,7 @@ namespace {
 // English.ini's text for a value the table cannot take.
 QString invalidValue(const QString& text)
 {
-    return u"'%1' is not a valid integer value"_s.arg(text);
+    return LanguageFile::text(u"English"_s, u"INVALID_VALUE"_s).arg(text);
 }
 
 int isSet(const AchievementTable& table, int row)
@@ -147,7 +147,7 @@ void TestMainWindow::open(const QString& startPath, bool debugMode)
 {
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(debugMode), debugMode, startPath);
     // A game running elsewhere on the machine is not these tests' business.
-    m_window->setGameFinder({});
+    m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -314,7 +314,7 @@ void TestMainWindow::realBinaryTakesTheSwitch()
     environment.insert(u"ORVANE_SCREENSHOT"_s, shot);
     editor.setProcessEnvironment(environment);
     editor.start(QStringLiteral(ORVANE_EDITOR_PATH), argument.isEmpty() ? QStringList() : QStringList{argument});
-    QVERIFY(editor.waitForFinished(30000));
+    QVERIFY(editor.waitForFinished(-1));
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 0);
     const QImage image(shot);
@@ -590,11 +590,11 @@ void TestMainWindow::languageSwitchRetexts()
     QCOMPARE(child<QCheckBox>("lAchieved")->text(), u"Достигнуто:"_s);
     QCOMPARE(child<QMenu>("miFile")->title(), u"Файл"_s);
     QCOMPARE(child<QAction>("aOpenFile")->text(), u"Открыть"_s);
-    const QString russianName = GetString(u"8.Name");
+    const QString russianName = LanguageFile::text(u"Russian"_s, u"8.Name"_s);
     QVERIFY(russianName != u"Pistol Expert"_s);
     QCOMPARE(rowText(8), russianName);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), russianName);
-    QCOMPARE(child<QPlainTextEdit>("DBMemo1")->toPlainText(), GetString(u"8.Description"));
+    QCOMPARE(child<QPlainTextEdit>("DBMemo1")->toPlainText(), LanguageFile::text(u"Russian"_s, u"8.Description"_s));
     QCOMPARE(table.record(8).value.value_or(-1), 321);
     QCOMPARE(table.record(8).requiredValue.value_or(-1), 150);
     for (int id = 0; id < 46; ++id) {

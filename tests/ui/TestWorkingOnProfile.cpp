@@ -5,6 +5,7 @@
 #include "profile/ProfileCopies.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "support/FakeProcessList.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/EditHistory.h"
@@ -162,9 +163,9 @@ void TestWorkingOnProfile::open(const QString& path)
 {
     m_path = path;
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, path);
-    // Only the game check's own test looks at the running processes: a stand-in of another suite
-    // on the machine must not ask about the saves of the others.
-    m_window->setGameFinder({});
+    // The machine's own processes are no business of these tests: a stand-in for the game of
+    // another suite must not ask about their saves.
+    m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -252,7 +253,7 @@ QByteArray TestWorkingOnProfile::runTool(const QStringList& arguments) const
 {
     QProcess process;
     process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), QStringList{u"--language"_s, u"English"_s} + arguments);
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(-1))
         return {};
     return process.readAllStandardOutput();
 }
@@ -546,23 +547,19 @@ void TestWorkingOnProfile::gameRunningAsksBeforeSave_data()
 
 void TestWorkingOnProfile::gameRunningAsksBeforeSave()
 {
-#ifdef Q_OS_WIN
-    QSKIP("the stand-in is a Unix program");
-#endif
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, saved);
     const ProfileBuilder builder = ProfileBuilder::typical();
     open(m_home->putProfile(builder.build()));
     perform(Edit::TickRow);
 
-    // A stand-in for the game: a program named as the game's executable.
-    const QString game = m_home->path() + u"/MassEffect.exe"_s;
-    QVERIFY(QFile::copy(QStandardPaths::findExecutable(u"sleep"_s), game));
-    QProcess process;
-    process.start(game, {u"30"_s});
-    QVERIFY(process.waitForStarted());
-
-    m_window->setGameFinder(&GameProcess::running);
+    // The game among the running processes, as Proton starts it, beside a shell.
+    m_window->setGameCheck(
+        GameCheck(FakeProcessList::of({{1, {u"/usr/bin/bash"_s}, u"bash"_s, u"/usr/bin/bash"_s},
+                                       {4242,
+                                        {u"Z:\\games\\Mass Effect\\Binaries\\MassEffect.exe"_s, u"-nomoviestartup"_s},
+                                        u"MassEffect.exe"_s,
+                                        {}}})));
     ModalWatcher watcher;
     watcher.answer = answer;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -571,12 +568,10 @@ void TestWorkingOnProfile::gameRunningAsksBeforeSave()
             defaultButton = box->standardButton(box->defaultButton());
     });
     save();
-    process.kill();
-    process.waitForFinished();
 
     QCOMPARE(watcher.messages.size(), 1);
     QVERIFY2(watcher.messages[0].startsWith(u"The game is running"_s), qPrintable(watcher.messages[0]));
-    QVERIFY(watcher.messages[0].contains(u"MassEffect.exe"_s));
+    QVERIFY(watcher.messages[0].contains(u"4242: Z:\\games\\Mass Effect\\Binaries\\MassEffect.exe"_s));
     if (defaultButton != QMessageBox::NoButton)
         QCOMPARE(defaultButton, QMessageBox::Cancel);
     QCOMPARE(TempProfile::readFile(m_path), saved ? savedBytes(edited(builder, Edit::TickRow)) : builder.build());

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#ifdef Q_OS_WIN
 #include <windows.h>
 
 namespace {
@@ -16,11 +15,9 @@ bool runsUnderWine()
 }
 
 } // namespace
-#endif
 
 void useFreeTypeUnderWine()
 {
-#ifdef Q_OS_WIN
     if (!runsUnderWine())
         return;
     // A platform chosen with options of its own is the user's choice; `-platform` on the command
@@ -28,5 +25,4 @@ void useFreeTypeUnderWine()
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "windows")
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
-#endif
 }

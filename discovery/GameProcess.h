@@ -1,5 +1,7 @@
 #pragma once
 
+#include "discovery/ProcessList.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -14,16 +16,17 @@ public:
     {
         qint64 pid = 0;
         QString command;
+
+        // "<pid>: <command>", as both programs name the process.
+        QString description() const;
     };
 
     static QString executableName() { return QStringLiteral("MassEffect.exe"); }
 
-    // Every game process running now. Empty also when the process list cannot be read.
-    static QList<Found> running();
-#ifndef Q_OS_WIN
-    // The same over a /proc-style folder: "<pid>/cmdline", "<pid>/comm" and "<pid>/exe".
-    static QList<Found> runningIn(const QString& procRoot);
-#endif
+    // Every game process in `list`.
+    static QList<Found> running(const ProcessList& list);
+    // Why `process` is the game; empty when it is not.
+    static QString gameCommand(const RunningProcess& process);
 
     // Whether the program of a command line is the game. Under Wine and Proton the command line
     // shows the Windows path ("Z:\...\MassEffect.exe"), sometimes quoted and followed by the

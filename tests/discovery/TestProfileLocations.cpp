@@ -1,12 +1,11 @@
-#include "profile/ProfileLocations.h"
+#include "discovery/ProfileLocations.h"
+#include "discovery/SteamLibraryFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <ctime>
 
 #ifndef Q_OS_WIN
 #include <pwd.h>
@@ -101,15 +100,13 @@ private:
     QTemporaryDir m_dir{QDir::tempPath() + u"/pl-XXXXXX"_s};
 };
 
-// The processor time a search may take on a hostile libraryfolders.vdf, counted for this process
-// alone. 20,000 libraries cost 20,000 looks at the disk, about 60 ms on an idle machine and twice
-// that beside a build; the search that compared every library with every other took 3 s.
-// Sanitizers slow everything down.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 SearchLimitMs = 2000;
-#else
-constexpr qint64 SearchLimitMs = 500;
-#endif
+QStringList pathsOf(const QList<FoundProfile>& found)
+{
+    QStringList paths;
+    for (const FoundProfile& profile : found)
+        paths.append(profile.path);
+    return paths;
+}
 
 } // namespace
 
@@ -188,8 +185,51 @@ private slots:
         QStringList expectedPaths;
         for (const QString& relative : expected)
             expectedPaths.append(QDir::toNativeSeparators(fake.path(relative)));
-        QCOMPARE(ProfileLocations::profiles(environment), expectedPaths);
-        QCOMPARE(ProfileLocations::defaultProfile(environment), expectedPaths.value(0));
+        const ProfileLocations::Search search(environment);
+        QCOMPARE(pathsOf(search.profiles()), expectedPaths);
+        QCOMPARE(search.defaultProfile(), expectedPaths.value(0));
+    }
+
+    // Each profile found says where it lies: the documents folder, the Steam library whose Proton
+    // prefix holds it, or the Wine prefix, named whole also where its own path looks like a prefix.
+    void placesOfProfiles_data()
+    {
+        QTest::addColumn<QString>("winePrefix");
+        QTest::addColumn<QStringList>("labels"); // "@ROOT@" for the fake root
+
+        QTest::newRow("every place")
+            << QString()
+            << QStringList{
+                   u"Documents"_s, u"Steam library @ROOT@/home/deck/.local/share/Steam, Proton prefix 17460"_s,
+                   u"Steam library @ROOT@/run/media/mmcblk0p1, Proton prefix 17460"_s,
+                   u"Steam library @ROOT@/home/deck/.var/app/com.valvesoftware.Steam/data/Steam, Proton prefix 17460"_s,
+                   u"Wine prefix @ROOT@/home/deck/.wine"_s};
+        QTest::newRow("prefix inside a prefix")
+            << u"g/drive_c/users/x/me1"_s
+            << QStringList{
+                   u"Documents"_s, u"Steam library @ROOT@/home/deck/.local/share/Steam, Proton prefix 17460"_s,
+                   u"Steam library @ROOT@/run/media/mmcblk0p1, Proton prefix 17460"_s,
+                   u"Steam library @ROOT@/home/deck/.var/app/com.valvesoftware.Steam/data/Steam, Proton prefix 17460"_s,
+                   u"Wine prefix @ROOT@/g/drive_c/users/x/me1"_s};
+    }
+
+    void placesOfProfiles()
+    {
+        QFETCH(QString, winePrefix);
+        QFETCH(QStringList, labels);
+
+        FakeHome fake;
+        const QString wine = (winePrefix.isEmpty() ? u"~/.wine"_s : winePrefix) + u"/drive_c/users/deck/Documents/"_s;
+        for (const QString& profile :
+             {u"~/Documents/"_s + Save, proton(NativeSteam), proton(SdCard), proton(FlatpakSteam), wine + Save})
+            fake.write(profile);
+        fake.write(NativeSteam + u"/steamapps/libraryfolders.vdf"_s, TwoLibraries);
+
+        QStringList found;
+        for (const FoundProfile& profile : ProfileLocations::Search(fake.environment(winePrefix)).profiles())
+            found.append(QDir::fromNativeSeparators(profile.label()));
+        labels.replaceInStrings(u"@ROOT@"_s, fake.root());
+        QCOMPARE(found, labels);
     }
 
     // Each file once crashed the search or held up the start for seconds.
@@ -224,7 +264,7 @@ private slots:
     void hostileLibraryFolders()
     {
 #ifndef Q_OS_LINUX
-        QSKIP("Steam libraries are searched on Linux only; the timings are for Linux file systems");
+        QSKIP("Steam libraries are searched on Linux only");
 #endif
         QFETCH(QByteArray, vdf);
         QFETCH(qint64, size);
@@ -239,24 +279,22 @@ private slots:
         if (size > 0)
             QVERIFY(QFile::resize(fake.path(vdfPath), size));
         else
-            QVERIFY(QFileInfo(fake.path(vdfPath)).size() <= ProfileLocations::MaxLibraryFoldersSize);
+            QVERIFY(QFileInfo(fake.path(vdfPath)).size() <= SteamLibraryFolders::MaxFileSize);
         for (int i = 0; i < libraries; ++i)
             QVERIFY(QDir().mkpath(fake.path(u"l/"_s + QString::number(i))));
         for (const QString& profile : profiles)
             fake.write(profile);
 
-        // The timed search sees the folders as a start-up would, not just after they were made.
-        ProfileLocations::Search(fake.environment()).profiles();
-        const std::clock_t start = std::clock();
         const ProfileLocations::Search search(fake.environment());
-        const QStringList found = search.profiles();
-        const qint64 elapsed = qint64(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
-
         QStringList expectedPaths;
         for (const QString& relative : expected)
             expectedPaths.append(fake.path(relative));
-        QCOMPARE(found, expectedPaths);
-        QVERIFY2(elapsed < SearchLimitMs, qPrintable(u"%1 ms"_s.arg(elapsed)));
+        QCOMPARE(pathsOf(search.profiles()), expectedPaths);
+        // One look at the disk per library named, besides the Steam roots and the Wine prefix, and
+        // no more of a library list read than its largest size and a byte.
+        const ProfileLocations::Search::Work& work = search.work();
+        QVERIFY2(work.folderLooks <= libraries + 8, qPrintable(QString::number(work.folderLooks)));
+        QVERIFY2(work.bytesRead <= SteamLibraryFolders::MaxFileSize + 1, qPrintable(QString::number(work.bytesRead)));
         if (note) {
             QCOMPARE(search.notes().size(), 1);
             QVERIFY(search.notes().first().contains(fake.path(vdfPath)));
@@ -272,14 +310,14 @@ private slots:
         QDir().mkpath(fake.path(proton(FlatpakSteam, u"My Documents"_s)).section(u'/', 0, -2));
         const Environment environment = fake.environment();
 
-        const QStringList folders = ProfileLocations::saveFolders(environment);
+        const QStringList folders = ProfileLocations::Search(environment).saveFolders();
         QCOMPARE(folders.value(0), QDir::toNativeSeparators(fake.path(u"~/Documents/BioWare/Mass Effect/Save"_s)));
-        QCOMPARE(ProfileLocations::openDialogFolder(environment),
+        QCOMPARE(ProfileLocations::Search(environment).openDialogFolder(),
                  QDir::toNativeSeparators(fake.path(proton(FlatpakSteam, u"My Documents"_s)).section(u'/', 0, -2)));
-        QVERIFY(ProfileLocations::defaultProfile(environment).isEmpty());
+        QVERIFY(ProfileLocations::Search(environment).defaultProfile().isEmpty());
 
         QDir().mkpath(folders.value(0));
-        QCOMPARE(ProfileLocations::openDialogFolder(environment), folders.value(0));
+        QCOMPARE(ProfileLocations::Search(environment).openDialogFolder(), folders.value(0));
     }
 
 #ifndef Q_OS_WIN
@@ -303,10 +341,10 @@ private slots:
         Environment environment;
         environment.documents = u"C:\\Users\\Deck\\Documents"_s;
         environment.platform = Environment::Platform::Windows;
-        QCOMPARE(ProfileLocations::saveFolders(environment),
+        QCOMPARE(ProfileLocations::Search(environment).saveFolders(),
                  QStringList{QDir::toNativeSeparators(u"C:/Users/Deck/Documents/BioWare/Mass Effect/Save"_s)});
         environment.documents.clear();
-        QVERIFY(ProfileLocations::saveFolders(environment).isEmpty());
+        QVERIFY(ProfileLocations::Search(environment).saveFolders().isEmpty());
     }
 
     void libraryPaths_data()
@@ -338,7 +376,7 @@ private slots:
     {
         QFETCH(QByteArray, vdf);
         QFETCH(QStringList, expected);
-        QCOMPARE(ProfileLocations::steamLibraryPaths(vdf), expected);
+        QCOMPARE(SteamLibraryFolders::paths(vdf), expected);
     }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "discovery/FoundProfile.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,16 @@ struct Environment
 class Search
 {
 public:
+    // What the look cost: a libraryfolders.vdf may name thousands of libraries, or be a file of
+    // any size, and the search must stay within a look at the disk per library and a bounded read.
+    struct Work
+    {
+        // Folders looked up on the disk.
+        qsizetype folderLooks = 0;
+        // Bytes read from Steam's library lists.
+        qint64 bytesRead = 0;
+    };
+
     explicit Search(const Environment& environment);
 
     // The candidate save folders, in order of preference.
@@ -43,31 +55,24 @@ public:
     QString defaultProfile() const;
     // Where the Open dialog starts: the first candidate folder that exists; empty if none does.
     QString openDialogFolder() const;
-    // Every profile in the candidate folders, the default first.
-    QStringList profiles() const;
+    // Every profile in the candidate folders with the place it lies in, the default first.
+    QList<FoundProfile> profiles() const;
 
     // What the search passed over and why, one line each, for the programs to print.
     const QStringList& notes() const { return m_notes; }
+    const Work& work() const { return m_work; }
+
+    // A save folder and the place it lies in; the place's path is left empty.
+    struct Candidate
+    {
+        QString folder;
+        FoundProfile place;
+    };
 
 private:
     QStringList m_notes;
-    QStringList m_folders;
+    QList<Candidate> m_folders;
+    Work m_work;
 };
-
-// One-off searches of the running system, or of `environment`.
-QStringList saveFolders();
-QStringList saveFolders(const Environment& environment);
-QString defaultProfile();
-QString defaultProfile(const Environment& environment);
-QString openDialogFolder();
-QString openDialogFolder(const Environment& environment);
-QStringList profiles(const Environment& environment);
-
-// A libraryfolders.vdf larger than this is no file Steam wrote; it is passed over unread.
-constexpr qint64 MaxLibraryFoldersSize = 1024 * 1024;
-
-// The library folders named by the "path" entries of a Steam libraryfolders.vdf text, in file
-// order. A damaged text names none.
-QStringList steamLibraryPaths(const QByteArray& vdf);
 
 } // namespace ProfileLocations

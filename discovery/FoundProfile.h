@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// A profile the lookup found, with the place it was found in: the documents folder, the game's
+// A profile the search found, with the place it was found in: the documents folder, the game's
 // Proton prefix in a Steam library, or a Wine prefix.
 struct FoundProfile
 {
@@ -15,10 +15,6 @@ struct FoundProfile
 
     // "Documents", "Steam library <library>, Proton prefix 17460" or "Wine prefix <prefix>".
     QString label() const;
-
-    // The place of a profile path as the lookup builds them: a prefix's save folder lies below
-    // "drive_c/users", the Proton prefix of the game below "steamapps/compatdata/17460/pfx".
-    static FoundProfile at(const QString& path);
 
     bool operator==(const FoundProfile&) const = default;
 };

@@ -1,16 +1,11 @@
 #include "ui/VersionResource.h"
 
-#include "BuildInfo.h"
-
-#ifdef Q_OS_WIN
 #include <QList>
 #include <windows.h>
-#endif
 
 VersionResource VersionResource::ofProgram()
 {
     VersionResource result;
-#ifdef Q_OS_WIN
     wchar_t path[MAX_PATH * 8];
     const DWORD length = ::GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
     if (length == 0 || length >= std::size(path))
@@ -38,11 +33,5 @@ VersionResource VersionResource::ofProgram()
             static_cast<int>(HIWORD(fixed->dwFileVersionLS)), static_cast<int>(LOWORD(fixed->dwFileVersionLS))};
         result.hasVersion = true;
     }
-#else
-    result.found = true;
-    result.copyright = QString::fromUtf8(ORVANE_COPYRIGHT);
-    result.version = {ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR, ORVANE_VERSION_PATCH, ORVANE_VERSION_TWEAK};
-    result.hasVersion = true;
-#endif
     return result;
 }

@@ -1,4 +1,6 @@
-#include "profile/GameProcess.h"
+#include "discovery/GameCheck.h"
+#include "discovery/GameProcess.h"
+#include "support/FakeProcessList.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +11,13 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include "discovery/posix/ProcFolderList.h"
 #endif
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(RunningProcess)
 
 namespace {
 
@@ -94,14 +100,44 @@ private slots:
         // No process folder: not a number.
         process(u"self"_s, QByteArray("MassEffect.exe\0", 15), "MassEffect.exe");
 
-        QList<qint64> found = pids(GameProcess::runningIn(proc.path()));
+        QList<qint64> found = pids(GameProcess::running(ProcFolderList(proc.path())));
         std::sort(found.begin(), found.end());
         QCOMPARE(found, (QList<qint64>{100, 102, 103, 104}));
-        QCOMPARE(GameProcess::runningIn(proc.filePath(u"missing"_s)).size(), 0);
+        QCOMPARE(GameProcess::running(ProcFolderList(proc.filePath(u"missing"_s))).size(), 0);
 #endif
     }
 
-    // Real processes standing in for the game, found in the system's process list while they run.
+    // What both programs are told: the first game process, none without the game or without a
+    // list, whatever else runs.
+    void gameCheck_data()
+    {
+        QTest::addColumn<QList<RunningProcess>>("processes");
+        QTest::addColumn<QString>("expected"); // the description of the process found; empty for none
+
+        const RunningProcess shell{7, {u"/usr/bin/bash"_s}, u"bash"_s, u"/usr/bin/bash"_s};
+        // Toolhelp names each process by its executable's file name alone.
+        const RunningProcess toolhelpGame{4242, {}, u"MASSEFFECT.EXE"_s, {}};
+        const RunningProcess protonGame{
+            99, {u"Z:\\games\\MassEffect.exe"_s, u"-nomoviestartup"_s}, u"MassEffect.exe"_s, {}};
+        QTest::newRow("no processes") << QList<RunningProcess>{} << QString();
+        QTest::newRow("no game") << QList<RunningProcess>{shell} << QString();
+        QTest::newRow("named by Toolhelp") << QList<RunningProcess>{shell, toolhelpGame} << u"4242: MASSEFFECT.EXE"_s;
+        QTest::newRow("the first of two")
+            << QList<RunningProcess>{protonGame, toolhelpGame} << u"99: Z:\\games\\MassEffect.exe"_s;
+    }
+
+    void gameCheck()
+    {
+        QFETCH(QList<RunningProcess>, processes);
+        QFETCH(QString, expected);
+        const std::optional<GameProcess::Found> game = GameCheck(FakeProcessList::of(processes)).runningGame();
+        QCOMPARE(game ? game->description() : QString(), expected);
+        QVERIFY(!GameCheck(nullptr).runningGame());
+    }
+
+    // A real process standing in for the game, found in the system's process list while it runs.
+    // Elsewhere the system's list is the /proc folder, which the scan above covers and the tool's
+    // suite reads through the built tool.
     void findsStandIn_data()
     {
         QTest::addColumn<QString>("program");
@@ -112,11 +148,7 @@ private slots:
         QTest::newRow("a copy named MassEffect.exe")
             << QString::fromUtf8(ORVANE_HOLD_FILE) << QStringList{u"@FILE"_s, u"read"_s} << true;
 #else
-        QTest::newRow("a link named MassEffect.exe")
-            << QStandardPaths::findExecutable(u"sleep"_s) << QStringList{u"30"_s} << true;
-        QTest::newRow("a Windows path as its command")
-            << u"bash"_s << QStringList{u"-c"_s, u"exec -a 'Z:\\games\\Mass Effect\\MassEffect.exe' sleep 30"_s}
-            << false;
+        QSKIP("no test reads the system's /proc: a stand-in of another suite would show in it");
 #endif
     }
 
@@ -149,11 +181,12 @@ private slots:
         standIn.start(program, arguments);
         QVERIFY(standIn.waitForStarted());
         // The shell's exec may not have happened yet.
-        QTRY_VERIFY(pids(GameProcess::running()).contains(standIn.processId()));
+        const std::shared_ptr<const ProcessList> system = ProcessList::system();
+        QTRY_VERIFY(pids(GameProcess::running(*system)).contains(standIn.processId()));
 
         standIn.kill();
         QVERIFY(standIn.waitForFinished());
-        QVERIFY(!pids(GameProcess::running()).contains(standIn.processId()));
+        QVERIFY(!pids(GameProcess::running(*system)).contains(standIn.processId()));
     }
 };
 

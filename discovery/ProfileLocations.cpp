@@ -1,0 +1,212 @@
+#include "discovery/ProfileLocations.h"
+
+#include "discovery/GameFolders.h"
+#include "discovery/PlatformFolders.h"
+#include "discovery/SteamLibraryFolders.h"
+#include "profile/NativePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ProfileLocations {
+
+namespace {
+
+const QStringList DocumentsNames{u"Documents"_s, u"My Documents"_s};
+
+using Place = FoundProfile::Place;
+
+// Collects the candidate folders, each once in the order first given, and counts the looks at
+// the disk it takes to find them.
+class FolderWalk
+{
+public:
+    using Candidate = Search::Candidate;
+
+    FolderWalk(QStringList& notes, Search::Work& work) : m_notes(notes), m_work(work) {}
+
+    void append(const QString& folder, Place place, const QString& where = {})
+    {
+        if (folder.isEmpty() || m_seen.contains(folder))
+            return;
+        m_seen.insert(folder);
+        m_candidates.append({folder, FoundProfile{{}, place, where}});
+    }
+
+    // The save folders inside a Windows user folder of a Proton or Wine prefix.
+    void appendUserFolders(const QString& userFolder, Place place, const QString& where)
+    {
+        for (const QString& documents : DocumentsNames)
+            append(userFolder + u'/' + documents + u'/' + GameFolders::saveSubfolder(), place, where);
+    }
+
+    QString folderIdentity(const QString& path)
+    {
+        ++m_work.folderLooks;
+        return PlatformFolders::folderIdentity(path);
+    }
+
+    QString existingFolder(const QString& path)
+    {
+        return folderIdentity(path).isEmpty() ? QString() : PlatformFolders::realFolder(path);
+    }
+
+    // Reads a libraryfolders.vdf; a file that is missing or cannot be read names no library. A
+    // file larger than a Steam library list can be is passed over with a note, so that a damaged
+    // or planted file cannot hold up the start.
+    QByteArray readLibraryFolders(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        // One byte more than the limit tells a file over it from one that just fits.
+        QByteArray text = file.read(SteamLibraryFolders::MaxFileSize + 1);
+        m_work.bytesRead += text.size();
+        if (text.size() > SteamLibraryFolders::MaxFileSize) {
+            m_notes.append(u"%1 is larger than %2 KiB and was not searched for Steam libraries."_s.arg(
+                QDir::toNativeSeparators(path), QString::number(SteamLibraryFolders::MaxFileSize / 1024)));
+            return {};
+        }
+        return text;
+    }
+
+    const QList<Candidate>& candidates() const { return m_candidates; }
+
+private:
+    QStringList& m_notes;
+    Search::Work& m_work;
+    QList<Candidate> m_candidates;
+    QSet<QString> m_seen;
+};
+
+// The Windows user folder of the game's Proton prefix inside a Steam library.
+QString protonUserFolder(const QString& library)
+{
+    return library + u'/' + GameFolders::protonPrefix() + u"/drive_c/users/steamuser"_s;
+}
+
+// The game's Proton user folder in every Steam library that has one: the Steam roots that exist,
+// then the libraries each lists. A library without the game's prefix cannot hold its save, so it
+// costs one look at the disk however many libraries a file lists.
+void appendProtonFolders(FolderWalk& walk, const QString& home)
+{
+    const QStringList roots{home + u"/.steam/steam"_s, home + u"/.local/share/Steam"_s,
+                            home + u"/.var/app/com.valvesoftware.Steam/data/Steam"_s};
+    QSet<QString> named;
+    // A prefix reached through a link, or through two spellings of a path, counts once.
+    QSet<QString> seen;
+    const auto add = [&](const QString& library) {
+        if (named.contains(library))
+            return;
+        named.insert(library);
+        const QString userFolder = protonUserFolder(library);
+        const QString identity = walk.folderIdentity(userFolder);
+        if (!identity.isEmpty() && !seen.contains(identity)) {
+            seen.insert(identity);
+            walk.appendUserFolders(userFolder, Place::SteamPrefix, library);
+        }
+    };
+    for (const QString& root : roots) {
+        const QString rootFolder = walk.existingFolder(root);
+        if (rootFolder.isEmpty())
+            continue;
+        add(rootFolder);
+        const QByteArray vdf = walk.readLibraryFolders(rootFolder + u"/steamapps/libraryfolders.vdf"_s);
+        for (const QString& library : SteamLibraryFolders::paths(vdf)) {
+            if (QDir::isAbsolutePath(library))
+                add(library);
+        }
+    }
+}
+
+void walkFolders(FolderWalk& walk, const Environment& environment)
+{
+    if (!environment.documents.isEmpty()) {
+        QString documents = environment.documents;
+        if (environment.platform == Environment::Platform::Windows)
+            documents.replace(u'\\', u'/');
+        walk.append(QDir::cleanPath(documents + u'/' + GameFolders::saveSubfolder()), Place::Documents);
+    }
+    if (environment.platform != Environment::Platform::Linux || environment.home.isEmpty())
+        return;
+
+    appendProtonFolders(walk, environment.home);
+
+    const QString prefix =
+        walk.existingFolder(environment.winePrefix.isEmpty() ? environment.home + u"/.wine"_s : environment.winePrefix);
+    if (!prefix.isEmpty() && !environment.userName.isEmpty())
+        walk.appendUserFolders(prefix + u"/drive_c/users/"_s + environment.userName, Place::WinePrefix, prefix);
+}
+
+QString profileIn(const QString& folder)
+{
+    const QString path = folder + u'/' + profileFileName();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+Environment Environment::current()
+{
+    Environment environment = PlatformFolders::systemFolders();
+    environment.winePrefix = NativePath::fromBytes(qgetenv("WINEPREFIX"));
+    environment.userName = qEnvironmentVariable("USER");
+    if (environment.userName.isEmpty())
+        environment.userName = qEnvironmentVariable("LOGNAME");
+    if (environment.userName.isEmpty())
+        environment.userName = QFileInfo(environment.home).fileName();
+    return environment;
+}
+
+Search::Search(const Environment& environment)
+{
+    FolderWalk walk(m_notes, m_work);
+    walkFolders(walk, environment);
+    m_folders = walk.candidates();
+}
+
+QStringList Search::saveFolders() const
+{
+    QStringList result;
+    for (const Candidate& candidate : m_folders)
+        result.append(QDir::toNativeSeparators(candidate.folder));
+    return result;
+}
+
+QString Search::defaultProfile() const
+{
+    for (const Candidate& candidate : m_folders) {
+        if (const QString path = profileIn(candidate.folder); !path.isEmpty())
+            return QDir::toNativeSeparators(path);
+    }
+    return {};
+}
+
+QString Search::openDialogFolder() const
+{
+    for (const Candidate& candidate : m_folders) {
+        if (QFileInfo(candidate.folder).isDir())
+            return QDir::toNativeSeparators(candidate.folder);
+    }
+    return {};
+}
+
+QList<FoundProfile> Search::profiles() const
+{
+    QList<FoundProfile> result;
+    for (const Candidate& candidate : m_folders) {
+        if (const QString path = profileIn(candidate.folder); !path.isEmpty()) {
+            FoundProfile found = candidate.place;
+            found.path = QDir::toNativeSeparators(path);
+            found.where = QDir::toNativeSeparators(found.where);
+            result.append(found);
+        }
+    }
+    return result;
+}
+
+} // namespace ProfileLocations

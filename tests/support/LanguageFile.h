@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The texts of a language file in resources/, read apart from the program's language pack: a
+// test that checks a message the program shows states what the file says, not what the program's
+// own lookup returns.
+namespace LanguageFile {
+
+// The value of `key` in resources/<language>.ini, as the file spells it; a null string when the
+// file or the key is missing.
+QString text(const QString& language, const QString& key);
+
+} // namespace LanguageFile
