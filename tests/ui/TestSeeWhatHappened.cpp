@@ -84,7 +84,7 @@ void TestSeeWhatHappened::open(const ProfileBuilder& builder, const QString& lan
 {
     const QString path = m_home->putProfile(builder.build());
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, path);
-    m_window->setGameFinder({});
+    m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
