@@ -95,8 +95,7 @@ TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& st
 {
     m_ui->setupUi(this);
     setUpControls();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitToScreen();
     ErrorReport::runGuarded(this, [&] { FormCreate(startPath); });
 }
 
@@ -218,7 +217,8 @@ void TOrvaneForm::setUpWorkingOnProfile()
     // The list and the panel keep the form's size; the change list and the status bar come on
     // top. In debug mode the raw grid needs the room, and its own rows show every value.
     m_ui->dChanges->setVisible(!m_debugMode);
-    resize(std::max(width() + (m_debugMode ? 0 : m_ui->dChanges->sizeHint().width()), minimumSizeHint().width()),
+    resize(std::max({width() + (m_debugMode ? 0 : m_ui->dChanges->sizeHint().width()), minimumSizeHint().width(),
+                     m_debugMode ? sizeHint().width() : 0}),
            height() + statusBar()->sizeHint().height());
     m_history->restart();
     showHint();
@@ -654,6 +654,31 @@ void TOrvaneForm::eFilterChange(const QString& text)
         m_ui->eFilter->setClearButtonEnabled(true);
     ErrorReport::runGuarded(this, [&] { m_list->setFilterText(text); });
     m_bulk->retranslate();
+}
+
+void TOrvaneForm::fitToScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The frame is known once the window is shown; before that the size alone is bounded.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    const QRect available = screen->availableGeometry();
+    resize(size().boundedTo(available.marginsRemoved(frame).size()).expandedTo(minimumSize()));
+    // A window's position is its frame's.
+    QRect placed(QPoint(), size().grownBy(frame));
+    placed.moveCenter(available.center());
+    move(placed.topLeft());
+}
+
+void TOrvaneForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
 }
 
 void TOrvaneForm::setUpKeyboard()

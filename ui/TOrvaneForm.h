@@ -81,6 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The detail controls with the columns they show.
@@ -116,6 +117,8 @@ private:
     void eFilterChange(const QString& text);
     // Ctrl+F, the filter's keys, the order of Tab and the focus at start.
     void setUpKeyboard();
+    // Bounds the window to the screen's available area and centres it there, frame included.
+    void fitToScreen();
     // Esc clears the filter and goes back to the list, Down and Enter go into it.
     bool filterKey(const QKeyEvent& key);
     void bFixClick();
@@ -150,6 +153,7 @@ private:
     AchievementList* m_list = nullptr;
     CounterField* m_counterField = nullptr;
     BulkActions* m_bulk = nullptr;
+    bool m_fitted = false;
     EditHistory* m_history = nullptr;
     std::unique_ptr<ProfileStatusBar> m_status;
     QFileDialog* m_openDialog = nullptr;

@@ -688,7 +688,10 @@ void TestMainWindow::debugGridEditsAreSaved()
     QCOMPARE(grid->model(), &m_window->table());
     QCOMPARE(rowCount(), 0);
     QCOMPARE(grid->model()->headerData(AchievementTable::cPos, Qt::Horizontal).toString(), u"dataOffset"_s);
-    QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+    // Given the room it asks for, the grid shows every column; the test's screen is narrower, so
+    // the window opened within it and the grid scrolls sideways there.
+    m_window->resize(m_window->sizeHint().width(), m_window->height());
+    QTRY_VERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
 
     // A value still being typed in a cell is saved.
     grid->setFocus();

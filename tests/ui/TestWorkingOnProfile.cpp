@@ -184,8 +184,9 @@ QStringList TestWorkingOnProfile::changeLines() const
 QString TestWorkingOnProfile::statusText() const
 {
     QStringList texts;
+    // The path field shortens its text to its room; its tooltip holds the whole path.
     for (const QLabel* label : m_window->statusBar()->findChildren<QLabel*>())
-        texts.append(label->text());
+        texts.append(label->objectName() == u"lStatusPath"_s ? label->toolTip() : label->text());
     return texts.join(u" | ");
 }
 
@@ -914,7 +915,9 @@ void TestWorkingOnProfile::debugGridShowsWholeTitles()
         const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
         QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title), qPrintable(title));
     }
-    QVERIFY(header->length() <= grid->viewport()->width());
+    // Given the room it asks for, which the test's narrow screen does not give at first.
+    m_window->resize(m_window->sizeHint().width(), m_window->height());
+    QTRY_VERIFY(header->length() <= grid->viewport()->width());
     // Rows one line high, also for the long texts.
     QVERIFY(grid->rowHeight(9) < 2 * grid->fontMetrics().height());
 }
