@@ -23,6 +23,7 @@
 #include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/FieldDelegate.h"
+#include "ui/widgets/WrappingDelegate.h"
 #include "ui_TOrvaneForm.h"
 
 #include <QAbstractItemView>
@@ -40,6 +41,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QListView>
+#include <QMenu>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QScreen>
@@ -79,6 +81,21 @@ ChangesDialog::Source preview(const SourceTransfer& transfer)
     source.error = transfer.result().errorString();
     source.changes = PendingChanges::describe(transfer.changes());
     return source;
+}
+
+// A Found profiles entry: the place's name and its path, shortened in the middle to half the
+// screen's width, with the whole path as its tooltip.
+QAction* addFoundEntry(QMenu& menu, const FoundProfile& profile)
+{
+    menu.setToolTipsVisible(true);
+    const QString label = profile.label() + u" \u2014 "_s;
+    const int room = menu.screen() ? menu.screen()->availableGeometry().width() / 2 : 640;
+    const QFontMetrics metrics(menu.font());
+    const QString path = QDir::toNativeSeparators(profile.path);
+    QAction* action = menu.addAction(
+        label + metrics.elidedText(path, Qt::ElideMiddle, std::max(room - metrics.horizontalAdvance(label), 0)));
+    action->setToolTip(path);
+    return action;
 }
 
 bool isWithin(const QObject* object, const QWidget* window)
@@ -210,6 +227,8 @@ void TOrvaneForm::setUpWorkingOnProfile()
     m_ui->eFilter->installEventFilter(this);
 
     m_status = std::make_unique<ProfileStatusBar>(*statusBar());
+    // A change line too long for the change list wraps.
+    m_ui->lbChanges->setItemDelegate(new WrappingDelegate(*m_ui->lbChanges));
     // A growing window widens the list too, so that long names (Russian ones) show whole.
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
@@ -731,7 +750,7 @@ void TOrvaneForm::miFoundShow()
         const QString open = QFileInfo(profilePath()).absoluteFilePath();
         for (const FoundProfile& profile : found) {
             const QString& path = profile.path;
-            QAction* action = m_ui->miFound->addAction(u"%1 \u2014 %2"_s.arg(profile.label(), path));
+            QAction* action = addFoundEntry(*m_ui->miFound, profile);
             action->setCheckable(true);
             action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
             connect(action, &QAction::triggered, this,

@@ -8,10 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -44,6 +46,7 @@ private slots:
     void bulkActionsOnShownRows_data();
     void bulkActionsOnShownRows();
     void severalSelectedRows();
+    void changeLinesWrap();
     void focusAtStartAndFilterKeys();
     void tabFollowsReadingOrder();
 
@@ -327,6 +330,25 @@ void TestSeeWhatHappened::severalSelectedRows()
     QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
     QTest::keyClick(list(), Qt::Key_Space);
     QCOMPARE(record(2).isSet, builder.flags[2] == 0 ? 1 : 0);
+}
+
+void TestSeeWhatHappened::changeLinesWrap()
+{
+    open(ProfileBuilder::typical(), u"Russian"_s);
+    child<QAction>("aCompleteAll")->trigger();
+    auto* changes = child<QListWidget>("lbChanges");
+    QVERIFY(changes->count() > 1);
+    m_window->resizeDocks({child<QDockWidget>("dChanges")}, {changes->fontMetrics().averageCharWidth() * 20},
+                          Qt::Horizontal);
+    QCoreApplication::processEvents();
+    bool wrapped = false;
+    for (int row = 0; row < changes->count(); ++row) {
+        const QRect shown = changes->visualItemRect(changes->item(row));
+        QVERIFY2(shown.right() <= changes->viewport()->width(), qPrintable(changes->item(row)->text()));
+        wrapped |= shown.height() >= 2 * changes->fontMetrics().height();
+    }
+    QVERIFY(wrapped);
+    QCOMPARE(changes->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestSeeWhatHappened::focusAtStartAndFilterKeys()

@@ -592,7 +592,10 @@ void TestWorkingOnProfile::foundProfilesOpenOne()
     emit menu->aboutToShow();
     QCOMPARE(menu->actions().size(), 1);
     QAction* entry = menu->actions().constFirst();
-    QCOMPARE(entry->text(), u"Documents \u2014 %1"_s.arg(QDir::toNativeSeparators(found)));
+    // The path may be shortened in the middle; the tooltip holds it whole.
+    QCOMPARE(entry->toolTip(), QDir::toNativeSeparators(found));
+    QVERIFY(entry->text().startsWith(u"Documents \u2014 "_s));
+    QVERIFY(menu->toolTipsVisible());
     QVERIFY(!entry->isChecked());
 
     entry->trigger();
