@@ -12,6 +12,7 @@
 #include "ui/BulkActions.h"
 #include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
+#include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
 #include "ui/ProfileStatusBar.h"
 #include "ui/ProgramIcon.h"
@@ -219,6 +220,7 @@ void TOrvaneForm::setUpWorkingOnProfile()
         m_table, *m_history, *m_list, *m_ui->clbList, {m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aCompleteAll},
         [this] { return commitBeforeAction(); }, this);
     setUpKeyboard();
+    setUpEmptyState();
     connect(m_ui->miFound, &QMenu::aboutToShow, this, &TOrvaneForm::miFoundShow);
     connect(m_ui->aRestore, &QAction::triggered, this, &TOrvaneForm::aRestoreExecute);
     connect(m_ui->aApply, &QAction::triggered, this, &TOrvaneForm::aApplyExecute);
@@ -270,11 +272,13 @@ void TOrvaneForm::FormCreate(const QString& startPath)
             qWarning().noquote() << note;
         profile = search.defaultProfile();
         m_openFolder = search.openDialogFolder();
+        m_empty->setSearched(search.saveFolders());
     }
     if (!profile.isEmpty())
         m_openFolder = QFileInfo(profile).absolutePath();
     if (!profile.isEmpty())
         LoadFile(profile);
+    showEmptyState();
     // Once shown: only then is the splitter laid out and its room known.
     QTimer::singleShot(0, this, [this] { ListWidth::fitListToNames(*m_ui->sMain, *m_ui->pList, *m_ui->clbList); });
 }
@@ -290,6 +294,7 @@ void TOrvaneForm::LoadFile(const QString& path)
     statusBar()->clearMessage();
     m_history->restart();
     aSaveFileUpdate();
+    showEmptyState();
 }
 
 void TOrvaneForm::postLoadRefresh()
@@ -352,6 +357,7 @@ void TOrvaneForm::retranslate()
     m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
     m_counterField->retranslate();
+    m_empty->retranslate();
 }
 
 void TOrvaneForm::LoadList()
@@ -698,6 +704,30 @@ void TOrvaneForm::showEvent(QShowEvent* event)
         m_fitted = true;
         fitToScreen();
     }
+}
+
+void TOrvaneForm::setUpEmptyState()
+{
+    m_empty = new EmptyState(centralWidget());
+    m_empty->setVisible(false);
+    m_ui->mainLayout->addWidget(m_empty);
+    connect(m_empty, &EmptyState::openRequested, this, &TOrvaneForm::aOpenFileExecute);
+    connect(m_empty, &EmptyState::demoRequested, this,
+            [this] { ErrorReport::runGuarded(this, [this] { LoadFile(EmptyState::demoProfile()); }); });
+}
+
+void TOrvaneForm::showEmptyState()
+{
+    // A load that fails after an earlier one leaves that one's rows, which stay in view.
+    const bool empty = m_table.recordCount() == 0 && m_list->rows().rowCount() == 0;
+    if (empty == m_empty->isVisibleTo(this))
+        return;
+    m_empty->setVisible(empty);
+    m_ui->sMain->setVisible(!empty);
+    if (empty)
+        m_empty->setFocus(Qt::OtherFocusReason);
+    else
+        (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))->setFocus();
 }
 
 void TOrvaneForm::setUpKeyboard()

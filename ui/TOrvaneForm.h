@@ -18,6 +18,7 @@ class AchievementList;
 class BulkActions;
 class CounterField;
 class EditHistory;
+class EmptyState;
 class ProfileStatusBar;
 class QDataWidgetMapper;
 class QFileDialog;
@@ -119,6 +120,9 @@ private:
     void setUpKeyboard();
     // Bounds the window to the screen's available area and centres it there, frame included.
     void fitToScreen();
+    // While no profile is open the window says where it looked and offers the ways on.
+    void setUpEmptyState();
+    void showEmptyState();
     // Esc clears the filter and goes back to the list, Down and Enter go into it.
     bool filterKey(const QKeyEvent& key);
     void bFixClick();
@@ -153,6 +157,7 @@ private:
     AchievementList* m_list = nullptr;
     CounterField* m_counterField = nullptr;
     BulkActions* m_bulk = nullptr;
+    EmptyState* m_empty = nullptr;
     bool m_fitted = false;
     EditHistory* m_history = nullptr;
     std::unique_ptr<ProfileStatusBar> m_status;

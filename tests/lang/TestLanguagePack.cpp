@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 278);
-    QCOMPARE(bytes.count('\r'), 278);
-    QCOMPARE(bytes.count('\n'), 278);
+    QCOMPARE(bytes.count("\r\n"), 279);
+    QCOMPARE(bytes.count('\r'), 279);
+    QCOMPARE(bytes.count('\n'), 279);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 279);
+    QCOMPARE(lines.size(), 280);
     QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -227,7 +227,7 @@ void TestLanguagePack::languageFileLayout()
           u"DUMP_BAD_NUMBER"_s}},
         {u"// Seeing what happened, by keyboard:"_s,
          {u"COUNTER_RANGE"_s, u"miCompleteAll"_s, u"miAchieveShown"_s, u"miUnachieveShown"_s, u"miCompleteShown"_s,
-          u"miAchieve"_s, u"miUnachieve"_s, u"miComplete"_s, u"EMPTY_LOOKED"_s, u"EMPTY_OPEN"_s}},
+          u"miAchieve"_s, u"miUnachieve"_s, u"miComplete"_s, u"EMPTY_LOOKED"_s, u"EMPTY_OPEN"_s, u"EMPTY_DEMO"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -409,7 +409,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 279);
+    QCOMPARE(LangStrings::instance().lines().size(), 280);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -1,18 +1,22 @@
 #include "ModalWatcher.h"
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
+#include "discovery/ProfileLocations.h"
 #include "support/ProfileBuilder.h"
 #include "ui/EditHistory.h"
+#include "ui/EmptyState.h"
 #include "ui/TOrvaneForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QtTest>
@@ -47,6 +51,7 @@ private slots:
     void bulkActionsOnShownRows();
     void severalSelectedRows();
     void changeLinesWrap();
+    void noProfileFound();
     void focusAtStartAndFilterKeys();
     void tabFollowsReadingOrder();
 
@@ -349,6 +354,43 @@ void TestSeeWhatHappened::changeLinesWrap()
     }
     QVERIFY(wrapped);
     QCOMPARE(changes->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestSeeWhatHappened::noProfileFound()
+{
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
+    m_window->setGameCheck(GameCheck(nullptr));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+
+    QVERIFY(child<QWidget>("pEmpty")->isVisible());
+    QVERIFY(!child<QWidget>("sMain")->isVisible());
+    const QString text = child<QLabel>("lEmpty")->text();
+    QVERIFY2(text.startsWith(u"No profile was found. These places were searched:"_s), qPrintable(text));
+    const ProfileLocations::Search search(ProfileLocations::Environment::current());
+    QVERIFY(!search.saveFolders().isEmpty());
+    for (const QString& folder : search.saveFolders())
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(folder));
+    QVERIFY(text.contains(QDir::toNativeSeparators(m_home->saveFolder())));
+    auto* openButton = child<QPushButton>("bEmptyOpen");
+    QCOMPARE(openButton->text(), u"&Open a profile..."_s);
+    QCOMPARE(QApplication::focusWidget(), openButton);
+    // The build's demo profile lies beside the test, as beside the editor it builds.
+    QCOMPARE(child<QPushButton>("bEmptyDemo")->isVisibleTo(m_window.get()), !EmptyState::demoProfile().isEmpty());
+
+    // Open's dialog loads the chosen profile, and the list takes the empty state's place.
+    const QString path = m_home->putProfile(ProfileBuilder::typical().build());
+    ModalWatcher watcher;
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    openButton->click();
+    QCOMPARE(m_window->profilePath(), path);
+    QVERIFY(!child<QWidget>("pEmpty")->isVisible());
+    QVERIFY(child<QWidget>("sMain")->isVisible());
+    QCOMPARE(m_window->focusWidget(), list());
 }
 
 void TestSeeWhatHappened::focusAtStartAndFilterKeys()
