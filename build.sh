@@ -7,7 +7,8 @@
 #                      line says whether that ran
 #   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60); fails if one fails
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
-#   ./build.sh screenshot  build, then picture the main window on the demo profile into docs/screenshot.png
+#   ./build.sh screenshot [WxH]  build, then picture the main window on the demo profile, filling a
+#                      screen of that size (1280x800, a Steam Deck's, unless given), into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 #   ./build.sh package Release build into build-package/, the Debian package, lintian, and a try in a
 #                      clean Debian 12 made by debootstrap (tools/package/)
@@ -78,12 +79,17 @@ names_profile() {
 }
 
 take_screenshot() {
-    local scratch status=0
+    local scratch status=0 size="${1:-1280x800}"
+    [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "A screenshot's size reads WIDTHxHEIGHT, such as 1280x800." >&2; return 1; }
     scratch="$(mktemp -d)"
     mkdir -p "$ROOT/docs"
+    # A screen of that size (a Steam Deck's by default), which the window fills.
+    printf '{"screens": [{"name": "screen", "x": 0, "y": 0, "width": %d, "height": %d, "dpr": 1}]}\n' \
+        "${size%x*}" "${size#*x}" >"$scratch/screen.json"
     # A home of its own, so that the picture shows the demo profile and nothing of the user's.
     # ORVANE_SCREENSHOT makes the editor save its window once drawn, then quit.
-    HOME="$scratch" QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
+    HOME="$scratch" QT_QPA_PLATFORM="offscreen:configfile=$scratch/screen.json" \
+        ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" ORVANE_SCREENSHOT_SIZE="$size" \
         "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" || status=$?
     rm -rf "$scratch"
     [ "$status" -eq 0 ] || { echo "The editor could not save the screenshot." >&2; return 1; }
@@ -172,7 +178,7 @@ run)
 screenshot)
     install_missing "${BUILD_PACKAGES[@]}"
     build_main
-    take_screenshot
+    take_screenshot "${1:-}"
     ;;
 bench)
     # Timings need an optimised build of their own; arguments go to Google Benchmark.
@@ -201,7 +207,7 @@ windows)
     exec "$ROOT/tools/windows/build-windows.sh"
     ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package|bundle|windows}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot [WxH]|bench|package|bundle|windows}" >&2
     exit 2
     ;;
 esac
