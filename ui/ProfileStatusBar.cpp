@@ -14,9 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <typename Label> Label* addField(QStatusBar& bar, const QString& name, int stretch = 0)
+QLabel* addField(QStatusBar& bar, const QString& name, QLabel* label, int stretch = 0)
 {
-    auto* label = new Label(&bar);
     label->setObjectName(name);
     bar.addPermanentWidget(label, stretch);
     return label;
@@ -36,8 +35,10 @@ int achievedCount(const AchievementTable& table)
 } // namespace
 
 ProfileStatusBar::ProfileStatusBar(QStatusBar& bar)
-    : m_bar(bar), m_path(addField<ElidedLabel>(bar, u"lStatusPath"_s, 1)),
-      m_achieved(addField<QLabel>(bar, u"lStatusAchieved"_s)), m_unsaved(addField<QLabel>(bar, u"lStatusUnsaved"_s))
+    // A path deep in a Proton prefix would otherwise widen the window past a scaled screen.
+    : m_bar(bar), m_path(addField(bar, u"lStatusPath"_s, new ElidedLabel(&bar), 1)),
+      m_achieved(addField(bar, u"lStatusAchieved"_s, new QLabel(&bar))),
+      m_unsaved(addField(bar, u"lStatusUnsaved"_s, new QLabel(&bar)))
 {
     QObject::connect(&bar, &QStatusBar::messageChanged, &bar, [this](const QString& message) {
         setFieldsVisible(message.isEmpty());
@@ -49,7 +50,7 @@ ProfileStatusBar::ProfileStatusBar(QStatusBar& bar)
 void ProfileStatusBar::show(const QString& path, const AchievementTable& table, qsizetype unsaved)
 {
     const bool open = table.recordCount() > 0;
-    m_path->setFullText(path.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    m_path->setText(path.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     m_achieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achievedCount(table)).arg(AchievementLimits::GameCount)
                              : QString());
     m_unsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(unsaved) : QString());
@@ -64,6 +65,6 @@ void ProfileStatusBar::showSaved(int changes, const QString& path, const QString
 
 void ProfileStatusBar::setFieldsVisible(bool visible)
 {
-    for (QLabel* field : {static_cast<QLabel*>(m_path), m_achieved, m_unsaved})
+    for (QLabel* field : {m_path, m_achieved, m_unsaved})
         field->setVisible(visible);
 }

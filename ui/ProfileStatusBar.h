@@ -3,7 +3,6 @@
 #include <QString>
 
 class AchievementTable;
-class ElidedLabel;
 class QLabel;
 class QStatusBar;
 
@@ -23,7 +22,7 @@ private:
     void setFieldsVisible(bool visible);
 
     QStatusBar& m_bar;
-    ElidedLabel* m_path;
+    QLabel* m_path;
     QLabel* m_achieved;
     QLabel* m_unsaved;
 };

@@ -19,6 +19,7 @@
 #include "ui/TAboutBoxForm.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
+#include "ui/list/CheckListAccessible.h"
 #include "ui/list/ListWidth.h"
 #include "ui/widgets/CounterField.h"
 #include "ui/widgets/CounterValidator.h"
@@ -154,6 +155,8 @@ void TOrvaneForm::setUpControls()
     // table's cursor and moves only when the table can.
     m_list = new AchievementList(
         m_table, *m_ui->clbList, [this](int id) { return clbListClick(id); }, this);
+    // A screen reader's toggle on a row ticks it as Space does.
+    CheckListAccessible::enable(m_ui->clbList);
 
     // A hint's icon keeps its row one line high.
     const int iconSide = m_ui->clbList->fontMetrics().height();
@@ -358,6 +361,19 @@ void TOrvaneForm::retranslate()
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
     m_counterField->retranslate();
     m_empty->retranslate();
+    setAccessibleNames();
+}
+
+void TOrvaneForm::setAccessibleNames()
+{
+    // The panel's fields are named by their labels (buddies); these controls have none.
+    m_ui->eFilter->setAccessibleName(GetString(u"Filter"));
+    m_ui->clbList->setAccessibleName(GetString(u"Achievements"));
+    m_ui->lbChanges->setAccessibleName(GetString(u"Changes"));
+    m_ui->cbLang->setAccessibleName(GetString(u"Language"));
+    // On Linux a screen reader names a combo box by its current item and the label tied to it.
+    m_ui->lLanguage->setText(GetString(u"Language") + u':');
+    statusBar()->setAccessibleName(GetString(u"Status"));
 }
 
 void TOrvaneForm::LoadList()
@@ -659,6 +675,9 @@ void TOrvaneForm::showWorkingState()
     const std::vector<PendingChanges::Change> changes = m_history->pendingChanges();
     m_ui->lbChanges->clear();
     m_ui->lbChanges->addItems(PendingChanges::describe(changes));
+    // A screen reader is told of the count; a list's new lines alone go unannounced.
+    m_ui->lbChanges->setAccessibleDescription(
+        m_table.recordCount() > 0 ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
 
     m_status->show(profilePath(), m_table, std::ssize(changes));
     if (!changes.empty())
@@ -745,12 +764,6 @@ void TOrvaneForm::setUpKeyboard()
     });
     addAction(find);
 
-    // Reading order: the filter above the list, the list, then the panel's fields top to bottom,
-    // the language at the bottom and the change list beside it all.
-    const QList<QWidget*> order = {m_ui->eFilter, list,         m_ui->dbeValue, m_ui->lAchieved,
-                                   m_ui->bFix,    m_ui->cbLang, m_ui->lbChanges};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
     // The list has the focus at start, as the program's first versions had it.
     list->setFocus(Qt::OtherFocusReason);
 }

@@ -90,6 +90,8 @@ private:
     void setUpControls();
     void FormCreate(const QString& startPath);
     void retranslate();
+    // The names a screen reader gives the controls that no label names, in the chosen language.
+    void setAccessibleNames();
     void postLoadRefresh();
     EditResult commitEdit();
     void scheduleExitCommit();
@@ -116,7 +118,7 @@ private:
     void aRestoreExecute();
     void aApplyExecute();
     void eFilterChange(const QString& text);
-    // Ctrl+F, the filter's keys, the order of Tab and the focus at start.
+    // Ctrl+F, the filter's keys and the focus at start.
     void setUpKeyboard();
     // Bounds the window to the screen's available area and centres it there, frame included.
     void fitToScreen();

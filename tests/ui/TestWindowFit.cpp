@@ -105,8 +105,8 @@ void TestWindowFit::opensInsideTheScreen()
     QVERIFY(m_window->minimumSizeHint().width() <= available.width());
     QVERIFY(m_window->minimumSizeHint().height() <= available.height());
     const auto* shown = m_window->statusBar()->findChild<QLabel*>(u"lStatusPath"_s);
-    QCOMPARE(shown->toolTip(), QDir::toNativeSeparators(path));
-    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
+    QCOMPARE(shown->text(), QDir::toNativeSeparators(path));
+    QVERIFY(shown->minimumSizeHint().width() < shown->fontMetrics().horizontalAdvance(shown->text()));
 }
 
 void TestWindowFit::minimumWidthIgnoresPathAndLanguage()

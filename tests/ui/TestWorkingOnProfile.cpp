@@ -184,9 +184,8 @@ QStringList TestWorkingOnProfile::changeLines() const
 QString TestWorkingOnProfile::statusText() const
 {
     QStringList texts;
-    // The path field shortens its text to its room; its tooltip holds the whole path.
     for (const QLabel* label : m_window->statusBar()->findChildren<QLabel*>())
-        texts.append(label->objectName() == u"lStatusPath"_s ? label->toolTip() : label->text());
+        texts.append(label->text());
     return texts.join(u" | ");
 }
 

@@ -1,47 +1,26 @@
 #include "ui/widgets/ElidedLabel.h"
 
-#include <QResizeEvent>
+#include <QPainter>
+#include <QStyle>
 
-namespace {
-
-// Room for the start and the end of a path around the ellipsis.
-constexpr int MinimumLetters = 8;
-
-} // namespace
-
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
-{
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextFormat(Qt::PlainText);
-}
-
-void ElidedLabel::setFullText(const QString& text)
-{
-    m_fullText = text;
-    setToolTip(text);
-    updateGeometry();
-    elide();
-}
+using namespace Qt::Literals::StringLiterals;
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {fontMetrics().averageCharWidth() * MinimumLetters, QLabel::minimumSizeHint().height()};
-}
-
-QSize ElidedLabel::sizeHint() const
-{
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(m_fullText) + margins.left() + margins.right() + 2 * margin(),
-            QLabel::sizeHint().height()};
+    return {fontMetrics().horizontalAdvance(u"\u2026/\u2026"_s) + margins.left() + margins.right(),
+            QLabel::minimumSizeHint().height()};
 }
 
-void ElidedLabel::resizeEvent(QResizeEvent* event)
+void ElidedLabel::paintEvent(QPaintEvent* /*event*/)
 {
-    QLabel::resizeEvent(event);
-    elide();
-}
-
-void ElidedLabel::elide()
-{
-    setText(fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, contentsRect().width() - 2 * margin()));
+    const QRect room = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+    // The whole text is a hover away only while it does not show.
+    const QString tip = shown == text() ? QString() : text();
+    if (toolTip() != tip)
+        setToolTip(tip);
+    QPainter painter(this);
+    style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
 }

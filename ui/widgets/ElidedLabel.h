@@ -2,26 +2,19 @@
 
 #include <QLabel>
 
-// A one-line label that shortens its text in the middle to the room it gets and shows the whole
-// text as its tooltip. Its minimum width is a few letters, so a long path never widens the window.
+// A one-line label that gives way when room is short: it asks only for a few letters, and shows its
+// text shortened in the middle, whole in its tooltip, where the text is wider than the label. A
+// screen reader reads the whole text. For long paths in the status bar, which would otherwise
+// widen the window past a small (or scaled) screen.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit ElidedLabel(QWidget* parent = nullptr);
-
-    void setFullText(const QString& text);
-    const QString& fullText() const { return m_fullText; }
+    using QLabel::QLabel;
 
     QSize minimumSizeHint() const override;
-    QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void elide();
-
-    QString m_fullText;
+    void paintEvent(QPaintEvent* event) override;
 };
