@@ -4,6 +4,7 @@
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementTable.h"
 #include "ui/EditHistory.h"
+#include "ui/ErrorReport.h"
 #include "ui/list/AchievementList.h"
 
 #include <QAction>
@@ -75,6 +76,11 @@ void BulkActions::runOnMenu(Kind kind)
 }
 
 void BulkActions::run(Kind kind, const QList<int>& ids)
+{
+    ErrorReport::runGuarded(m_view.window(), [&] { apply(kind, ids); });
+}
+
+void BulkActions::apply(Kind kind, const QList<int>& ids)
 {
     if (ids.isEmpty() || !m_commit())
         return;

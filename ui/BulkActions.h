@@ -35,6 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void apply(Kind kind, const QList<int>& ids);
     void runOnMenu(Kind kind);
     void showContextMenu(const QPoint& at);
 

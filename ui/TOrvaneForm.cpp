@@ -332,6 +332,7 @@ void TOrvaneForm::LoadLanguage()
     }
     // The names, requirements and rewards the filter matches are those of the new language.
     m_list->refilter();
+    m_bulk->retranslate();
     showWorkingState();
     showHint();
 }

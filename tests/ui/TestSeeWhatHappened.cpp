@@ -282,7 +282,13 @@ void TestSeeWhatHappened::bulkActionsOnShownRows()
         QCOMPARE(record(id).isSet, ids.contains(id) ? (achieved ? 1 : 0) : builder.flags[static_cast<size_t>(id)]);
     QCOMPARE(m_window->history().stack().count(), 1);
 
+    // In another language the filter matches other rows, and the menu counts those.
+    child<QComboBox>("cbLang")->setCurrentText(u"Russian"_s);
+    QVERIFY(list()->model()->rowCount() != count);
+    QVERIFY2(bulk->text().contains(u"(%1)"_s.arg(list()->model()->rowCount())), qPrintable(bulk->text()));
+
     // Without a filter the menu speaks of all again.
+    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
     filter()->clear();
     QVERIFY(!bulk->text().contains(u"shown"_s));
 }
