@@ -198,6 +198,8 @@ void TestSeeWhatHappened::currentFieldKeys()
     QCOMPARE(record(9).value, stored);
     // The change list and the count follow at once, with the focus still in the field.
     QCOMPARE(changeCount(), stored == 13 ? 0 : 1);
+    QCOMPARE(m_window->statusBar()->findChild<QLabel*>(u"lStatusUnsaved"_s)->text(),
+             u"%1 unsaved changes"_s.arg(stored == 13 ? 0 : 1));
     QCOMPARE(QApplication::focusWidget(), current());
     QCOMPARE(rangeShown(), range);
     if (range)
