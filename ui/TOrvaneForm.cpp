@@ -6,8 +6,6 @@
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
-#include "profile/ProfileCopies.h"
-#include "profile/ProfileWriter.h"
 #include "profile/SourceTransfer.h"
 #include "ui/BulkActions.h"
 #include "ui/ChangesDialog.h"
@@ -588,7 +586,11 @@ void TOrvaneForm::aSaveFileExecute()
         aSaveFileUpdate();
         if (!m_ui->aSaveFile->isEnabled() || !gameCheckPasses())
             return;
-        if (m_document.save() != SaveResult::Saved)
+        SaveResult result = m_document.save();
+        if (result == SaveResult::NeedsBackup &&
+            m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP")))
+            result = m_document.save(ProfileDocument::GoOn::WithoutBackup);
+        if (result != SaveResult::Saved)
             return;
         verifySaved(static_cast<int>(m_history->pendingChanges().size()));
         m_history->restart();
@@ -603,20 +605,14 @@ bool TOrvaneForm::gameCheckPasses()
 
 bool TOrvaneForm::verifySaved(int changes)
 {
-    QFile file(profilePath());
-    QStringList missing;
-    if (!file.open(QIODevice::ReadOnly))
-        missing.append(file.errorString());
-    else
-        missing = ProfileWriter::unwritten(m_table, file.readAll());
-    if (!missing.isEmpty()) {
+    if (const QStringList missing = m_document.unsavedValues(); !missing.isEmpty()) {
         const QString text =
             GetString(u"READBACK_FAILED").arg(QDir::toNativeSeparators(profilePath()), missing.join(u"; "));
         statusBar()->showMessage(text);
         ErrorReport::show(this, text);
         return false;
     }
-    m_status->showSaved(changes, profilePath(), ProfileWriter::backupPath(profilePath()));
+    m_status->showSaved(changes, profilePath(), m_document.backupPath());
     return true;
 }
 
@@ -832,8 +828,7 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
 void TOrvaneForm::aRestoreExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        takeFromSource(GetString(u"RESTORE_TITLE"),
-                       {ProfileWriter::backupPath(profilePath()), ProfileCopies::originalPath(profilePath())}, true);
+        takeFromSource(GetString(u"RESTORE_TITLE"), {m_document.backupPath(), m_document.originalPath()}, true);
     });
 }
 
