@@ -1,6 +1,7 @@
 #include "ui/ProfileStatusBar.h"
 
 #include "lang/LangStrings.h"
+#include "lang/LanguageFormat.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementTable.h"
 #include "ui/widgets/ElidedLabel.h"
@@ -51,15 +52,18 @@ void ProfileStatusBar::show(const QString& path, const AchievementTable& table, 
 {
     const bool open = table.recordCount() > 0;
     m_path->setText(path.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    m_achieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achievedCount(table)).arg(AchievementLimits::GameCount)
+    m_achieved->setText(open ? GetString(u"ACHIEVED_COUNT")
+                                   .arg(LanguageFormat::number(achievedCount(table)),
+                                        LanguageFormat::number(AchievementLimits::GameCount))
                              : QString());
-    m_unsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(unsaved) : QString());
+    m_unsaved->setText(open ? LanguageFormat::counted(u"UNSAVED", unsaved) : QString());
 }
 
 void ProfileStatusBar::showSaved(int changes, const QString& path, const QString& backup)
 {
     // The file names keep the line short; the folder is the path field's, and the tooltip has both.
-    m_bar.showMessage(GetString(u"SAVED").arg(changes).arg(QFileInfo(path).fileName(), QFileInfo(backup).fileName()));
+    m_bar.showMessage(LanguageFormat::counted(u"SAVED_CHANGES", changes)
+                          .arg(QFileInfo(path).fileName(), QFileInfo(backup).fileName()));
     m_bar.setToolTip(QDir::toNativeSeparators(path) + u'\n' + QDir::toNativeSeparators(backup));
 }
 

@@ -116,10 +116,10 @@ void TestSeeWhatHappened::saveLineFitsTheDefaultSize_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("line");
     QTest::newRow("English")
-        << u"English"_s << u"Saved 1 changes to Profile.MassEffectProfile; backup Profile.MassEffectProfile.backup"_s;
+        << u"English"_s << u"Saved 1 change to Profile.MassEffectProfile; backup Profile.MassEffectProfile.backup"_s;
     QTest::newRow("Russian")
         << u"Russian"_s
-        << u"Сохранено изменений: 1 в Profile.MassEffectProfile; резервная копия Profile.MassEffectProfile.backup"_s;
+        << u"Сохранено 1 изменение в Profile.MassEffectProfile; резервная копия Profile.MassEffectProfile.backup"_s;
 }
 
 void TestSeeWhatHappened::saveLineFitsTheDefaultSize()
@@ -199,7 +199,7 @@ void TestSeeWhatHappened::currentFieldKeys()
     // The change list and the count follow at once, with the focus still in the field.
     QCOMPARE(changeCount(), stored == 13 ? 0 : 1);
     QCOMPARE(m_window->statusBar()->findChild<QLabel*>(u"lStatusUnsaved"_s)->text(),
-             u"%1 unsaved changes"_s.arg(stored == 13 ? 0 : 1));
+             stored == 13 ? u"0 unsaved changes"_s : u"1 unsaved change"_s);
     QCOMPARE(QApplication::focusWidget(), current());
     QCOMPARE(rangeShown(), range);
     if (range)
