@@ -646,10 +646,11 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
         startFolder = dialog->directory().absolutePath();
         selected = dialog->selectedFiles().value(0);
         // The dialog selects the current profile again once its folder has loaded: type the name
-        // only after that, as the user would.
+        // only after that, as the user would. Under Wine on a busy machine the folder takes
+        // seconds; where it loaded before the spy, the wait only runs out.
         if (auto* folder = dialog->findChild<QFileSystemModel*>()) {
             QSignalSpy loaded(folder, &QFileSystemModel::directoryLoaded);
-            loaded.wait(300);
+            loaded.wait(5000);
         }
         dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();
