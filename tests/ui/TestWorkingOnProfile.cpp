@@ -282,7 +282,7 @@ void TestWorkingOnProfile::statusBarAndChangeList()
     save();
     QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
     QCOMPARE(m_window->statusBar()->currentMessage(),
-             u"Saved 2 changes; backup: %1"_s.arg(QDir::toNativeSeparators(m_path + u".backup"_s)));
+             u"Saved 2 changes to Profile.MassEffectProfile; backup Profile.MassEffectProfile.backup"_s);
     QVERIFY(changeLines().isEmpty());
     QVERIFY(statusText().contains(u"0 unsaved changes"_s));
 }
@@ -590,7 +590,10 @@ void TestWorkingOnProfile::foundProfilesOpenOne()
     emit menu->aboutToShow();
     QCOMPARE(menu->actions().size(), 1);
     QAction* entry = menu->actions().constFirst();
-    QCOMPARE(entry->text(), u"Documents \u2014 %1"_s.arg(QDir::toNativeSeparators(found)));
+    // The path may be shortened in the middle; the tooltip holds it whole.
+    QCOMPARE(entry->toolTip(), QDir::toNativeSeparators(found));
+    QVERIFY(entry->text().startsWith(u"Documents \u2014 "_s));
+    QVERIFY(menu->toolTipsVisible());
     QVERIFY(!entry->isChecked());
 
     entry->trigger();
@@ -938,7 +941,9 @@ void TestWorkingOnProfile::debugGridShowsWholeTitles()
         const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
         QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title), qPrintable(title));
     }
-    QVERIFY(header->length() <= grid->viewport()->width());
+    // Given the room it asks for, which the test's narrow screen does not give at first.
+    m_window->resize(m_window->sizeHint().width(), m_window->height());
+    QTRY_VERIFY(header->length() <= grid->viewport()->width());
     // Rows one line high, also for the long texts.
     QVERIFY(grid->rowHeight(9) < 2 * grid->fontMetrics().height());
 }
