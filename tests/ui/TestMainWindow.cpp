@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -645,12 +646,19 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
     watcher.onFileDialog = [&](QFileDialog* dialog) {
         startFolder = dialog->directory().absolutePath();
         selected = dialog->selectedFiles().value(0);
-        // The dialog selects the current profile again once its folder has loaded: type the name
-        // only after that, as the user would. Under Wine on a busy machine the folder takes
-        // seconds; where it loaded before the spy, the wait only runs out.
+        // The dialog selects the current profile again once its own folder has loaded (its
+        // parents load first): type the name only after that, as the user would. A folder that
+        // shows its files has loaded before.
         if (auto* folder = dialog->findChild<QFileSystemModel*>()) {
+            const QFileInfo shown(dialog->directory().absolutePath());
             QSignalSpy loaded(folder, &QFileSystemModel::directoryLoaded);
-            loaded.wait(5000);
+            const auto shownLoaded = [&] {
+                return std::any_of(loaded.begin(), loaded.end(),
+                                   [&](const QList<QVariant>& path) { return QFileInfo(path.at(0).toString()) == shown; });
+            };
+            if (folder->rowCount(folder->index(shown.absoluteFilePath())) == 0)
+                QTRY_VERIFY_WITH_TIMEOUT(shownLoaded(), 30000);
+            QCoreApplication::processEvents();
         }
         dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();

@@ -399,9 +399,10 @@ void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
     QTest::mouseClick(current, Qt::LeftButton);
     current->selectAll();
     QTest::keyClicks(current, u"88"_s);
-    // Leaving the field takes the text in; on Windows the focus moves with the next events.
-    list()->setFocus();
-    QTRY_COMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
+    // Enter takes the text in. Leaving the field would too, but on Windows a window that another
+    // suite's window has made inactive gets no focus events.
+    QTest::keyClick(current, Qt::Key_Return);
+    QCOMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
     QCOMPARE(m_window->history().stack().count(), 1);
 
     press(QKeySequence(Qt::CTRL | Qt::Key_Z));
