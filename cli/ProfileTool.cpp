@@ -279,8 +279,11 @@ EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocume
     if (restore)
         path = commandLine.from == CommandLine::Copy::Original ? ProfileCopies::originalPath(document.path())
                                                                : ProfileWriter::backupPath(document.path());
+    // A copy of the profile comes back whole; another file adds to it unless told to replace.
+    const SourceTransfer::Merge merge =
+        restore || commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing;
     const SourceTransfer transfer(path, document.table(),
-                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
+                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile, merge);
     return transfer.takeInto(document.table());
 }
 

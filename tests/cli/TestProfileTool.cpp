@@ -309,6 +309,7 @@ private slots:
         row("--from on apply", {u"apply"_s, u"x.json"_s, u"--from"_s, u"backup"_s});
         row("apply without SOURCE", {u"apply"_s});
         row("apply with two SOURCEs", {u"apply"_s, u"a"_s, u"b"_s});
+        row("--replace on restore", {u"restore"_s, u"--replace"_s});
     }
 
     void editReport_data()
@@ -632,10 +633,11 @@ private slots:
         QTest::newRow("restore --dry-run")
             << u"original"_s << same << false << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s};
         QTest::newRow("apply another player's profile")
-            << u"source"_s << another << false << QStringList{u"apply"_s, u"SOURCE"_s};
-        QTest::newRow("apply a dump") << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s};
+            << u"source"_s << another << false << QStringList{u"apply"_s, u"--replace"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump") << u"source"_s << another << true
+                                      << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
         QTest::newRow("apply a dump --dry-run")
-            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s};
+            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s, u"--replace"_s};
     }
 
     void transfers()
@@ -675,6 +677,22 @@ private slots:
         QCOMPARE(profile.read(), otherStateSaved());
         // The save kept the state it replaced, also in place of the backup it restored.
         QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), before);
+    }
+
+    // Without --replace, apply ticks what the source has achieved and raises counters, and unticks
+    // and lowers nothing: the source's 8 is not achieved, which the profile keeps.
+    void applyAddsWhatIsMissing()
+    {
+        const TempProfile profile(ProfileBuilder::typical().build());
+        const QString path = m_home->filePath(u"Other.MassEffectProfile"_s);
+        TempProfile::writeFile(path, otherState(true).build());
+
+        const Run result = run({u"--profile"_s, profile.path(), u"apply"_s, path});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, "3 Council Legion of Merit: isSet 0 -> 1\n9 Shotgun Expert: value 13 -> 150\nbackup: " +
+                                 ProfileWriter::backupPath(profile.path()).toUtf8() + '\n');
+        QCOMPARE(profile.read(), savedBytes(ProfileBuilder::typical(), {{3, 1}}, {{9, 150}}));
     }
 
     // The profile as it was before the first save comes back after any number of saves.
