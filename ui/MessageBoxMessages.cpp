@@ -22,3 +22,19 @@ bool MessageBoxMessages::askOkCancel(const QString& title, const QString& text)
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
+
+MessageBoxMessages::Answer MessageBoxMessages::askSaveDiscardCancel(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, m_owner->window()->windowTitle(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_owner);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
+}

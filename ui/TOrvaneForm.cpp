@@ -25,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCompleter>
 #include <QDataWidgetMapper>
 #include <QDateTime>
@@ -37,12 +38,15 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QListView>
 #include <QMetaProperty>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -83,6 +87,18 @@ bool isWithin(const QObject* object, const QWidget* window)
 {
     const auto* widget = qobject_cast<const QWidget*>(object);
     return widget && widget->window() == window;
+}
+
+// An editable text field with a selection, where Ctrl+X is Cut.
+bool hasTextToCut(const QObject* object)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(object))
+        return !line->isReadOnly() && line->hasSelectedText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(object))
+        return !text->isReadOnly() && text->textCursor().hasSelection();
+    if (const auto* text = qobject_cast<const QTextEdit*>(object))
+        return !text->isReadOnly() && text->textCursor().hasSelection();
+    return false;
 }
 
 } // namespace
@@ -146,7 +162,7 @@ void TOrvaneForm::setUpControls()
     // Installed after the mapper's own filters, so these run first.
     m_ui->dbeValue->installEventFilter(this);
     m_ui->lAchieved->installEventFilter(this);
-    // Ctrl+X exits also from a text field, which would otherwise take it as Cut.
+    // Ctrl+X exits from anywhere but a field with text selected to cut.
     qApp->installEventFilter(this);
 
     // gData: the raw table, shown only in debug mode.
@@ -469,7 +485,7 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && isWithin(watched, this)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == m_ui->aExit->shortcut()) {
+        if (QKeySequence(key->keyCombination()) == m_ui->aExit->shortcut() && !hasTextToCut(watched)) {
             event->ignore();
             return true;
         }
@@ -516,7 +532,7 @@ void TOrvaneForm::aOpenFileExecute()
         // The file name's completer keeps its popup open when the dialog closes under it.
         for (QCompleter* completer : dialog->findChildren<QCompleter*>())
             completer->popup()->hide();
-        if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty() || !workMayBeDropped())
             return;
         LoadFile(dialog->selectedFiles().constFirst());
     });
@@ -531,13 +547,59 @@ void TOrvaneForm::aSaveFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         aSaveFileUpdate();
-        if (!m_ui->aSaveFile->isEnabled() || !gameCheckPasses())
+        if (!m_ui->aSaveFile->isEnabled() || !commitBeforeAction())
             return;
-        if (m_document.save() != SaveResult::Saved)
+        // Writing back what the profile holds would only replace the backup of the last real change.
+        if (m_history->pendingChanges().empty()) {
+            statusBar()->showMessage(GetString(u"NOTHING_TO_SAVE"));
             return;
-        verifySaved(static_cast<int>(m_history->pendingChanges().size()));
-        m_history->restart();
+        }
+        saveProfile();
     });
+}
+
+bool TOrvaneForm::saveProfile()
+{
+    if (!gameCheckPasses())
+        return false;
+    const int changes = static_cast<int>(m_history->pendingChanges().size());
+    if (m_document.save() != SaveResult::Saved)
+        return false;
+    verifySaved(changes);
+    m_history->restart();
+    return true;
+}
+
+bool TOrvaneForm::workMayBeDropped()
+{
+    if (!commitBeforeAction())
+        return false;
+    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
+    if (pending.empty())
+        return true;
+    const QString text =
+        GetString(u"SAVE_CHANGES").arg(std::ssize(pending)).arg(QDir::toNativeSeparators(profilePath()));
+    switch (m_messages.askSaveDiscardCancel(text)) {
+    case MessageBoxMessages::Answer::Save:
+        return saveProfile();
+    case MessageBoxMessages::Answer::Discard:
+        m_history->stack().setIndex(0);
+        m_history->restart();
+        return true;
+    case MessageBoxMessages::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TOrvaneForm::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    ErrorReport::runGuarded(this, [&] { mayClose = workMayBeDropped(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool TOrvaneForm::gameCheckPasses()
@@ -591,7 +653,7 @@ void TOrvaneForm::aUndoExecute(bool undo)
 void TOrvaneForm::aRevertExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        if (!profilePath().isEmpty())
+        if (!profilePath().isEmpty() && workMayBeDropped())
             LoadFile(profilePath());
     });
 }
@@ -668,8 +730,12 @@ void TOrvaneForm::miFoundShow()
             QAction* action = m_ui->miFound->addAction(u"%1 \u2014 %2"_s.arg(profile.label(), path));
             action->setCheckable(true);
             action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
-            connect(action, &QAction::triggered, this,
-                    [this, path] { ErrorReport::runGuarded(this, [&] { LoadFile(path); }); });
+            connect(action, &QAction::triggered, this, [this, path] {
+                ErrorReport::runGuarded(this, [&] {
+                    if (workMayBeDropped())
+                        LoadFile(path);
+                });
+            });
         }
         if (found.isEmpty())
             m_ui->miFound->addAction(GetString(u"NO_PROFILES"))->setEnabled(false);
@@ -696,7 +762,17 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
             m_messages.showMessage(GetString(u"BAD_DROP").arg(QDir::toNativeSeparators(path)));
             return;
         }
-        LoadFile(path);
+        // Asked once the drop is over: a question inside the drop closes at once, and the program
+        // the file came from waits for the drop to end.
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                ErrorReport::runGuarded(this, [&] {
+                    if (workMayBeDropped())
+                        LoadFile(path);
+                });
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -721,17 +797,25 @@ void TOrvaneForm::aApplyExecute()
 
 void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen)
 {
-    if (!m_table.hasCurrent() || !commitBeforeAction())
+    if (!m_table.hasCurrent() || !workMayBeDropped())
         return;
     std::vector<SourceTransfer> transfers;
     std::vector<ChangesDialog::Source> sources;
     for (const QString& path : paths) {
-        transfers.emplace_back(path, m_table,
-                               copiesOfOpen ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
-        sources.push_back(preview(transfers.back()));
+        if (copiesOfOpen) {
+            transfers.emplace_back(path, m_table, SourceTransfer::Kind::CopyOfOpen);
+            sources.push_back(preview(transfers.back()));
+            continue;
+        }
+        for (const auto& [merge, key] : {std::pair{SourceTransfer::Merge::AddMissing, u"APPLY_ADD"},
+                                         std::pair{SourceTransfer::Merge::MakeSame, u"APPLY_SAME"}}) {
+            transfers.emplace_back(path, m_table, SourceTransfer::Kind::AnyFile, merge);
+            sources.push_back(preview(transfers.back()));
+            sources.back().title = GetString(key).arg(sources.back().title);
+        }
     }
-    ChangesDialog dialog(title, GetString(u"CONFIRM_CHANGES").arg(QDir::toNativeSeparators(profilePath())),
-                         std::move(sources), this);
+    const QString caption = GetString(copiesOfOpen ? u"CONFIRM_CHANGES" : u"APPLY_CONFIRM");
+    ChangesDialog dialog(title, caption.arg(QDir::toNativeSeparators(profilePath())), std::move(sources), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int chosen = dialog.chosen();
@@ -743,12 +827,14 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
         m_messages.showMessage(taken.errorString());
         return;
     }
-    aSaveFileExecute();
+    if (copiesOfOpen)
+        saveProfile();
 }
 
 void TOrvaneForm::aExitExecute()
 {
-    QCoreApplication::exit(0);
+    // Closing the last window ends the program; the close asks about pending changes.
+    close();
 }
 
 void TOrvaneForm::aAboutExecute()

@@ -76,6 +76,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -113,10 +114,16 @@ private:
     void aApplyExecute();
     void eFilterChange(const QString& text);
     void bFixClick();
-    // Takes the flags and counters of a source into the table as one step and saves, after
-    // showing what would change; `paths` are the files the user chooses from, copies of the open
-    // profile when `copiesOfOpen`.
+    // Takes the flags and counters of a source into the table as one step, after showing what
+    // would change. `paths` are copies of the open profile when `copiesOfOpen`, which come back
+    // whole and are saved at once; another file is taken in one of two ways the user chooses and
+    // stays pending.
     void takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen);
+    // Before an action that would lose the pending changes: asks whether to save them, and
+    // returns whether the action may go on. With Discard the table goes back to the saved profile.
+    bool workMayBeDropped();
+    // Saves and checks what was saved; false when nothing was written.
+    bool saveProfile();
     // False when the game runs and the user does not want to save anyway.
     bool gameCheckPasses();
     // The status bar, the change list and the hint of the current record, after any change.

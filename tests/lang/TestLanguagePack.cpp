@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 266);
-    QCOMPARE(bytes.count('\r'), 266);
-    QCOMPARE(bytes.count('\n'), 266);
+    QCOMPARE(bytes.count("\r\n"), 273);
+    QCOMPARE(bytes.count('\r'), 273);
+    QCOMPARE(bytes.count('\n'), 273);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 267);
-    QCOMPARE(lines.count(QString()), 50);
+    QCOMPARE(lines.size(), 274);
+    QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -225,6 +225,8 @@ void TestLanguagePack::languageFileLayout()
           u"DUMP_BAD_ID"_s,
           u"DUMP_ID_TWICE"_s,
           u"DUMP_BAD_NUMBER"_s}},
+        {u"// Keeping the player's work:"_s,
+         {u"SAVE_CHANGES"_s, u"NOTHING_TO_SAVE"_s, u"APPLY_ADD"_s, u"APPLY_SAME"_s, u"APPLY_CONFIRM"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -406,7 +408,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 267);
+    QCOMPARE(LangStrings::instance().lines().size(), 274);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

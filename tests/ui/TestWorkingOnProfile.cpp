@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -116,6 +117,11 @@ private slots:
     void restoreFromEachCopy();
     void applyFromAnotherFile_data();
     void applyFromAnotherFile();
+    void discardingAsksFirst_data();
+    void discardingAsksFirst();
+    void saveWithNothingToSaveWritesNothing();
+    void ctrlXCutsSelectedText_data();
+    void ctrlXCutsSelectedText();
     void habits();
     void debugGridShowsWholeTitles();
     void listStartsAsWideAsItsNames();
@@ -142,6 +148,8 @@ private:
     void clickRow(int id);
     void save();
     QByteArray runTool(const QStringList& arguments) const;
+    // The question before pending changes would be lost.
+    QString question(int changes) const;
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<TOrvaneForm> m_window;
@@ -335,13 +343,15 @@ void TestWorkingOnProfile::loadAndSaveStartNewHistory()
     QVERIFY(action("aUndo")->isEnabled());
 
     // Revert reads the profile again: the tick is gone and there is nothing to undo.
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Discard;
     action("aRevert")->trigger();
     QCOMPARE(list()->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(!action("aUndo")->isEnabled());
     QVERIFY(changeLines().isEmpty());
     QCOMPARE(TempProfile::readFile(m_path), builder.build());
 
-    // Ctrl+X still exits at once, with the Edit menu beside it.
+    // Ctrl+X is still Exit, with the Edit menu beside it.
     QCOMPARE(action("aExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
 }
 
@@ -619,6 +629,7 @@ void TestWorkingOnProfile::drop()
     TempProfile::writeFile(path, dropped);
 
     ModalWatcher watcher;
+    watcher.answer = QMessageBox::Discard;
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -626,9 +637,11 @@ void TestWorkingOnProfile::drop()
     QVERIFY(enter.isAccepted());
     QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(m_window.get(), &dropEvent);
+    QCoreApplication::processEvents();
 
     if (opens) {
-        QVERIFY(watcher.messages.isEmpty());
+        // The pending tick is asked about first.
+        QCOMPARE(watcher.messages, QStringList{question(1)});
         QCOMPARE(m_window->profilePath(), path);
         QVERIFY(changeLines().isEmpty());
     } else {
@@ -783,40 +796,52 @@ void TestWorkingOnProfile::restoreFromEachCopy()
 void TestWorkingOnProfile::applyFromAnotherFile_data()
 {
     QTest::addColumn<QByteArray>("source");
+    // 0: add what is missing, 1: make it the same as the source.
+    QTest::addColumn<int>("way");
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("error");
     ProfileBuilder other = ProfileBuilder::typical();
     other.flags[3] = 1;
+    other.flags[8] = 0;
     other.counters[counterOf(other, 9)].value = 140;
-    QTest::newRow("profile") << other.build()
-                             << QStringList{u"1 Medal of Heroism: isSet 1 -> 0"_s,
-                                            u"3 Council Legion of Merit: isSet 0 -> 1"_s,
-                                            u"9 Shotgun Expert: value 13 -> 140"_s}
-                             << QString();
-    QTest::newRow("dump") << QByteArray(R"({"achievements":[{"id":3,"isSet":1},{"id":10,"isSet":1,"value":9}]})")
-                          << QStringList{u"3 Council Legion of Merit: isSet 0 -> 1"_s,
-                                         u"10 Assault Rifle Expert: value 203 -> 9"_s}
-                          << QString();
-    QTest::newRow("ID outside 0-45") << QByteArray(R"({"achievements":[{"id":46,"isSet":1}]})") << QStringList{}
+    const QByteArray dump(R"({"achievements":[{"id":3,"isSet":1},{"id":10,"isSet":1,"value":9}]})");
+    QTest::newRow("profile, add what is missing")
+        << other.build() << 0
+        << QStringList{u"3 Council Legion of Merit: isSet 0 -> 1"_s, u"9 Shotgun Expert: value 13 -> 140"_s}
+        << QString();
+    QTest::newRow("profile, make it the same")
+        << other.build() << 1
+        << QStringList{u"3 Council Legion of Merit: isSet 0 -> 1"_s, u"8 Pistol Expert: isSet 1 -> 0"_s,
+                       u"9 Shotgun Expert: value 13 -> 140"_s}
+        << QString();
+    QTest::newRow("dump, add what is missing")
+        << dump << 0 << QStringList{u"3 Council Legion of Merit: isSet 0 -> 1"_s} << QString();
+    QTest::newRow("dump, make it the same")
+        << dump << 1
+        << QStringList{u"3 Council Legion of Merit: isSet 0 -> 1"_s, u"10 Assault Rifle Expert: value 203 -> 9"_s}
+        << QString();
+    QTest::newRow("ID outside 0-45") << QByteArray(R"({"achievements":[{"id":46,"isSet":1}]})") << 0 << QStringList{}
                                      << u"46"_s;
     QTest::newRow("value past 32 bits") << QByteArray(R"({"achievements":[{"id":9,"isSet":1,"value":4294967296}]})")
-                                        << QStringList{} << u"value"_s;
-    QTest::newRow("wrong keys") << QByteArray(R"({"records":[]})") << QStringList{} << u"records"_s;
-    QTest::newRow("not a profile") << QByteArray("plain text") << QStringList{} << u"not a Mass Effect profile"_s;
+                                        << 1 << QStringList{} << u"value"_s;
+    QTest::newRow("wrong keys") << QByteArray(R"({"records":[]})") << 0 << QStringList{} << u"records"_s;
+    QTest::newRow("not a profile") << QByteArray("plain text") << 1 << QStringList{} << u"not a Mass Effect profile"_s;
 }
 
+// Apply previews the way chosen, then takes it in as one pending step that Save writes.
 void TestWorkingOnProfile::applyFromAnotherFile()
 {
     QFETCH(QByteArray, source);
+    QFETCH(int, way);
     QFETCH(QStringList, changes);
     QFETCH(QString, error);
     const QByteArray bytes = ProfileBuilder::typical().build();
     open(m_home->putProfile(bytes));
-    perform(Edit::TickRow);
     const QString path = m_home->path() + u"/source"_s;
     TempProfile::writeFile(path, source);
 
     ModalWatcher watcher;
+    QStringList ways;
     QStringList shown;
     QString caption;
     bool okEnabled = false;
@@ -825,6 +850,12 @@ void TestWorkingOnProfile::applyFromAnotherFile()
         static_cast<QDialog*>(dialog)->accept();
     };
     watcher.onDialog = [&](QDialog* dialog) {
+        auto* choices = dialog->findChild<QListWidget*>(u"lbCopies"_s);
+        for (int row = 0; row < choices->count(); ++row)
+            ways.append(choices->item(row)->text());
+        // Adding what is missing is the first way, the one shown first.
+        QCOMPARE(choices->currentRow(), 0);
+        choices->setCurrentRow(way);
         auto* list = dialog->findChild<QListWidget*>(u"lbChangeList"_s);
         for (int row = 0; row < list->count(); ++row)
             shown.append(list->item(row)->text());
@@ -837,17 +868,204 @@ void TestWorkingOnProfile::applyFromAnotherFile()
     };
     action("aApply")->trigger();
 
+    QCOMPARE(ways.size(), 2);
+    QVERIFY2(ways[0].startsWith(u"Add what is missing: "_s) && ways[0].contains(QDir::toNativeSeparators(path)),
+             qPrintable(ways[0]));
+    QVERIFY2(ways[1].startsWith(u"Make it the same as the source: "_s), qPrintable(ways[1]));
     QCOMPARE(shown, changes);
     QCOMPARE(okEnabled, error.isEmpty());
-    if (error.isEmpty()) {
-        QVERIFY(watcher.messages.isEmpty());
-        QVERIFY(TempProfile::readFile(m_path) != bytes);
-        QVERIFY(changeLines().isEmpty());
-    } else {
-        // The reason names the file; the profile and the pending tick stay.
+    QVERIFY(watcher.messages.isEmpty());
+    // Nothing is written until Save.
+    QCOMPARE(TempProfile::readFile(m_path), bytes);
+    if (!error.isEmpty()) {
+        // The reason names the file.
         QVERIFY2(caption.contains(path) && caption.contains(error), qPrintable(caption));
-        QCOMPARE(TempProfile::readFile(m_path), bytes);
-        QCOMPARE(changeLines(), QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s});
+        QVERIFY(changeLines().isEmpty());
+        return;
+    }
+    QCOMPARE(changeLines(), changes);
+    // One step undoes all of it, and redo brings it back for Save.
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(changeLines().isEmpty());
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QCOMPARE(changeLines(), changes);
+    save();
+    QVERIFY(TempProfile::readFile(m_path) != bytes);
+    QVERIFY(changeLines().isEmpty());
+    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(m_path)), bytes);
+}
+
+QString TestWorkingOnProfile::question(int changes) const
+{
+    return u"Save %1 changes to %2?"_s.arg(changes).arg(QDir::toNativeSeparators(m_path));
+}
+
+void TestWorkingOnProfile::discardingAsksFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    for (const char* how : {"close", "exit", "open", "found", "drop", "revert", "restore", "apply"}) {
+        QTest::addRow("%s, nothing pending", how) << QString::fromLatin1(how) << false << QMessageBox::Cancel;
+        for (const auto& [answer, name] :
+             {std::pair{QMessageBox::Save, "Save"}, {QMessageBox::Discard, "Discard"}, {QMessageBox::Cancel, "Cancel"}})
+            QTest::addRow("%s, %s", how, name) << QString::fromLatin1(how) << true << answer;
+    }
+}
+
+// Every action that would lose the pending changes asks first; Save saves them and goes on,
+// Discard drops them and goes on, Cancel keeps them and does nothing.
+void TestWorkingOnProfile::discardingAsksFirst()
+{
+#ifdef Q_OS_WIN
+    if (QTest::currentDataTag() == QByteArrayView("found"))
+        QSKIP("the documents folder comes from the registry there");
+#endif
+    QFETCH(QString, how);
+    QFETCH(bool, pending);
+    QFETCH(QMessageBox::StandardButton, answer);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    // The profile Found profiles lists; the one edited is elsewhere.
+    const QString other = m_home->putProfile(builder.build());
+    const TempProfile profile(builder.build());
+    open(profile.path());
+    if (pending)
+        perform(Edit::TickRow);
+
+    ModalWatcher watcher;
+    watcher.answer = answer;
+    // Whether the action went on past the question.
+    bool wentOn = false;
+    // Open and Apply ask once the file is chosen.
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        dialog->selectFile(other);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    watcher.onDialog = [&](QDialog* dialog) {
+        wentOn = true;
+        dialog->reject();
+    };
+    if (how == u"close"_s) {
+        m_window->close();
+        wentOn = !m_window->isVisible();
+    } else if (how == u"exit"_s) {
+        action("aExit")->trigger();
+        wentOn = !m_window->isVisible();
+    } else if (how == u"open"_s) {
+        action("aOpenFile")->trigger();
+        wentOn = m_window->profilePath() == other;
+    } else if (how == u"found"_s) {
+        auto* menu = child<QMenu>("miFound");
+        emit menu->aboutToShow();
+        menu->actions().constFirst()->trigger();
+        wentOn = m_window->profilePath() == other;
+    } else if (how == u"drop"_s) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(other)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_window.get(), &enter);
+        QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_window.get(), &dropEvent);
+        QCoreApplication::processEvents();
+        wentOn = m_window->profilePath() == other;
+    } else if (how == u"revert"_s) {
+        action("aRevert")->trigger();
+        wentOn = !action("aUndo")->isEnabled();
+    } else if (how == u"restore"_s) {
+        action("aRestore")->trigger();
+    } else {
+        action("aApply")->trigger();
+    }
+
+    const bool kept = pending && answer == QMessageBox::Cancel;
+    QCOMPARE(watcher.messages, pending ? QStringList{question(1)} : QStringList{});
+    QCOMPARE(wentOn, !kept);
+    const bool saved = pending && answer == QMessageBox::Save;
+    QCOMPARE(profile.read(), saved ? savedBytes(edited(builder, Edit::TickRow)) : builder.build());
+    QCOMPARE(TempProfile::readFile(other), builder.build());
+    // The table holds the tick while it is pending or saved, unless another profile was opened.
+    const bool ticked = (kept || saved) && m_window->profilePath() != other;
+    QCOMPARE(m_window->table().record(1).isSet.value_or(-1), ticked ? 1 : 0);
+    QCOMPARE(changeLines().isEmpty(), !kept);
+}
+
+// A save with nothing pending leaves the profile and both copies as they are, and says so.
+void TestWorkingOnProfile::saveWithNothingToSaveWritesNothing()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    ModalWatcher watcher;
+    perform(Edit::TickRow);
+    save();
+    perform(Edit::UntickRow);
+    save();
+    const QString backup = ProfileWriter::backupPath(m_path);
+    const QString original = ProfileCopies::originalPath(m_path);
+    const QByteArray profileBefore = TempProfile::readFile(m_path);
+    const QByteArray backupBefore = TempProfile::readFile(backup);
+    const QByteArray originalBefore = TempProfile::readFile(original);
+    QVERIFY(backupBefore != profileBefore);
+    // A tick and its undoing are no change either.
+    perform(Edit::TickRow);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    const QDateTime stamp = QFileInfo(m_path).lastModified();
+
+    save();
+    QCOMPARE(m_window->statusBar()->currentMessage(), u"Nothing to save"_s);
+    QVERIFY(watcher.messages.isEmpty());
+    QCOMPARE(TempProfile::readFile(m_path), profileBefore);
+    QCOMPARE(TempProfile::readFile(backup), backupBefore);
+    QCOMPARE(TempProfile::readFile(original), originalBefore);
+    QCOMPARE(QFileInfo(m_path).lastModified(), stamp);
+}
+
+void TestWorkingOnProfile::ctrlXCutsSelectedText_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("exits");
+    QTest::newRow("Current with its text selected") << u"current selected"_s << false;
+    QTest::newRow("filter with its text selected") << u"filter selected"_s << false;
+    QTest::newRow("Current, nothing selected") << u"current"_s << true;
+    QTest::newRow("the list") << u"list"_s << true;
+}
+
+// Ctrl+X cuts where there is selected text to cut, and is Exit everywhere else, which asks about
+// the pending tick.
+void TestWorkingOnProfile::ctrlXCutsSelectedText()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, exits);
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    perform(Edit::TickRow);
+    QWidget* target = list();
+    QLineEdit* field = nullptr;
+    if (where.startsWith(u"current"_s)) {
+        clickRow(9);
+        field = child<QLineEdit>("dbeValue");
+    } else if (where.startsWith(u"filter"_s)) {
+        field = child<QLineEdit>("eFilter");
+        field->setFocus();
+        QTest::keyClicks(field, u"zzz"_s);
+    }
+    if (field) {
+        target = field;
+        field->setFocus();
+        if (where.endsWith(u"selected"_s))
+            field->selectAll();
+        else
+            field->deselect();
+    }
+    const QString textBefore = field ? field->text() : QString();
+    QApplication::clipboard()->clear();
+
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Discard;
+    press(QKeySequence(Qt::CTRL | Qt::Key_X), target);
+    QCOMPARE(!m_window->isVisible(), exits);
+    QCOMPARE(watcher.messages, exits ? QStringList{question(1)} : QStringList{});
+    if (!exits) {
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(QApplication::clipboard()->text(), textBefore);
     }
 }
 
