@@ -39,7 +39,7 @@ BENCH_PACKAGES=(libbenchmark-dev)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     wine xvfb xauth dpkg-dev xz-utils)
 # The kill sweep among the tests kills the tool at each system call of a save with strace.
-TEST_PACKAGES=(strace)
+TEST_PACKAGES=(strace at-spi2-core python3-pyatspi dbus xvfb)
 
 install_missing() {
     local missing=()

@@ -2,7 +2,7 @@
 #include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
 #include "app/WineFonts.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 

@@ -1,6 +1,6 @@
 #include "BenchFiles.h"
 
-#include "profile/DiskSync.h"
+#include "storage/DiskSync.h"
 #include "support/ProfileBuilder.h"
 
 #include <QDir>

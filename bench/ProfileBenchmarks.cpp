@@ -3,9 +3,10 @@
 #include "ChildProcess.h"
 #include "GoalTable.h"
 #include "profile/AchievementTable.h"
-#include "profile/DiskSync.h"
+#include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
-#include "profile/ProfileWriter.h"
+#include "storage/DiskSync.h"
+#include "support/AnsweredSave.h"
 #include "support/RecordingMessages.h"
 
 #include <QFile>
@@ -111,11 +112,11 @@ void saveProfile(benchmark::State& state, const QString& path)
     AchievementTable table;
     RecordingMessages messages;
     messages.answerOk = true;
-    if (ProfileReader(table, messages).LoadFile(path) != LoadResult::Loaded) {
+    ProfileDocument document(table, messages);
+    if (document.load(path) != LoadResult::Loaded) {
         state.SkipWithError("the profile did not load");
         return;
     }
-    ProfileWriter writer(table, messages);
     // Each save changes one flag, as a save after an edit does, so that its journal is timed too.
     table.locateId(3);
     qint32 flag = table.currentRecord().isSet.value_or(0);
@@ -123,7 +124,7 @@ void saveProfile(benchmark::State& state, const QString& path)
         flag = flag == 0 ? 1 : 0;
         table.locateId(3);
         table.setField(AchievementTable::IsSet, flag);
-        if (writer.Save(path) != SaveResult::Saved) {
+        if (saveAnswering(document, messages) != SaveResult::Saved) {
             state.SkipWithError("the profile was not saved");
             break;
         }

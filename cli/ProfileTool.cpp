@@ -5,14 +5,14 @@
 #include "cli/ConsoleMessages.h"
 #include "discovery/GameCheck.h"
 #include "discovery/ProfileLocations.h"
+#include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
-#include "profile/NativePath.h"
-#include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileDump.h"
 #include "profile/SourceTransfer.h"
+#include "storage/NativePath.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -228,7 +228,7 @@ void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& t
     }
 }
 
-int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages)
+int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, ConsoleMessages& messages)
 {
     AchievementTable& table = document.table();
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
@@ -256,13 +256,23 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         }
         return Done;
     }
-    if (document.save() != SaveResult::Saved)
+    SaveResult result = document.save();
+    // --force or the terminal's answer lets the save go on without a backup.
+    if (result == SaveResult::NeedsBackup && messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
+        result = document.save(ProfileDocument::GoOn::WithoutBackup);
+    if (result != SaveResult::Saved)
         return Failed;
+    // What was saved is read back, as the window does.
+    if (const QStringList missing = document.unsavedValues(); !missing.isEmpty()) {
+        ConsoleMessages::print(
+            m_err, GetString(u"READBACK_FAILED"_s).arg(NativePath::display(document.path()), missing.join(u"; "_s)));
+        return Failed;
+    }
     if (!commandLine.quiet) {
         for (const PendingChanges::Change& change : changes)
             printChange(change);
         if (!messages.wentOnWithoutBackup())
-            print(u"backup: %1\n"_s.arg(NativePath::display(ProfileWriter::backupPath(document.path()))));
+            print(u"backup: %1\n"_s.arg(NativePath::display(document.backupPath())));
     }
     return Done;
 }
@@ -277,8 +287,7 @@ EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocume
     const bool restore = commandLine.command == CommandLine::Command::Restore;
     QString path = commandLine.source;
     if (restore)
-        path = commandLine.from == CommandLine::Copy::Original ? ProfileCopies::originalPath(document.path())
-                                                               : ProfileWriter::backupPath(document.path());
+        path = commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
     // A copy of the profile comes back whole; another file adds to it unless told to replace.
     const SourceTransfer::Merge merge =
         restore || commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing;

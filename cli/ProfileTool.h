@@ -41,7 +41,7 @@ private:
     // Makes the edits the command asks for in the table; throws UsageError, before any edit,
     // for an ID the table cannot take.
     static void applyEdits(const CommandLine& commandLine, AchievementTable& table);
-    int edit(const CommandLine& commandLine, ProfileDocument& document, const ConsoleMessages& messages);
+    int edit(const CommandLine& commandLine, ProfileDocument& document, ConsoleMessages& messages);
     void printChange(const PendingChanges::Change& change);
     // restore and apply: sets the table to the flags and counters of the file the command names;
     // refused, with nothing changed, when that file cannot give them.

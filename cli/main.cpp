@@ -1,7 +1,7 @@
 #include "BuildInfo.h"
 #include "cli/ConsoleStreams.h"
 #include "cli/ProfileTool.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "discovery/FoundProfile.h"
 
 #include "discovery/GameFolders.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include "discovery/GameFolders.h"
 #include "discovery/PlatformFolders.h"
 #include "discovery/SteamLibraryFolders.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,8 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
-#include "profile/ProfileWriter.h"
+#include "storage/SideCopies.h"
+#include "support/AnsweredSave.h"
 #include "support/RecordingMessages.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     messages = RecordingMessages();
     messages.answerOk = true;
-    check(document.save() == SaveResult::Saved, "the save failed");
+    check(saveAnswering(document, messages) == SaveResult::Saved, "the save failed");
     check(messages.silent(), "the save spoke");
 
     QByteArray expected = input;
@@ -109,6 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             patch(expected, *record.fPos, isSet);
     }
     check(readFile(path) == expected, "the save changed bytes the table does not name");
-    check(readFile(ProfileWriter::backupPath(path)) == input, "the backup is not the loaded file");
+    check(readFile(SideCopies::backupPath(path)) == input, "the backup is not the loaded file");
     return 0;
 }

@@ -1,22 +1,134 @@
 #include "profile/ProfileDocument.h"
 
+#include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
+#include "profile/ProfileWriter.h"
+#include "storage/ResolvedPath.h"
+#include "storage/SafePatch.h"
+#include "storage/SaveJournal.h"
+#include "storage/SideCopies.h"
+#include "storage/SideFile.h"
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+SaveResult saveResultOf(SafePatchResult::Outcome outcome)
+{
+    using Outcome = SafePatchResult::Outcome;
+    switch (outcome) {
+    case Outcome::Patched:
+        return SaveResult::Saved;
+    case Outcome::NeedsBackup:
+        return SaveResult::NeedsBackup;
+    case Outcome::CannotOpen:
+        return SaveResult::CannotOpen;
+    case Outcome::InUse:
+        return SaveResult::InUse;
+    case Outcome::ChangedOnDisk:
+        return SaveResult::ChangedOnDisk;
+    case Outcome::NoJournal:
+        return SaveResult::NoJournal;
+    case Outcome::OutOfFile:
+        return SaveResult::OutOfFile;
+    case Outcome::WriteFailed:
+        return SaveResult::WriteFailed;
+    case Outcome::NotFlushed:
+        return SaveResult::NotFlushed;
+    }
+    return SaveResult::WriteFailed;
+}
+
+} // namespace
 
 ProfileDocument::ProfileDocument(AchievementTable& table, ProfileMessages& messages)
-    : m_table(table), m_messages(messages), m_reader(table, messages), m_writer(table, messages)
+    : m_table(table), m_messages(messages), m_reader(table, messages)
 {
+}
+
+void ProfileDocument::setLockWait(int ms)
+{
+    m_lockWaitMs = ms;
+    m_reader.setLockWait(ms);
 }
 
 LoadResult ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
     m_path = path;
-    ProfileRecovery::recoverOnOpen(path, m_messages);
+    ProfileRecovery::recoverOnOpen(path, m_messages, m_lockWaitMs);
     const LoadResult result = m_reader.LoadFile(path, postLoadRefresh);
     m_fingerprint = m_reader.loadedFingerprint();
     return result;
 }
 
-SaveResult ProfileDocument::save()
+SaveResult ProfileDocument::save(GoOn goOn)
 {
-    return m_writer.Save(m_path, &m_fingerprint);
+    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
+        m_messages.showError(edit.errorString());
+        return SaveResult::InvalidEdit;
+    }
+
+    if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
+        m_table.gotoRow(row);
+        m_messages.showError(ProfileMessages::cantSaveText());
+        return SaveResult::OutOfFile;
+    }
+    const std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
+    const SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
+    const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
+    ProfileRecovery::report(patch.recovered, m_path, m_messages);
+    m_fingerprint = patch.fingerprint;
+    // Working out the writes moves no record; a failed one leaves the table on its record.
+    if (patch.failedWrite >= 0)
+        m_table.gotoRow(ProfileWriter::rowOfWrite(m_table, patch.failedWrite));
+
+    const SaveResult result = saveResultOf(patch.outcome);
+    switch (result) {
+    case SaveResult::CannotOpen:
+        m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, m_path));
+        break;
+    case SaveResult::InUse:
+        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_IN_USE"_s, m_path));
+        break;
+    case SaveResult::ChangedOnDisk:
+        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_CHANGED"_s, m_path));
+        break;
+    case SaveResult::NoJournal: {
+        // A journal in the way was reported when it was found.
+        const QString journal = SaveJournal::pathOf(ResolvedPath::of(m_path));
+        if (SideFile::kindOf(journal) == SideFile::Kind::Missing)
+            m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, journal));
+        break;
+    }
+    case SaveResult::OutOfFile:
+    case SaveResult::WriteFailed:
+    case SaveResult::NotFlushed:
+        m_messages.showError(ProfileMessages::cantSaveText());
+        break;
+    case SaveResult::Saved:
+    case SaveResult::InvalidEdit:
+    case SaveResult::NeedsBackup:
+        break;
+    }
+    return result;
+}
+
+QString ProfileDocument::backupPath() const
+{
+    return SideCopies::backupPath(ResolvedPath::of(m_path));
+}
+
+QString ProfileDocument::originalPath() const
+{
+    return SideCopies::originalPath(ResolvedPath::of(m_path));
+}
+
+QStringList ProfileDocument::unsavedValues() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {file.errorString()};
+    return ProfileWriter::unwritten(m_table, file.readAll());
 }

@@ -3,14 +3,33 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
-#include "profile/ProfileWriter.h"
+#include "storage/FileFingerprint.h"
+#include "storage/LockedFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+enum class SaveResult {
+    Saved,
+    InvalidEdit,   // the value being edited could not be stored; nothing written
+    NeedsBackup,   // no backup could be made; nothing written. The caller asks the user (CANT_BACKUP)
+                   // and, to go on without one, saves again with GoOn::WithoutBackup
+    CannotOpen,    // the profile could not be opened for writing; nothing written
+    InUse,         // another program held the profile for all of the wait; nothing written
+    ChangedOnDisk, // the profile is no longer the file that was loaded; nothing written
+    NoJournal,     // the journal could not be written, or another one is in the way; nothing written
+    OutOfFile,     // a counter or flag position lies outside the profile; nothing written
+    WriteFailed,   // a write came up short; the writes before it were undone
+    NotFlushed,    // every value was written, but the system could not flush them to the disk
+};
+
 // The profile being edited: the path of the most recent load, which every save writes back to.
-// The window and the command-line tool both load and save through it.
+// The window and the command-line tool both load, save and check what they saved through it.
+// A save writes the table's values (ProfileWriter) through SafePatch, after a backup, and
+// refuses to write a profile that is another file, or holds other bytes, than at the load or the
+// last save.
 class ProfileDocument
 {
 public:
@@ -19,18 +38,29 @@ public:
     // Every load, also one that fails, makes `path` the profile that Save writes. A save of it
     // that was cut short is finished first.
     LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
-    // Refuses to write a profile that is another file, or holds other bytes, than at the load or
-    // the last save.
-    SaveResult save();
+    enum class GoOn { OnlyWithBackup, WithoutBackup };
+
+    // Commits the pending edit and writes the table's values into the profile. Where no backup
+    // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller.
+    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup);
+    // Reads the profile back after a save: the values it does not hold, one line each, or the
+    // reason it could not be read; empty when it holds every value the save wrote.
+    QStringList unsavedValues() const;
+
+    // How long a load or save waits for another program's lock on the profile.
+    void setLockWait(int ms);
 
     const QString& path() const { return m_path; }
+    // The copies a save keeps, beside the file the path resolves to.
+    QString backupPath() const;
+    QString originalPath() const;
     AchievementTable& table() { return m_table; }
 
 private:
     AchievementTable& m_table;
     ProfileMessages& m_messages;
     ProfileReader m_reader;
-    ProfileWriter m_writer;
     QString m_path;
-    ProfileFingerprint m_fingerprint;
+    FileFingerprint m_fingerprint;
+    int m_lockWaitMs = LockedFile::DefaultLockWaitMs;
 };

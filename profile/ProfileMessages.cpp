@@ -1,7 +1,7 @@
 #include "profile/ProfileMessages.h"
 
 #include "lang/LangStrings.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,8 +2,10 @@
 
 #include "profile/AchievementLimits.h"
 #include "profile/LittleEndian.h"
-#include "profile/LockedFile.h"
 #include "profile/ZStringReader.h"
+#include "storage/LockedFile.h"
+
+#include <QBuffer>
 
 #include <cstring>
 #include <limits>
@@ -28,24 +30,46 @@ ProfileReader::ProfileReader(AchievementTable& table, ProfileMessages& messages)
 
 LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void()>& postLoadRefresh)
 {
+    return load(
+        [&] {
+            LockedFile file;
+            m_fingerprint = {};
+            if (!file.open(path, LockedFile::Mode::Read, m_lockWaitMs))
+                return file.failure() == LockedFile::Failure::InUse ? LoadResult::InUse : LoadResult::CannotOpen;
+            file.digestReads();
+            const LoadResult result = readRecords(file, file.openedStamp().size);
+            // Also a load that ended early: a save writes what it read.
+            m_fingerprint.stamp = file.openedStamp();
+            m_fingerprint.identity = file.identity();
+            m_fingerprint.hasDigest = file.digestToEnd(m_fingerprint.digest);
+            return result;
+        },
+        path, postLoadRefresh);
+}
+
+LoadResult ProfileReader::LoadBytes(QByteArrayView content, const QString& name,
+                                    const std::function<void()>& postLoadRefresh)
+{
+    return load(
+        [&] {
+            m_fingerprint = {};
+            QByteArray bytes = QByteArray::fromRawData(content.data(), content.size());
+            QBuffer device(&bytes);
+            device.open(QIODevice::ReadOnly);
+            return readRecords(device, content.size());
+        },
+        name, postLoadRefresh);
+}
+
+LoadResult ProfileReader::load(const std::function<LoadResult()>& read, const QString& path,
+                               const std::function<void()>& postLoadRefresh)
+{
     LoadResult result = LoadResult::Loaded;
     {
         NotificationBlocker blocker(m_table);
         const AchievementTable::Bookmark previous = m_table.isActive() ? m_table.bookmark() : 0;
         m_table.empty();
-
-        LockedFile file;
-        m_fingerprint = {};
-        if (file.open(path, LockedFile::Mode::Read)) {
-            file.digestReads();
-            result = readRecords(file, file.openedStamp().size);
-            // Also a load that ended early: a save writes what it read.
-            m_fingerprint.stamp = file.openedStamp();
-            m_fingerprint.identity = file.identity();
-            m_fingerprint.hasDigest = file.digestToEnd(m_fingerprint.digest);
-        } else {
-            result = file.failure() == LockedFile::Failure::InUse ? LoadResult::InUse : LoadResult::CannotOpen;
-        }
+        result = read();
         // A load that ended early keeps what it read, but neither refreshes nor moves.
         if (result == LoadResult::Loaded || result == LoadResult::CannotOpen || result == LoadResult::InUse) {
             if (postLoadRefresh)
@@ -73,6 +97,19 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
         break;
     }
     return result;
+}
+
+LoadResult ProfileReader::readBytes(AchievementTable& table, QByteArrayView content)
+{
+    // Nothing is shown: the messages are never asked.
+    class Silent : public ProfileMessages
+    {
+    public:
+        void showMessage(const QString&) override {}
+        void showError(const QString&) override {}
+        bool askOkCancel(const QString&, const QString&) override { return false; }
+    } silent;
+    return ProfileReader(table, silent).LoadBytes(content, QString());
 }
 
 LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/ProfileFingerprint.h"
 #include "profile/ProfileMessages.h"
+#include "storage/FileFingerprint.h"
+#include "storage/LockedFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
@@ -43,17 +45,30 @@ public:
     // that was current before the load.
     LoadResult LoadFile(const QString& path, const std::function<void()>& postLoadRefresh = {});
 
-    // Size and modification time of the file the last load read; invalid when it could not be opened.
-    const FileStamp& loadedStamp() const { return m_fingerprint.stamp; }
-    // The same, with the file's identity and the digest of every byte of it.
-    const ProfileFingerprint& loadedFingerprint() const { return m_fingerprint; }
+    // The same from a profile's bytes in memory, as LoadFile would read them from a file; `name`
+    // stands for the file's path in the messages. The fingerprint is left invalid.
+    LoadResult LoadBytes(QByteArrayView content, const QString& name,
+                         const std::function<void()>& postLoadRefresh = {});
+    // Empties `table` and fills it from a profile's bytes in memory; shows nothing.
+    static LoadResult readBytes(AchievementTable& table, QByteArrayView content);
+
+    // How long a load waits for another program's lock on the profile.
+    void setLockWait(int ms) { m_lockWaitMs = ms; }
+
+    // Size, modification time and identity of the file the last load read, with the digest of
+    // every byte of it; invalid when it could not be opened.
+    const FileFingerprint& loadedFingerprint() const { return m_fingerprint; }
 
 private:
+    // Empties the table, fills it through `read`, refreshes and shows what came of it.
+    LoadResult load(const std::function<LoadResult()>& read, const QString& path,
+                    const std::function<void()>& postLoadRefresh);
     LoadResult readRecords(QIODevice& device, qint64 size);
 
     AchievementTable& m_table;
     ProfileMessages& m_messages;
     // What the profile is read through, kept from load to load; made by the first.
     std::unique_ptr<char[]> m_readBuffer;
-    ProfileFingerprint m_fingerprint;
+    FileFingerprint m_fingerprint;
+    int m_lockWaitMs = LockedFile::DefaultLockWaitMs;
 };

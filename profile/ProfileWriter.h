@@ -1,58 +1,34 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/ProfileFingerprint.h"
-#include "profile/ProfileMessages.h"
+#include "storage/FileWrite.h"
 
-#include <QIODevice>
-#include <QString>
+#include <QByteArray>
 #include <QStringList>
 
-enum class SaveResult {
-    Saved,
-    InvalidEdit,    // the value being edited could not be stored; nothing written
-    BackupDeclined, // the backup failed and the user did not go on; nothing written
-    CannotOpen,     // the profile could not be opened for writing; nothing written
-    InUse,          // another program held the profile for all of the wait; nothing written
-    ChangedOnDisk,  // the profile is no longer the file that was loaded; nothing written
-    NoJournal,      // the journal could not be written, or another one is in the way; nothing written
-    OutOfFile,      // a counter or flag position lies outside the profile; nothing written
-    WriteFailed,    // a write came up short; the writes before it were undone
-    NotFlushed,     // every value was written, but the system could not flush them to the disk
-};
+#include <vector>
 
-// Writes the table's counter values and achieved flags back into the profile, in place,
-// after copying it to "<path>.backup" (and, the first time, to "<path>.original") and flushing
-// the copies to the disk. No other byte of the profile changes. All of it happens under the
-// profile's exclusive lock. Before the first write a journal of the changes is flushed to the
-// disk, so that a save cut short by a crash is finished on the next open (ProfileRecovery). A
-// save that fails leaves the profile as it was, except when only the final flush fails: then
-// every value has been written, the journal stays, and the save still reports the failure.
-class ProfileWriter
-{
-public:
-    ProfileWriter(AchievementTable& table, ProfileMessages& messages);
+// Which bytes a save of the table writes into its profile: each record's counter value and
+// achieved flag into its counter block, and its achieved flag into the flag array, as
+// little-endian 32-bit integers at the positions the load found. Nothing else of the profile is
+// ever written. Records are read by index: working out a save moves no current record.
+namespace ProfileWriter {
 
-    // With a valid `loaded` fingerprint, the save refuses a profile that is another file or holds
-    // other bytes than it says, and afterwards updates it to the profile as it left it.
-    SaveResult Save(const QString& path, ProfileFingerprint* loaded = nullptr);
+// The writes of a save, record by record in the table's order.
+std::vector<FileWrite> writesOf(const AchievementTable& table);
 
-    static QString backupPath(const QString& path);
+// The row of the record that makes the write at `index` of writesOf.
+int rowOfWrite(const AchievementTable& table, qsizetype index);
 
-    // Walks the table from the first record and writes each record's values at its positions.
-    // OutOfFile, before any write, when a position lies outside the device; WriteFailed at the
-    // first short write, after putting back the bytes written so far. Either way the table
-    // stays on the record concerned. The bytes to be replaced are read before the first write;
-    // when that fails, the result is WriteFailed on the first record, with nothing written.
-    static SaveResult writeRecords(AchievementTable& table, QIODevice& device);
+// The first row whose counter block or flag the debug grid put before the start of the file;
+// -1 when there is none.
+int rowBeforeTheStart(const AchievementTable& table);
 
-    // The writes of a save of `table` that `content` does not hold, one line each ("achievement 8:
-    // 150 expected at 1234, found 13"); empty when the profile holds every value a save writes.
-    static QStringList unwritten(const AchievementTable& table, const QByteArray& content);
+// Where a save of the table writes: one 32-bit field at each write's position.
+std::vector<ByteRange> writtenRanges(const AchievementTable& table);
 
-private:
-    SaveResult saveLocked(const QString& path, ProfileFingerprint* loaded);
+// The writes of a save of `table` that `content` does not hold, one line each ("achievement 8:
+// 150 expected at 1234, found 13"); empty when the profile holds every value a save writes.
+QStringList unwritten(const AchievementTable& table, const QByteArray& content);
 
-    AchievementTable& m_table;
-    ProfileMessages& m_messages;
-};
+} // namespace ProfileWriter

@@ -3,6 +3,7 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementTable.h"
+#include "ui/widgets/ElidedLabel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,9 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QLabel* addField(QStatusBar& bar, const QString& name)
+QLabel* addField(QStatusBar& bar, const QString& name, QLabel* label)
 {
-    auto* label = new QLabel(&bar);
     label->setObjectName(name);
     bar.addPermanentWidget(label);
     return label;
@@ -35,8 +35,10 @@ int achievedCount(const AchievementTable& table)
 } // namespace
 
 ProfileStatusBar::ProfileStatusBar(QStatusBar& bar)
-    : m_path(addField(bar, u"lStatusPath"_s)), m_achieved(addField(bar, u"lStatusAchieved"_s)),
-      m_unsaved(addField(bar, u"lStatusUnsaved"_s))
+    // A path deep in a Proton prefix would otherwise widen the window past a scaled screen.
+    : m_path(addField(bar, u"lStatusPath"_s, new ElidedLabel(&bar))),
+      m_achieved(addField(bar, u"lStatusAchieved"_s, new QLabel(&bar))),
+      m_unsaved(addField(bar, u"lStatusUnsaved"_s, new QLabel(&bar)))
 {
 }
 

@@ -6,8 +6,6 @@
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
-#include "profile/ProfileCopies.h"
-#include "profile/ProfileWriter.h"
 #include "profile/SourceTransfer.h"
 #include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
@@ -17,6 +15,7 @@
 #include "ui/TAboutBoxForm.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
+#include "ui/list/CheckListAccessible.h"
 #include "ui/list/ListWidth.h"
 #include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/DataGrid.h"
@@ -151,6 +150,8 @@ void TOrvaneForm::setUpControls()
     // table's cursor and moves only when the table can.
     m_list = new AchievementList(
         m_table, *m_ui->clbList, [this](int id) { return clbListClick(id); }, this);
+    // A screen reader's toggle on a row ticks it as Space does.
+    CheckListAccessible::enable(m_ui->clbList);
 
     // A hint's icon keeps its row one line high.
     const int iconSide = m_ui->clbList->fontMetrics().height();
@@ -338,6 +339,19 @@ void TOrvaneForm::retranslate()
     m_ui->aApply->setText(GetString(u"miApply"));
     m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
+    setAccessibleNames();
+}
+
+void TOrvaneForm::setAccessibleNames()
+{
+    // The panel's fields are named by their labels (buddies); these controls have none.
+    m_ui->eFilter->setAccessibleName(GetString(u"Filter"));
+    m_ui->clbList->setAccessibleName(GetString(u"Achievements"));
+    m_ui->lbChanges->setAccessibleName(GetString(u"Changes"));
+    m_ui->cbLang->setAccessibleName(GetString(u"Language"));
+    // On Linux a screen reader names a combo box by its current item and the label tied to it.
+    m_ui->lLanguage->setText(GetString(u"Language") + u':');
+    statusBar()->setAccessibleName(GetString(u"Status"));
 }
 
 void TOrvaneForm::LoadList()
@@ -563,7 +577,10 @@ bool TOrvaneForm::saveProfile()
     if (!gameCheckPasses())
         return false;
     const int changes = static_cast<int>(m_history->pendingChanges().size());
-    if (m_document.save() != SaveResult::Saved)
+    SaveResult result = m_document.save();
+    if (result == SaveResult::NeedsBackup && m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP")))
+        result = m_document.save(ProfileDocument::GoOn::WithoutBackup);
+    if (result != SaveResult::Saved)
         return false;
     verifySaved(changes);
     m_history->restart();
@@ -610,21 +627,14 @@ bool TOrvaneForm::gameCheckPasses()
 
 bool TOrvaneForm::verifySaved(int changes)
 {
-    QFile file(profilePath());
-    QStringList missing;
-    if (!file.open(QIODevice::ReadOnly))
-        missing.append(file.errorString());
-    else
-        missing = ProfileWriter::unwritten(m_table, file.readAll());
-    if (!missing.isEmpty()) {
+    if (const QStringList missing = m_document.unsavedValues(); !missing.isEmpty()) {
         const QString text =
             GetString(u"READBACK_FAILED").arg(QDir::toNativeSeparators(profilePath()), missing.join(u"; "));
         statusBar()->showMessage(text);
         ErrorReport::show(this, text);
         return false;
     }
-    statusBar()->showMessage(
-        GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(ProfileWriter::backupPath(profilePath()))));
+    statusBar()->showMessage(GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(m_document.backupPath())));
     return true;
 }
 
@@ -699,6 +709,9 @@ void TOrvaneForm::showWorkingState()
     const std::vector<PendingChanges::Change> changes = m_history->pendingChanges();
     m_ui->lbChanges->clear();
     m_ui->lbChanges->addItems(PendingChanges::describe(changes));
+    // A screen reader is told of the count; a list's new lines alone go unannounced.
+    m_ui->lbChanges->setAccessibleDescription(
+        m_table.recordCount() > 0 ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
 
     m_status->show(profilePath(), m_table, std::ssize(changes));
     if (!changes.empty())
@@ -779,8 +792,7 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
 void TOrvaneForm::aRestoreExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        takeFromSource(GetString(u"RESTORE_TITLE"),
-                       {ProfileWriter::backupPath(profilePath()), ProfileCopies::originalPath(profilePath())}, true);
+        takeFromSource(GetString(u"RESTORE_TITLE"), {m_document.backupPath(), m_document.originalPath()}, true);
     });
 }
 

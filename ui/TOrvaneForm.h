@@ -86,6 +86,8 @@ private:
     void setUpControls();
     void FormCreate(const QString& startPath);
     void retranslate();
+    // The names a screen reader gives the controls that no label names, in the chosen language.
+    void setAccessibleNames();
     void postLoadRefresh();
     EditResult commitEdit();
     void scheduleExitCommit();

@@ -1,6 +1,6 @@
 #include "discovery/PlatformFolders.h"
 
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileReader.h"
-#include "profile/ProfileWriter.h"
+#include "storage/SideCopies.h"
 #include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(profile.read(), savedBytes(builder, flags, values));
-        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), builder.build());
+        QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), builder.build());
     }
 
     void dryRun_data()
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, expected);
         QCOMPARE(profile.read(), bytes);
-        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
     }
 
     void usageErrors_data()
@@ -332,7 +332,7 @@ private slots:
         const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QByteArray());
-        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, ProfileWriter::backupPath(profile.path())));
+        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, SideCopies::backupPath(profile.path())));
         QVERIFY(profile.read() != ProfileBuilder::typical().build());
     }
 
@@ -350,7 +350,7 @@ private slots:
         QFETCH(QStringList, arguments);
         const QByteArray bytes = ProfileBuilder::typical().build();
         const TempProfile profile(bytes);
-        const QString backup = ProfileWriter::backupPath(profile.path());
+        const QString backup = SideCopies::backupPath(profile.path());
         {
             QFile file(backup);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -377,7 +377,7 @@ private slots:
         QVERIFY(!result.err.isEmpty());
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
-        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
     }
 
     // An option's value is the word after it, unless that word is an option or missing; an
@@ -413,7 +413,7 @@ private slots:
         QVERIFY(result.err.contains("--"));
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
-        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
         // No option was taken for a file name.
         QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
     }
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(QFile::exists(profile.path()), exists);
         if (exists)
             QCOMPARE(profile.read(), bytes);
-        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
     }
 
     void backupFailure()
@@ -458,7 +458,7 @@ private slots:
         const ProfileBuilder builder = ProfileBuilder::typical();
         const TempProfile profile(builder.build());
         // A folder in the backup's place cannot be replaced by the copy.
-        QVERIFY(QDir().mkdir(ProfileWriter::backupPath(profile.path())));
+        QVERIFY(QDir().mkdir(SideCopies::backupPath(profile.path())));
         const QStringList arguments{u"--language"_s, u"English"_s, u"--profile"_s,
                                     profile.path(),  u"achieve"_s, u"1"_s};
 
@@ -496,7 +496,7 @@ private slots:
         QVERIFY2(result.err.contains("the game is running (process ") && result.err.contains("--force"),
                  result.err.constData());
         QCOMPARE(profile.read(), builder.build());
-        QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+        QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
 
         result = run(arguments + QStringList{u"--dry-run"_s});
         QCOMPARE(result.exitCode, 0);
@@ -534,7 +534,7 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), documents);
         const Run achieved = run({u"achieve"_s, u"1"_s});
         QVERIFY2(achieved.exitCode == 0, achieved.err.constData());
-        QVERIFY(QFile::exists(ProfileWriter::backupPath(documents)));
+        QVERIFY(QFile::exists(SideCopies::backupPath(documents)));
 #else
         const QString proton = place(u".local/share/Steam/steamapps/compatdata/17460/pfx/drive_c/users/steamuser/"
                                      u"My Documents"_s);
@@ -553,7 +553,7 @@ private slots:
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), proton);
         QCOMPARE(run({u"achieve"_s, u"1"_s}).exitCode, 0);
-        QVERIFY(QFile::exists(ProfileWriter::backupPath(proton)));
+        QVERIFY(QFile::exists(SideCopies::backupPath(proton)));
 #endif
     }
 
@@ -666,7 +666,7 @@ private slots:
         QByteArray out("3 Council Legion of Merit: isSet 0 -> 1\n8 Pistol Expert: isSet 1 -> 0\n"
                        "9 Shotgun Expert: value 13 -> 150\n");
         if (!dryRun)
-            out += "backup: " + ProfileWriter::backupPath(profile.path()).toUtf8() + '\n';
+            out += "backup: " + SideCopies::backupPath(profile.path()).toUtf8() + '\n';
         QCOMPARE(result.out, out);
         if (file != u"backup"_s || dryRun)
             QCOMPARE(TempProfile::readFile(path), written);
@@ -676,7 +676,7 @@ private slots:
         }
         QCOMPARE(profile.read(), otherStateSaved());
         // The save kept the state it replaced, also in place of the backup it restored.
-        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), before);
+        QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), before);
     }
 
     // Without --replace, apply ticks what the source has achieved and raises counters, and unticks
@@ -691,7 +691,7 @@ private slots:
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, "3 Council Legion of Merit: isSet 0 -> 1\n9 Shotgun Expert: value 13 -> 150\nbackup: " +
-                                 ProfileWriter::backupPath(profile.path()).toUtf8() + '\n');
+                                 SideCopies::backupPath(profile.path()).toUtf8() + '\n');
         QCOMPARE(profile.read(), savedBytes(ProfileBuilder::typical(), {{3, 1}}, {{9, 150}}));
     }
 
@@ -709,7 +709,7 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(profile.read(), savedBytes(builder, {}, {}));
         QCOMPARE(TempProfile::readFile(profile.path() + u".original"_s), builder.build());
-        QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())),
+        QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())),
                  savedBytes(builder, everyRow(0), {{9, 7}}));
     }
 
@@ -790,7 +790,7 @@ private slots:
                  result.err.constData());
         QCOMPARE(profile.read(), before);
         if (file != u"backup"_s)
-            QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+            QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
         if (file != u"none"_s && file != u"fifo"_s)
             QCOMPARE(TempProfile::readFile(path), bytes);
     }

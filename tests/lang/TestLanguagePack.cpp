@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 273);
-    QCOMPARE(bytes.count('\r'), 273);
-    QCOMPARE(bytes.count('\n'), 273);
+    QCOMPARE(bytes.count("\r\n"), 276);
+    QCOMPARE(bytes.count('\r'), 276);
+    QCOMPARE(bytes.count('\n'), 276);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 274);
+    QCOMPARE(lines.size(), 277);
     QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -187,6 +187,9 @@ void TestLanguagePack::languageFileLayout()
           u"miApply"_s,
           u"Changes"_s,
           u"Filter"_s,
+          u"Achievements"_s,
+          u"Language"_s,
+          u"Status"_s,
           u"ACHIEVED_COUNT"_s,
           u"UNSAVED_COUNT"_s,
           u"SAVED"_s,
@@ -408,7 +411,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 274);
+    QCOMPARE(LangStrings::instance().lines().size(), 277);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -1,7 +1,8 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/LockedFile.h"
 #include "profile/ProfileDocument.h"
+#include "storage/LockedFile.h"
+#include "support/AnsweredSave.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -48,7 +49,7 @@ struct Session
         if (!table.locateId(3))
             return {};
         table.setField(AchievementTable::IsSet, 1);
-        if (document.save() != SaveResult::Saved)
+        if (saveAnswering(document, messages) != SaveResult::Saved)
             return {};
         return profile.read();
     }
@@ -185,7 +186,7 @@ void TestProfileFaults::changedOnDisk()
     }
 
     session.editAround();
-    QCOMPARE(session.document.save(), SaveResult::ChangedOnDisk);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::ChangedOnDisk);
     QCOMPARE(session.messages.messages, QStringList{session.changedText()});
     QVERIFY(session.messages.errors.isEmpty() && session.messages.questions.isEmpty());
     QCOMPARE(TempProfile::readFile(session.backup()), original);
@@ -200,7 +201,7 @@ void TestProfileFaults::changedOnDisk()
     if (QFileInfo(path).isFile()) {
         QCOMPARE(session.document.load(path), LoadResult::Loaded);
         session.editAround();
-        QCOMPARE(session.document.save(), SaveResult::Saved);
+        QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
         QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     }
 }
@@ -213,7 +214,7 @@ void TestProfileFaults::gridPositionsAreWrittenAsTheyAre()
     QVERIFY(session.table.locateId(3));
     session.table.setField(AchievementTable::fPos, static_cast<qint32>(session.builder.flagsEnd()));
     session.table.setField(AchievementTable::IsSet, 0x01020304);
-    QCOMPARE(session.document.save(), SaveResult::Saved);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
     QVERIFY(session.messages.silent());
     const QByteArray saved = session.profile.read();
     QCOMPARE(ProfileBuilder::int32At(saved, session.builder.flagsEnd()), 0x01020304);
@@ -258,7 +259,7 @@ void TestProfileFaults::positionOutsideTheFile()
     QVERIFY(session.table.locateId(id));
     session.table.setField(column, static_cast<qint32>(position));
 
-    const SaveResult result = session.document.save();
+    const SaveResult result = saveAnswering(session.document, session.messages);
     if (fits) {
         QCOMPARE(result, SaveResult::Saved);
         QVERIFY(session.messages.silent());
@@ -307,11 +308,11 @@ void TestProfileFaults::backupCannotBeWritten()
         FileSizeLimit limit(fault == u"limit" ? 1000 : RLIM_INFINITY);
         QVERIFY(limit.active());
 #endif
-        result = session.document.save();
+        result = saveAnswering(session.document, session.messages);
     }
 
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
-    QCOMPARE(result, answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
+    QCOMPARE(result, answerOk ? SaveResult::Saved : SaveResult::NeedsBackup);
     QVERIFY(session.messages.errors.isEmpty());
     const QByteArray after = session.profile.read();
     if (answerOk)
@@ -355,7 +356,7 @@ void TestProfileFaults::readOnlyFolder()
     QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
     session.messages.answerOk = true;
-    const SaveResult result = session.document.save();
+    const SaveResult result = saveAnswering(session.document, session.messages);
     QFile::setPermissions(session.profile.dir(), folderPermissions);
 
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files), filesBefore);
@@ -387,15 +388,18 @@ void TestProfileFaults::heldByAnotherInstance()
     const QByteArray profileBefore = session.saveOnce();
     QVERIFY(!profileBefore.isEmpty());
 
-    // The save waits for its exclusive lock, then gives up before touching anything.
+    // The save waits for its exclusive lock, then gives up before touching anything. The wait is
+    // shorter than the programs' own, and still far longer than a load or save takes.
+    constexpr int LockWaitMs = 400;
+    session.document.setLockWait(LockWaitMs);
     LockedFile other;
     QVERIFY(other.open(session.profile.path(), mode));
     session.editAround();
     session.messages.answerOk = true;
     QElapsedTimer waited;
     waited.start();
-    QCOMPARE(session.document.save(), SaveResult::InUse);
-    QVERIFY(waited.elapsed() >= LockedFile::DefaultLockWaitMs);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::InUse);
+    QVERIFY(waited.elapsed() >= LockWaitMs);
     QVERIFY(session.messages.questions.isEmpty());
     QCOMPARE(session.messages.messages,
              QStringList{u"'"_s + session.profile.path() + u"' is in use by another program."_s});
@@ -408,11 +412,11 @@ void TestProfileFaults::heldByAnotherInstance()
     // Released within the wait, the save goes through.
     session.messages = RecordingMessages();
     QThread* const releaser = QThread::create([&other] {
-        QThread::msleep(300);
+        QThread::msleep(LockWaitMs / 4);
         other.close();
     });
     releaser->start();
-    QCOMPARE(session.document.save(), SaveResult::Saved);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
     releaser->wait();
     delete releaser;
     QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
@@ -434,7 +438,7 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
         // The limit cuts flag 30 in half: the writes before it succeed, that one comes up short.
         FileSizeLimit limit(static_cast<rlim_t>(session.builder.flagPos(30) + 2));
         QVERIFY(limit.active());
-        result = session.document.save();
+        result = saveAnswering(session.document, session.messages);
     }
     QCOMPARE(result, SaveResult::WriteFailed);
     QCOMPARE(session.messages.errors, QStringList{cantSave});
@@ -446,7 +450,7 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
 
     // Without the limit the same save goes through.
     session.messages = RecordingMessages();
-    QCOMPARE(session.document.save(), SaveResult::Saved);
+    QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
     QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(9)), 7);
 #endif
 }

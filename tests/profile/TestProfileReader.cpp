@@ -1,7 +1,7 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/LockedFile.h"
 #include "profile/ProfileReader.h"
+#include "storage/LockedFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/SpecialFiles.h"
@@ -177,7 +177,6 @@ void TestProfileReader::everyPrefix()
                            [id](const auto& c) { return c.id == id; });
     };
 
-    TempProfile profile(QByteArray{});
     AchievementTable table;
     RecordingMessages messages;
     ProfileReader reader(table, messages);
@@ -202,9 +201,8 @@ void TestProfileReader::everyPrefix()
                 ++records;
         }
 
-        profile.write(full.left(length));
         messages = RecordingMessages();
-        const LoadResult result = reader.LoadFile(profile.path());
+        const LoadResult result = reader.LoadBytes(QByteArrayView(full).first(length), u"prefix"_s);
         QCOMPARE(result, expected);
         QCOMPARE(table.recordCount(), records);
         QCOMPARE(messages.messages.size(), expected == LoadResult::NotAProfile ? 1 : 0);
@@ -365,8 +363,9 @@ void TestProfileReader::cannotOpen()
     int refreshes = 0;
     // A file held by another program is waited for, then named as in use.
     const bool held = how == u"locked" || how == u"shared";
-    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path(), [&] { ++refreshes; }),
-             held ? LoadResult::InUse : LoadResult::CannotOpen);
+    ProfileReader reader(table, messages);
+    reader.setLockWait(100);
+    QCOMPARE(reader.LoadFile(profile.path(), [&] { ++refreshes; }), held ? LoadResult::InUse : LoadResult::CannotOpen);
     QCOMPARE(messages.messages, QStringList{held ? u"'"_s + profile.path() + u"' is in use by another program."_s
                                                  : u"Can't open file '"_s + profile.path() + u"' for reading."_s});
     QVERIFY(messages.errors.isEmpty());

@@ -1,8 +1,12 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/LockedFile.h"
+#include "profile/EditResult.h"
+#include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "storage/SafePatch.h"
+#include "storage/SideCopies.h"
+#include "support/AnsweredSave.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -72,15 +76,16 @@ struct Session
 {
     explicit Session(const ProfileBuilder& builder) : profile(builder.build())
     {
-        loaded = ProfileReader(table, messages).LoadFile(profile.path()) == LoadResult::Loaded;
+        loaded = document.load(profile.path()) == LoadResult::Loaded;
     }
 
-    SaveResult save() { return ProfileWriter(table, messages).Save(profile.path()); }
-    QString backup() const { return ProfileWriter::backupPath(profile.path()); }
+    SaveResult save() { return saveAnswering(document, messages); }
+    QString backup() const { return SideCopies::backupPath(profile.path()); }
 
     TempProfile profile;
     AchievementTable table;
     RecordingMessages messages;
+    ProfileDocument document{table, messages};
     bool loaded = false;
 };
 
@@ -109,6 +114,7 @@ private slots:
     void failedReadWritesNothing_data();
     void failedReadWritesNothing();
     void loadThatEndedEarlyIsSavedAsRead();
+    void readBackNamesWhatIsMissing();
 };
 
 void TestProfileWriter::saveWithoutEditsOnlyAlignsBlockFlags()
@@ -192,7 +198,7 @@ void TestProfileWriter::failedBackupAsks()
     session.table.setField(AchievementTable::IsSet, 1);
     session.messages.answerOk = answerOk;
 
-    QCOMPARE(session.save(), answerOk ? SaveResult::Saved : SaveResult::BackupDeclined);
+    QCOMPARE(session.save(), answerOk ? SaveResult::Saved : SaveResult::NeedsBackup);
     QCOMPARE(session.messages.questions, QStringList{u"Warning|Can't backup selected profile. Continue?"_s});
     QCOMPARE(session.profile.read(), answerOk ? expectedAfterSave(builder, session.table) : builder.build());
     QCOMPARE(session.table.currentRecord().id, 3);
@@ -242,13 +248,17 @@ void TestProfileWriter::shortWriteStopsTheWalk()
     Session session(ProfileBuilder::typical());
     QByteArray bytes = session.profile.read();
     const QByteArray original = bytes;
-    // Room for the 8 bytes of record 0's flag... and a few more: the walk stops on the record
-    // whose write came up short.
+    // Room for the flags of records 0 and 1 and a few more bytes: the writes stop at the flag of
+    // record 2, whose write came up short, and every byte written is put back.
     FailingDevice device(&bytes, 4 + 4 + 2);
     QVERIFY(device.open(QIODevice::ReadWrite));
-    QCOMPARE(ProfileWriter::writeRecords(session.table, device), SaveResult::WriteFailed);
-    QCOMPARE(session.table.currentRecord().id, 2);
-    QCOMPARE(bytes.size(), original.size());
+    const std::vector<FileWrite> writes = ProfileWriter::writesOf(session.table);
+    qsizetype failedAt = -1;
+    QCOMPARE(SafePatch::writeAll(device, writes, &failedAt), SafePatchResult::Outcome::WriteFailed);
+    QCOMPARE(ProfileWriter::rowOfWrite(session.table, failedAt), 2);
+    QCOMPARE(session.table.record(2).id, 2);
+    QCOMPARE(writes[static_cast<size_t>(failedAt)].position, *session.table.record(2).fPos);
+    QCOMPARE(bytes, original);
 }
 
 void TestProfileWriter::failedReadWritesNothing_data()
@@ -270,10 +280,12 @@ void TestProfileWriter::failedReadWritesNothing()
     // nothing may be written.
     FailingDevice device(&bytes, std::numeric_limits<qint64>::max(), readBudget);
     QVERIFY(device.open(QIODevice::ReadWrite));
-    QCOMPARE(ProfileWriter::writeRecords(session.table, device), SaveResult::WriteFailed);
+    QCOMPARE(SafePatch::writeAll(device, ProfileWriter::writesOf(session.table)),
+             SafePatchResult::Outcome::WriteFailed);
     QCOMPARE(device.writesAsked(), 0);
     QCOMPARE(bytes, original);
-    QCOMPARE(session.table.currentRecord().id, 0);
+    // Working out the writes moves no current record.
+    QCOMPARE(session.table.currentRecord().id, 5);
 }
 
 void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
@@ -285,12 +297,13 @@ void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
     TempProfile profile(cut);
     AchievementTable table;
     RecordingMessages messages;
-    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Damaged);
+    ProfileDocument document(table, messages);
+    QCOMPARE(document.load(profile.path()), LoadResult::Damaged);
     QCOMPARE(table.recordCount(), 21 + 8);
     QVERIFY(table.locateId(9));
     table.setField(AchievementTable::Value, 777);
 
-    QCOMPARE(ProfileWriter(table, messages).Save(profile.path()), SaveResult::Saved);
+    QCOMPARE(document.save(), SaveResult::Saved);
     // The kept records are written back, and nothing else: the counter blocks of achievements
     // whose flag was read take that flag; the blocks of the others keep their own.
     QByteArray expected = cut;
@@ -302,7 +315,28 @@ void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
     }
     ProfileBuilder::patchInt32(expected, builder.blockPos(1) + ProfileReader::ValueOffset, 777);
     QCOMPARE(profile.read(), expected);
-    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), cut);
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), cut);
+}
+
+void TestProfileWriter::readBackNamesWhatIsMissing()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    Session session(builder);
+    QVERIFY(session.table.locateId(9));
+    QVERIFY(session.table.setFieldText(AchievementTable::Value, u"150"_s).accepted());
+    QCOMPARE(session.save(), SaveResult::Saved);
+    QCOMPARE(session.document.unsavedValues(), QStringList{});
+
+    // Another program puts the old value back, then cuts the file short behind the flags of 44.
+    QByteArray changed = session.profile.read();
+    ProfileBuilder::patchInt32(changed, builder.blockPos(1) + ProfileReader::ValueOffset, 13);
+    session.profile.write(changed.left(builder.flagPos(45)));
+    QCOMPARE(session.document.unsavedValues(),
+             (QStringList{u"achievement 9: 150 expected at %1, found 13"_s.arg(builder.blockPos(1) + 24),
+                          u"achievement 45: %1 expected at %2, past the end of the file"_s.arg(builder.flags[45])
+                              .arg(builder.flagPos(45))}));
+    QFile::remove(session.profile.path());
+    QCOMPARE(session.document.unsavedValues().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestProfileWriter)

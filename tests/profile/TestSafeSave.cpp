@@ -1,10 +1,11 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/ContentDigest.h"
-#include "profile/ProfileCopies.h"
 #include "profile/ProfileDocument.h"
-#include "profile/SaveJournal.h"
-#include "profile/SideFile.h"
+#include "storage/ContentDigest.h"
+#include "storage/SaveJournal.h"
+#include "storage/SideCopies.h"
+#include "storage/SideFile.h"
+#include "support/AnsweredSave.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/SpecialFiles.h"
@@ -18,7 +19,7 @@
 
 #include <functional>
 #ifdef Q_OS_WIN
-#include "profile/WidePath.h"
+#include "storage/windows/WidePath.h"
 
 #include <windows.h>
 #else
@@ -46,7 +47,7 @@ struct Session
     {
         table.locateId(id);
         table.setField(AchievementTable::IsSet, value);
-        return document.save();
+        return saveAnswering(document, messages);
     }
 
     QStringList files() const
@@ -65,6 +66,26 @@ QByteArray withFlag(const ProfileBuilder& builder, QByteArray bytes, qint32 id, 
 {
     ProfileBuilder::patchInt32(bytes, builder.flagPos(id), value);
     return bytes;
+}
+
+// The journal of a save that turns `before` into `after`, written before its first write: each
+// changed run of bytes in pieces of four.
+SaveJournal journalOf(const QByteArray& before, const QByteArray& after)
+{
+    SaveJournal journal;
+    journal.size = before.size();
+    for (qint64 at = 0; at < before.size(); ++at) {
+        if (before[at] == after[at] || (!journal.changes.empty() && at < journal.changes.back().position + 4))
+            continue;
+        SaveJournal::Change change;
+        change.position = at;
+        std::copy_n(before.constData() + at, 4, change.before.begin());
+        std::copy_n(after.constData() + at, 4, change.after.begin());
+        journal.changes.push_back(change);
+    }
+    journal.digestBefore = ContentDigest::of(before);
+    journal.digestAfter = ContentDigest::of(after);
+    return journal;
 }
 
 #ifdef Q_OS_WIN
@@ -142,6 +163,10 @@ private slots:
     void originalIsKeptOnce();
     void journalOnOpen_data();
     void journalOnOpen();
+    void plantedJournalWritesNothing_data();
+    void plantedJournalWritesNothing();
+    void everyNameSeesTheSameJournal_data();
+    void everyNameSeesTheSameJournal();
 };
 
 // Bytes without a simple pattern, the same on every run.
@@ -290,7 +315,7 @@ void TestSafeSave::backupNeverFollowsTheName()
         QVERIFY(QDir().mkdir(session.backup()));
     } else {
         TempProfile::readFile(session.backup());
-        QFile stale(ProfileCopies::temporaryPath(session.backup()));
+        QFile stale(SideCopies::temporaryPath(session.backup()));
         QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("half a cop") == 10);
     }
     if (!made && !unsupported.isEmpty())
@@ -302,7 +327,7 @@ void TestSafeSave::backupNeverFollowsTheName()
         asks = true;
 
     session.messages.answerOk = false;
-    QCOMPARE(session.tick(9), asks ? SaveResult::BackupDeclined : SaveResult::Saved);
+    QCOMPARE(session.tick(9), asks ? SaveResult::NeedsBackup : SaveResult::Saved);
     QCOMPARE(session.messages.questions.size(), asks ? 1 : 0);
     if (asks) {
         // Not touched, and nothing written.
@@ -322,7 +347,7 @@ void TestSafeSave::backupNeverFollowsTheName()
         QCOMPARE(TempProfile::readFile(target), targetBytes);
     if (thing == u"dangling")
         QVERIFY(!QFileInfo::exists(target));
-    QVERIFY(!QFileInfo::exists(ProfileCopies::temporaryPath(session.backup())));
+    QVERIFY(!QFileInfo::exists(SideCopies::temporaryPath(session.backup())));
 }
 
 // Where the folder takes no new file, an existing backup is rewritten in place, and a journal is
@@ -419,20 +444,7 @@ void TestSafeSave::journalOnOpen()
     after = withFlag(session.builder, after, 40, 1);
 
     // The journal a save of achievements 9 and 40 writes before its first write.
-    SaveJournal journal;
-    journal.size = before.size();
-    for (const qint32 id : {9, 40}) {
-        SaveJournal::Change change;
-        change.position = session.builder.flagPos(id);
-        std::copy_n(before.constData() + change.position, 4, change.before.begin());
-        std::copy_n(after.constData() + change.position, 4, change.after.begin());
-        journal.changes.push_back(change);
-    }
-    ContentDigest digestBefore, digestAfter;
-    digestBefore.add(before);
-    digestAfter.add(after);
-    journal.digestBefore = digestBefore.value();
-    journal.digestAfter = digestAfter.value();
+    SaveJournal journal = journalOf(before, after);
     if (state == u"foreign")
         journal.size += 1;
     QVERIFY(journal.create(session.profile.path()));
@@ -468,6 +480,136 @@ void TestSafeSave::journalOnOpen()
     QCOMPARE(session.tick(12), SaveResult::NoJournal);
     QCOMPARE(session.messages.messages, QStringList{u"foreign "_s + session.journal()});
     QCOMPARE(session.profile.read(), onDisk);
+}
+
+void TestSafeSave::plantedJournalWritesNothing_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::newRow("the name a link to another file") << u"link"_s;
+    QTest::newRow("a change outside the written positions") << u"header"_s;
+    QTest::newRow("a change in a counter's required value") << u"required"_s;
+    QTest::newRow("a file that is no profile") << u"no profile"_s;
+    QTest::newRow("4,096 changes over the header") << u"4096"_s;
+}
+
+void TestSafeSave::plantedJournalWritesNothing()
+{
+    // A journal with every checksum right, planted by anything that can write beside the profile:
+    // an open finishes a save only into a profile, and only at the positions a save writes.
+    QFETCH(QString, plant);
+    Session session;
+    QString target = session.profile.path();
+    QByteArray content = session.profile.read();
+    if (plant == u"link" || plant == u"no profile") {
+        content = QByteArrayLiteral("# ~/.bashrc\nexport PATH=$HOME/bin:$PATH\n") + QByteArray(64, '#');
+        QVERIFY(QFile::remove(target));
+        if (plant == u"link")
+            target = session.profile.dir() + u"/bashrc"_s;
+        TempProfile::writeFile(target, content);
+        QString unsupported;
+        if (plant == u"link" && !SpecialFiles::makeSymbolicLink(target, session.profile.path(), unsupported)) {
+            if (!unsupported.isEmpty())
+                QSKIP(qPrintable(unsupported));
+            QFAIL("no link made");
+        }
+    }
+    std::vector<qint64> positions{0};
+    if (plant == u"required")
+        positions = {session.builder.blockPos(0) + ProfileReader::RequiredValueOffset};
+    if (plant == u"4096") {
+        positions.clear();
+        for (qint64 i = 0; i < 4096; ++i)
+            positions.push_back(std::min<qint64>(i * 4, session.builder.anchorPos() - 4));
+    }
+    SaveJournal journal;
+    journal.size = content.size();
+    QByteArray after = content;
+    for (const qint64 position : positions) {
+        SaveJournal::Change change;
+        change.position = position;
+        std::copy_n(content.constData() + position, 4, change.before.begin());
+        change.after = {'e', 'v', 'i', 'l'};
+        std::copy(change.after.begin(), change.after.end(), after.begin() + position);
+        journal.changes.push_back(change);
+    }
+    journal.digestBefore = ContentDigest::of(content);
+    journal.digestAfter = ContentDigest::of(after);
+    QVERIFY(journal.create(session.profile.path()));
+
+    session.messages = RecordingMessages();
+    session.load();
+    QCOMPARE(TempProfile::readFile(target), content);
+    QVERIFY(QFileInfo::exists(session.journal()));
+    // A journal beside a link is no journal of the file the link leads to: it is not even read.
+    if (plant != u"link")
+        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + session.journal());
+    if (target == session.profile.path() && plant != u"no profile") {
+        // Nor does a save go on beside it.
+        QCOMPARE(session.tick(12), SaveResult::NoJournal);
+        QCOMPARE(session.profile.read(), content);
+    }
+}
+
+void TestSafeSave::everyNameSeesTheSameJournal_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("cutThroughLink"); // the save cut short went through the link
+    QTest::newRow("link at the name, cut short through it") << u"name"_s << true;
+    QTest::newRow("link at the name, cut short through the real path") << u"name"_s << false;
+    QTest::newRow("linked folder, cut short through it") << u"folder"_s << true;
+    QTest::newRow("linked folder, cut short through the real path") << u"folder"_s << false;
+}
+
+void TestSafeSave::everyNameSeesTheSameJournal()
+{
+    // Players link save folders to another disk: whichever name a save went through, the next
+    // open by any name finishes it, and the copies sit beside the real file.
+    QFETCH(QString, link);
+    QFETCH(bool, cutThroughLink);
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the profile's name as given");
+#endif
+    Session session;
+    const QString real = session.profile.path();
+    const QString linked = session.profile.dir() + u"/linked/Profile.MassEffectProfile"_s;
+    QString unsupported;
+    if (link == u"name")
+        QVERIFY(QDir(session.profile.dir()).mkdir(u"linked"_s));
+    const bool made =
+        link == u"name"
+            ? SpecialFiles::makeSymbolicLink(real, linked, unsupported)
+            : SpecialFiles::makeSymbolicLink(session.profile.dir(), session.profile.dir() + u"/linked"_s, unsupported);
+    if (!made && !unsupported.isEmpty())
+        QSKIP(qPrintable(unsupported));
+    QVERIFY(made);
+
+    // A save of achievement 9 through one name, killed after its journal and before its writes.
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileDocument first(table, messages);
+    QCOMPARE(first.load(cutThroughLink ? linked : real), LoadResult::Loaded);
+    const QByteArray before = session.profile.read();
+    table.locateId(9);
+    table.setField(AchievementTable::IsSet, 1);
+    QCOMPARE(first.save(), SaveResult::Saved);
+    QCOMPARE(first.backupPath(), session.backup());
+    const QByteArray after = session.profile.read();
+    QCOMPARE(after, withFlag(session.builder, after, 9, 1));
+    const SaveJournal journal = journalOf(before, after);
+    session.profile.write(before);
+    QVERIFY(journal.create(real));
+
+    // Opened by the other name, the save is finished first, then an edit made there stays.
+    session.messages = RecordingMessages();
+    const QString other = cutThroughLink ? real : linked;
+    QCOMPARE(session.document.load(other), LoadResult::Loaded);
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + other});
+    QCOMPARE(session.profile.read(), after);
+    QVERIFY(!QFileInfo::exists(session.journal()));
+    QCOMPARE(session.tick(12), SaveResult::Saved);
+    QCOMPARE(TempProfile::readFile(session.backup()), after);
+    QVERIFY(!QFileInfo::exists(linked + u".journal"_s));
+    QVERIFY(!QFileInfo::exists(linked + u".backup"_s) || link == u"folder");
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

@@ -2,9 +2,8 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
-#include "profile/ProfileCopies.h"
 #include "profile/ProfileReader.h"
-#include "profile/ProfileWriter.h"
+#include "storage/SideCopies.h"
 #include "support/FakeProcessList.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -746,8 +745,8 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     save();
     perform(Edit::UntickRow);
     save();
-    QCOMPARE(TempProfile::readFile(ProfileCopies::originalPath(m_path)), builder.build());
-    const QString copyPath = copy == 0 ? ProfileWriter::backupPath(m_path) : ProfileCopies::originalPath(m_path);
+    QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), builder.build());
+    const QString copyPath = copy == 0 ? SideCopies::backupPath(m_path) : SideCopies::originalPath(m_path);
     if (!replacement.isEmpty())
         TempProfile::writeFile(copyPath, replacement);
     const QByteArray before = TempProfile::readFile(m_path);
@@ -789,8 +788,8 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     QCOMPARE(TempProfile::readFile(m_path),
              copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : savedBytes(builder));
     // The restore replaced a state that the backup now holds, and the original stays.
-    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(m_path)), before);
-    QCOMPARE(TempProfile::readFile(ProfileCopies::originalPath(m_path)), builder.build());
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(m_path)), before);
+    QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), builder.build());
 }
 
 void TestWorkingOnProfile::applyFromAnotherFile_data()
@@ -892,7 +891,7 @@ void TestWorkingOnProfile::applyFromAnotherFile()
     save();
     QVERIFY(TempProfile::readFile(m_path) != bytes);
     QVERIFY(changeLines().isEmpty());
-    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(m_path)), bytes);
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(m_path)), bytes);
 }
 
 QString TestWorkingOnProfile::question(int changes) const
@@ -999,8 +998,8 @@ void TestWorkingOnProfile::saveWithNothingToSaveWritesNothing()
     save();
     perform(Edit::UntickRow);
     save();
-    const QString backup = ProfileWriter::backupPath(m_path);
-    const QString original = ProfileCopies::originalPath(m_path);
+    const QString backup = SideCopies::backupPath(m_path);
+    const QString original = SideCopies::originalPath(m_path);
     const QByteArray profileBefore = TempProfile::readFile(m_path);
     const QByteArray backupBefore = TempProfile::readFile(backup);
     const QByteArray originalBefore = TempProfile::readFile(original);

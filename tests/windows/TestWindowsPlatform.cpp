@@ -5,7 +5,7 @@
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
-#include "profile/ProfileWriter.h"
+#include "storage/SideCopies.h"
 #include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
@@ -191,12 +191,12 @@ void TestWindowsPlatform::otherProgramHoldsTheProfile()
         QCOMPARE(messages.messages, QStringList{inUse.arg(profile.path())});
     }
     QCOMPARE(profile.read(), builder.build());
-    QVERIFY(!QFile::exists(ProfileWriter::backupPath(profile.path())));
+    QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
 
     // Once the other program let go, the same save goes through.
     messages = RecordingMessages();
     QCOMPARE(document.save(), SaveResult::Saved);
-    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(profile.path())), builder.build());
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), builder.build());
     QCOMPARE(ProfileBuilder::int32At(profile.read(), builder.flagPos(1)), 1);
 }
 
@@ -258,7 +258,7 @@ void TestWindowsPlatform::namesOnlyTheWideApiReaches()
     QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), native);
     const Run saved = tool({u"--profile"_s, native, u"achieve"_s, u"1"_s});
     QVERIFY2(saved.exitCode == 0, saved.err.constData());
-    QCOMPARE(TempProfile::readFile(ProfileWriter::backupPath(path)), builder.build());
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(path)), builder.build());
     QVERIFY(TempProfile::readFile(path) != builder.build());
 }
 

@@ -62,11 +62,13 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const
     case Qt::CheckStateRole:
         return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
-    case Qt::ToolTipRole: {
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
         const std::optional<AchievementHint> found = hint(index.row());
         if (!found)
             return {};
-        if (role == Qt::ToolTipRole)
+        // A screen reader reads the hint where the eye sees the icon.
+        if (role != Qt::DecorationRole)
             return found->problem();
         if (m_warningIcon.isNull())
             m_warningIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -158,7 +160,7 @@ void AchievementListModel::tableChanged(const QModelIndex& topLeft, const QModel
         roles.append(Qt::CheckStateRole);
     // A hint follows the counter, its target and the tick.
     if (covers(AchievementTable::Value) || covers(AchievementTable::RequiredValue) || covers(AchievementTable::IsSet))
-        roles.append({Qt::DecorationRole, Qt::ToolTipRole});
+        roles.append({Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     if (roles.isEmpty())
         return;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
@@ -171,6 +173,7 @@ void AchievementListModel::tableChanged(const QModelIndex& topLeft, const QModel
 void AchievementListModel::allChanged()
 {
     if (!m_rows.empty())
-        emit dataChanged(index(0), index(rowCount() - 1),
-                         {Qt::DisplayRole, Qt::CheckStateRole, Qt::DecorationRole, Qt::ToolTipRole});
+        emit dataChanged(
+            index(0), index(rowCount() - 1),
+            {Qt::DisplayRole, Qt::CheckStateRole, Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }

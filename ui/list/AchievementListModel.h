@@ -13,7 +13,8 @@
 // the current language, ticked when its flag is not 0. Rows are added by update() and never
 // removed; while the table holds no record of a row's ID (after a load that failed or ended
 // early) the row keeps what it showed last. A row made for a blank name stays disabled. A row
-// whose counter and tick disagree carries a warning icon and says why in its tooltip.
+// whose counter and tick disagree carries a warning icon and says why in its tooltip and its
+// accessible description.
 // Ticking a row changes nothing here: it asks for the toggle, which the window carries out on
 // the table after moving there.
 class AchievementListModel : public QAbstractListModel

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "profile/ContentDigest.h"
-#include "profile/FileIdentity.h"
-#include "profile/FileStamp.h"
+#include "storage/ContentDigest.h"
+#include "storage/FileIdentity.h"
+#include "storage/FileStamp.h"
 
+#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QString>
 
-// A profile opened in place for the time of one load or save: never created or truncated,
+// A file opened in place for the time of one load or save: never created or truncated,
 // unbuffered, and held with an exclusive lock so that two instances of the program never
-// read and write the same profile at once. Closed and unlocked when it goes out of scope.
+// read and write the same file at once. Closed and unlocked when it goes out of scope.
 // Every read and write is one system call at the device's position, with no seek of its own.
 // A lock held by another program is waited for a little while, as that program's own load or
 // save takes milliseconds.
@@ -18,7 +19,7 @@ class LockedFile : public QIODevice
 public:
     enum class Mode {
         Read,       // exclusive: for a load
-        ReadShared, // shared with other readers: for copying the profile to its backup
+        ReadShared, // shared with other readers: for copying the file
         ReadWrite,  // exclusive: for a save
     };
 
@@ -70,6 +71,13 @@ protected:
 
 private:
     using QIODevice::open;
+
+    // The platform's part (posix/, windows/): the descriptor opened and locked, or m_failure set.
+    bool openLocked(const QString& path, Mode mode, const QDeadlineTimer& deadline);
+    void closeDescriptor();
+    // One read or write at `position`; what the system call returned.
+    qint64 readAt(char* data, qint64 maxSize, qint64 position) const;
+    qint64 writeAt(const char* data, qint64 size, qint64 position) const;
 
     int m_fd = -1;
     Failure m_failure = Failure::None;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
-
-#ifdef Q_OS_WIN
 #include <QDir>
 #include <QFileInfo>
+#include <QString>
+
 #include <string>
 #include <windows.h>
 
-// A path for Windows' wide-character file API. Paths past MAX_PATH reach it only with the \\?\
-// prefix, which also turns off the parsing of "." and "..", so the path is made absolute first.
+// A path for Windows' wide-character file API. Paths past MAX_PATH reach it only with the
+// "\\?\" prefix, which also turns off the parsing of "." and "..", so the path is made absolute
+// first.
 inline std::wstring widePath(const QString& path)
 {
     QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -17,4 +17,3 @@ inline std::wstring widePath(const QString& path)
         native.prepend(u"\\\\?\\");
     return native.toStdWString();
 }
-#endif

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Flushing files to the disk, so that a backup or a saved profile survives a crash or a power
+// Flushing files to the disk, so that a backup or a patched file survives a crash or a power
 // cut that comes right after the save.
 namespace DiskSync {
 

@@ -1,4 +1,4 @@
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,9 +7,7 @@
 
 #include <map>
 
-#ifdef Q_OS_LINUX
 #include <fcntl.h>
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,7 +21,6 @@ bool isUtf8(const QByteArray& bytes, QString& text)
     return text.toUtf8() == bytes;
 }
 
-#ifdef Q_OS_LINUX
 const QString FdPrefix = u"/proc/self/fd/"_s;
 
 // The folders opened so far, by their bytes, and the text each shows the user. They stay open
@@ -55,7 +52,6 @@ int folderDescriptor(const QByteArray& folder)
     }
     return fd;
 }
-#endif
 
 } // namespace
 
@@ -64,7 +60,6 @@ QString fromBytes(const QByteArray& path)
     QString text;
     if (isUtf8(path, text))
         return text;
-#ifdef Q_OS_LINUX
     // The folder runs up to the end of the last component that is no UTF-8; the rest of the
     // path is text and is named below the folder's descriptor.
     qsizetype end = path.size();
@@ -81,28 +76,20 @@ QString fromBytes(const QByteArray& path)
         if (fd >= 0)
             return FdPrefix + QString::number(fd) + rest;
     }
-#endif
     // A name that cannot be opened reads as well as it can; opening it fails and says so.
     return QFile::decodeName(path);
 }
 
 QStringList arguments(int argc, char* const argv[])
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    return QCoreApplication::arguments();
-#else
     QStringList result;
     for (int i = 0; i < argc; ++i)
         result.append(fromBytes(QByteArray(argv[i])));
     return result;
-#endif
 }
 
 QString display(const QString& path)
 {
-#ifdef Q_OS_LINUX
     if (!path.startsWith(FdPrefix))
         return path;
     const qsizetype end = path.indexOf(u'/', FdPrefix.size());
@@ -114,9 +101,6 @@ QString display(const QString& path)
     if (found == folders.shown.end())
         return path;
     return found->second + (end < 0 ? QString() : path.mid(end));
-#else
-    return path;
-#endif
 }
 
 } // namespace NativePath

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/ContentDigest.h"
+#include "storage/ContentDigest.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,9 +8,9 @@
 #include <array>
 #include <vector>
 
-// What a save is about to change in a profile, written to "<profile>.journal" and flushed before
-// the first byte of the profile is: each position with the four bytes there before and after,
-// the profile's size and the digests of the whole file before and after. A save that was cut
+// What a save is about to change in a file, written to "<file>.journal" and flushed before
+// the first byte of the file is: each position with the four bytes there before and after,
+// the file's size and the digests of the whole file before and after. A save that was cut
 // short can then be finished on the next open. The journal ends with a digest of itself, so
 // that one cut short while it was being written is known as such.
 struct SaveJournal
@@ -27,7 +27,7 @@ struct SaveJournal
     quint64 digestAfter = 0;
     std::vector<Change> changes; // by position; where two overlap they agree on the shared bytes
 
-    static QString pathOf(const QString& profile);
+    static QString pathOf(const QString& target);
 
     QByteArray encode() const;
     // False when the bytes are no whole journal.
@@ -39,13 +39,13 @@ struct SaveJournal
         Torn,    // a regular file that is no whole journal
         Foreign, // something else at the journal's name: a link, a folder, a FIFO, a huge file
     };
-    static Found read(const QString& profile, SaveJournal& journal);
+    static Found read(const QString& target, SaveJournal& journal);
 
-    // Creates the journal beside `profile` and flushes it and its folder (and with it any name
+    // Creates the journal beside `target` and flushes it and its folder (and with it any name
     // given in the folder just before, such as the new backup's); false when anything
     // already has its name or a step fails (a journal part-written is removed again).
     // `refusedByFolder` tells a folder that takes no new file.
-    bool create(const QString& profile, bool* refusedByFolder = nullptr) const;
+    bool create(const QString& target, bool* refusedByFolder = nullptr) const;
     // Removes the journal, without a flush of the folder.
-    static bool remove(const QString& profile);
+    static bool remove(const QString& target);
 };

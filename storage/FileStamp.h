@@ -1,11 +1,11 @@
 #pragma once
 
-#include "profile/FileIdentity.h"
+#include "storage/FileIdentity.h"
 
 #include <QString>
 
-// A profile's size and modification time as a load found them. A save compares them with the
-// file on disk so that it never writes into a profile that another program (or the game) has
+// A file's size and modification time as a load found them. A save compares them with the
+// file on disk so that it never writes into a file that another program (or the game) has
 // rewritten in the meantime.
 struct FileStamp
 {

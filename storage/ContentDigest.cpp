@@ -1,4 +1,4 @@
-#include "profile/ContentDigest.h"
+#include "storage/ContentDigest.h"
 
 #define XXH_STATIC_LINKING_ONLY // for XXH3_state_t, held without a heap call of the library's
 #include <xxhash.h>

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// A file that a save keeps beside the profile (the backup, the original, the journal, their
+// A file that a save keeps beside the file it patches (the backup, the original, the journal, their
 // temporary copies), written only under its own name: never through a symbolic link, never
 // into a FIFO, device or folder that sits at that name. Closed when it goes out of scope.
 class SideFile
@@ -43,6 +43,10 @@ public:
     static bool readRegular(const QString& path, qint64 maxSize, QByteArray& bytes);
 
 private:
+    // One write at the file's offset, by the platform's part (posix/, windows/); what the system
+    // call returned.
+    qint64 writeSome(const char* data, qint64 size);
+
     int m_fd = -1;
     bool m_refusedByFolder = false;
 };

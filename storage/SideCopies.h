@@ -3,29 +3,29 @@
 #include <QByteArray>
 #include <QString>
 
-// The copies a save keeps beside the profile: "<profile>.backup", the profile as it was before
-// the latest save, and "<profile>.original", the profile as it was before its first save by
+// The copies a save keeps beside the file: "<file>.backup", the file as it was before
+// the latest save, and "<file>.original", the file as it was before its first save by
 // this program, made once and never replaced. Each is written to a temporary file first and
 // only then given its name, so that a crash leaves either the earlier copy or the whole new one.
-namespace ProfileCopies {
+namespace SideCopies {
 
-QString backupPath(const QString& profile);
-QString originalPath(const QString& profile);
+QString backupPath(const QString& target);
+QString originalPath(const QString& target);
 // The temporary file a copy is written to before it takes `copyPath`.
 QString temporaryPath(const QString& copyPath);
 
 // Removes temporary files that a save cut short left behind; true when there were any.
-bool removeTemporaries(const QString& profile);
-// True when a save cut short may have left something to clean up or finish beside `profile`.
-bool anyLeftovers(const QString& profile);
+bool removeTemporaries(const QString& target);
+// True when a save cut short may have left something to clean up or finish beside `target`.
+bool anyLeftovers(const QString& target);
 
-// Replaces the backup by `content`, with the profile's `permissionBits`. False when no backup
+// Replaces the backup by `content`, with the file's `permissionBits`. False when no backup
 // could be made, also when a FIFO, a device or a folder has the backup's name: that is left as
 // it is. Where the folder takes no new file, an existing regular backup is rewritten in place.
 // The new name is flushed with the folder by the caller, together with the journal's.
-bool writeBackup(const QString& profile, const QByteArray& content, int permissionBits);
+bool writeBackup(const QString& target, const QByteArray& content, int permissionBits);
 // Keeps `content` as the original where there is none yet; best effort, nothing is replaced.
 // Its name is flushed with the folder by the caller, as the backup's.
-void keepOriginal(const QString& profile, const QByteArray& content, int permissionBits);
+void keepOriginal(const QString& target, const QByteArray& content, int permissionBits);
 
-} // namespace ProfileCopies
+} // namespace SideCopies

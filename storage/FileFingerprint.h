@@ -1,11 +1,11 @@
 #pragma once
 
-#include "profile/FileIdentity.h"
-#include "profile/FileStamp.h"
+#include "storage/FileIdentity.h"
+#include "storage/FileStamp.h"
 
-// What a load saw of a profile, for a save to check that it writes into the same file with the
+// What a load saw of a file, for a patch to check that it writes into the same file with the
 // same bytes: the stamp (a cheap first look), which file it was, and a digest of all its bytes.
-struct ProfileFingerprint
+struct FileFingerprint
 {
     FileStamp stamp;
     FileIdentity identity;

@@ -1,7 +1,7 @@
-#include "profile/ProfileCopies.h"
+#include "storage/SideCopies.h"
 
-#include "profile/SaveJournal.h"
-#include "profile/SideFile.h"
+#include "storage/SaveJournal.h"
+#include "storage/SideFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,16 +21,16 @@ bool writeNew(SideFile& file, const QString& path, const QByteArray& content, in
 
 } // namespace
 
-namespace ProfileCopies {
+namespace SideCopies {
 
-QString backupPath(const QString& profile)
+QString backupPath(const QString& target)
 {
-    return profile + u".backup"_s;
+    return target + u".backup"_s;
 }
 
-QString originalPath(const QString& profile)
+QString originalPath(const QString& target)
 {
-    return profile + u".original"_s;
+    return target + u".original"_s;
 }
 
 QString temporaryPath(const QString& copyPath)
@@ -38,10 +38,10 @@ QString temporaryPath(const QString& copyPath)
     return copyPath + u".tmp"_s;
 }
 
-bool removeTemporaries(const QString& profile)
+bool removeTemporaries(const QString& target)
 {
     bool any = false;
-    for (const QString& copy : {backupPath(profile), originalPath(profile)}) {
+    for (const QString& copy : {backupPath(target), originalPath(target)}) {
         const QString temporary = temporaryPath(copy);
         if (SideFile::kindOf(temporary) != SideFile::Kind::Missing) {
             any = true;
@@ -51,19 +51,19 @@ bool removeTemporaries(const QString& profile)
     return any;
 }
 
-bool anyLeftovers(const QString& profile)
+bool anyLeftovers(const QString& target)
 {
     for (const QString& name :
-         {SaveJournal::pathOf(profile), temporaryPath(backupPath(profile)), temporaryPath(originalPath(profile))}) {
+         {SaveJournal::pathOf(target), temporaryPath(backupPath(target)), temporaryPath(originalPath(target))}) {
         if (SideFile::kindOf(name) != SideFile::Kind::Missing)
             return true;
     }
     return false;
 }
 
-bool writeBackup(const QString& profile, const QByteArray& content, int permissionBits)
+bool writeBackup(const QString& target, const QByteArray& content, int permissionBits)
 {
-    const QString backup = backupPath(profile);
+    const QString backup = backupPath(target);
     const SideFile::Kind kind = SideFile::kindOf(backup);
     if (kind == SideFile::Kind::Other)
         return false;
@@ -88,9 +88,9 @@ bool writeBackup(const QString& profile, const QByteArray& content, int permissi
     return file.write(content.constData(), content.size()) && file.truncate(content.size()) && file.sync();
 }
 
-void keepOriginal(const QString& profile, const QByteArray& content, int permissionBits)
+void keepOriginal(const QString& target, const QByteArray& content, int permissionBits)
 {
-    const QString original = originalPath(profile);
+    const QString original = originalPath(target);
     if (SideFile::kindOf(original) != SideFile::Kind::Missing)
         return;
     const QString temporary = temporaryPath(original);
@@ -103,4 +103,4 @@ void keepOriginal(const QString& profile, const QByteArray& content, int permiss
     SideFile::remove(temporary);
 }
 
-} // namespace ProfileCopies
+} // namespace SideCopies

@@ -1,8 +1,7 @@
-#include "profile/SaveJournal.h"
+#include "storage/SaveJournal.h"
 
-#include "profile/DiskSync.h"
-#include "profile/LittleEndian.h"
-#include "profile/SideFile.h"
+#include "storage/DiskSync.h"
+#include "storage/SideFile.h"
 
 #include <QtEndian>
 
@@ -17,7 +16,7 @@ constexpr char Magic[8] = {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1'};
 constexpr qsizetype HeaderSize = 8 + 8 + 8 + 8 + 4;
 constexpr qsizetype ChangeSize = 8 + 4 + 4;
 constexpr qsizetype TrailerSize = 8;
-// A save changes 3 values for each of at most 46 records; far more is no journal of ours.
+// A patch changes a few fields; far more changes than this are no journal of ours.
 constexpr qint64 MaxChanges = 4096;
 
 void append64(QByteArray& out, quint64 value)
@@ -39,9 +38,9 @@ quint64 checksumOf(const char* data, qsizetype size)
 
 } // namespace
 
-QString SaveJournal::pathOf(const QString& profile)
+QString SaveJournal::pathOf(const QString& target)
 {
-    return profile + u".journal"_s;
+    return target + u".journal"_s;
 }
 
 QByteArray SaveJournal::encode() const
@@ -86,7 +85,7 @@ bool SaveJournal::decode(const QByteArray& bytes, SaveJournal& journal)
         change.position = static_cast<qint64>(read64(entry));
         std::memcpy(change.before.data(), entry + 8, 4);
         std::memcpy(change.after.data(), entry + 12, 4);
-        // Checked even though the checksum matched: the positions are written into the profile.
+        // Checked even though the checksum matched: the positions are written into the file.
         // Two changes may share bytes where a run of changed bytes ends near the file's end.
         if (change.position < previous || change.position > journal.size - 4)
             return false;
@@ -96,9 +95,9 @@ bool SaveJournal::decode(const QByteArray& bytes, SaveJournal& journal)
     return true;
 }
 
-SaveJournal::Found SaveJournal::read(const QString& profile, SaveJournal& journal)
+SaveJournal::Found SaveJournal::read(const QString& target, SaveJournal& journal)
 {
-    const QString path = pathOf(profile);
+    const QString path = pathOf(target);
     switch (SideFile::kindOf(path)) {
     case SideFile::Kind::Missing:
         return Found::None;
@@ -114,9 +113,9 @@ SaveJournal::Found SaveJournal::read(const QString& profile, SaveJournal& journa
     return decode(bytes, journal) ? Found::Valid : Found::Torn;
 }
 
-bool SaveJournal::create(const QString& profile, bool* refusedByFolder) const
+bool SaveJournal::create(const QString& target, bool* refusedByFolder) const
 {
-    const QString path = pathOf(profile);
+    const QString path = pathOf(target);
     SideFile file;
     const bool created = file.createNew(path, 0600);
     if (refusedByFolder)
@@ -134,11 +133,11 @@ bool SaveJournal::create(const QString& profile, bool* refusedByFolder) const
     return true;
 }
 
-bool SaveJournal::remove(const QString& profile)
+bool SaveJournal::remove(const QString& target)
 {
-    // No flush of the folder: a journal that outlasts a power cut describes a profile that is
+    // No flush of the folder: a journal that outlasts a power cut describes a file that is
     // already in the journal's final state (or a torn journal, of a save that wrote nothing), and
     // the next open only removes it again. The next journal's own flush of the folder makes this
-    // removal durable before any later write to the profile.
-    return SideFile::remove(pathOf(profile));
+    // removal durable before any later write to the file.
+    return SideFile::remove(pathOf(target));
 }

@@ -1,5 +1,5 @@
 #include "discovery/ProfileLocations.h"
-#include "profile/NativePath.h"
+#include "storage/NativePath.h"
 
 #include <QDir>
 #include <QFile>

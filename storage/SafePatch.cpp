@@ -1,0 +1,238 @@
+#include "storage/SafePatch.h"
+
+#include "storage/ContentDigest.h"
+#include "storage/DiskSync.h"
+#include "storage/ResolvedPath.h"
+#include "storage/SaveJournal.h"
+#include "storage/SideCopies.h"
+#include "storage/SideFile.h"
+
+#include <algorithm>
+
+using Outcome = SafePatchResult::Outcome;
+
+namespace {
+
+bool liesIn(const FileWrite& write, qint64 size)
+{
+    return write.position >= 0 && write.position <= size && write.bytes.size() <= size - write.position;
+}
+
+// The bytes of the file where the writes go, as they were before the first write, so that a
+// patch that fails can put them back. Writes less than a page apart share one read.
+class Originals
+{
+public:
+    static constexpr qint64 JoinGap = 4096;
+
+    bool read(QIODevice& device, const std::vector<FileWrite>& writes)
+    {
+        std::vector<ByteRange> ranges;
+        ranges.reserve(writes.size());
+        for (const FileWrite& write : writes)
+            ranges.push_back({write.position, write.bytes.size()});
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const ByteRange& a, const ByteRange& b) { return a.start < b.start; });
+        for (size_t i = 0; i < ranges.size();) {
+            const qint64 start = ranges[i].start;
+            qint64 end = start + ranges[i].size;
+            for (++i; i < ranges.size() && ranges[i].start <= end + JoinGap; ++i)
+                end = std::max(end, ranges[i].start + ranges[i].size);
+            if (!device.seek(start))
+                return false;
+            QByteArray bytes = device.read(end - start);
+            if (bytes.size() != end - start)
+                return false;
+            m_windows.push_back({start, std::move(bytes)});
+        }
+        return true;
+    }
+
+    // Puts back the bytes under each of the writes.
+    void restore(QIODevice& device, const std::vector<FileWrite>& writes, size_t count) const
+    {
+        for (size_t i = 0; i < count; ++i) {
+            const FileWrite& write = writes[i];
+            const auto window = std::upper_bound(m_windows.begin(), m_windows.end(), write.position,
+                                                 [](qint64 p, const Window& w) { return p < w.start; }) -
+                                1;
+            if (device.seek(write.position))
+                device.write(window->bytes.constData() + (write.position - window->start), write.bytes.size());
+        }
+    }
+
+private:
+    struct Window
+    {
+        qint64 start;
+        QByteArray bytes;
+    };
+    std::vector<Window> m_windows; // by position
+};
+
+// The journal of what the writes do to `content`, the file's bytes: each run of bytes they
+// change, in pieces of four. A piece near the end of a run is moved back to stay in the file,
+// and may then repeat bytes of the piece before it.
+SaveJournal journalOf(const std::vector<FileWrite>& writes, const QByteArray& content)
+{
+    QByteArray after = content;
+    std::vector<qint64> touched;
+    for (const FileWrite& write : writes) {
+        std::copy(write.bytes.begin(), write.bytes.end(), after.begin() + write.position);
+        for (qint64 i = 0; i < write.bytes.size(); ++i)
+            touched.push_back(write.position + i);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+
+    SaveJournal journal;
+    journal.size = content.size();
+    qint64 covered = -1; // changed bytes before this are in the journal
+    for (const qint64 at : touched) {
+        if (at < covered || content[at] == after[at])
+            continue;
+        SaveJournal::Change change;
+        change.position = std::min<qint64>(at, content.size() - 4);
+        std::copy_n(content.constData() + change.position, 4, change.before.begin());
+        std::copy_n(after.constData() + change.position, 4, change.after.begin());
+        journal.changes.push_back(change);
+        covered = change.position + 4;
+    }
+    journal.digestBefore = ContentDigest::of(content);
+    journal.digestAfter = ContentDigest::of(after);
+    return journal;
+}
+
+// The file is still the one expected: same file, same size, same bytes.
+bool unchangedSince(const LockedFile& file, const FileFingerprint& expected, quint64 digest)
+{
+    return file.openedStamp() == expected.stamp && file.identity() == expected.identity && expected.hasDigest &&
+           digest == expected.digest;
+}
+
+} // namespace
+
+Outcome SafePatch::writeAll(QIODevice& device, const std::vector<FileWrite>& writes, qsizetype* failedAt)
+{
+    const qint64 size = device.size();
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (!liesIn(writes[i], size)) {
+            if (failedAt)
+                *failedAt = qsizetype(i);
+            return Outcome::OutOfFile;
+        }
+    }
+    Originals originals;
+    if (!originals.read(device, writes)) {
+        if (failedAt)
+            *failedAt = 0;
+        return Outcome::WriteFailed;
+    }
+    // A short write may have changed some of its bytes: it is put back along with every write
+    // before it.
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const FileWrite& write = writes[i];
+        if (!device.seek(write.position) || device.write(write.bytes) != write.bytes.size()) {
+            originals.restore(device, writes, i + 1);
+            if (failedAt)
+                *failedAt = qsizetype(i);
+            return Outcome::WriteFailed;
+        }
+    }
+    return Outcome::Patched;
+}
+
+SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrite>& writes,
+                                 const FileFingerprint& expected, const Options& options)
+{
+    const QString path = ResolvedPath::of(name);
+    SafePatchResult result;
+    result.fingerprint = expected;
+    const bool check = expected.isValid();
+    // The stamp is the cheap first look; the digest, under the lock, the real one.
+    if (check && FileStamp::ofPath(path) != expected.stamp) {
+        result.outcome = Outcome::ChangedOnDisk;
+        return result;
+    }
+
+    LockedFile file;
+    const bool writable = file.open(path, LockedFile::Mode::ReadWrite, options.lockWaitMs);
+    // A file that may not be written still gets its backup before the refusal.
+    if (!writable && (file.failure() == LockedFile::Failure::InUse ||
+                      !file.open(path, LockedFile::Mode::Read, options.lockWaitMs))) {
+        result.outcome = file.failure() == LockedFile::Failure::InUse ? Outcome::InUse : Outcome::CannotOpen;
+        return result;
+    }
+
+    if (writable) {
+        result.recovered = JournalRecovery::recover(file, path, options.format);
+        if (result.recovered == JournalRecovery::Outcome::Foreign ||
+            result.recovered == JournalRecovery::Outcome::Failed) {
+            result.outcome = Outcome::NoJournal;
+            return result;
+        }
+    }
+    QByteArray content;
+    if (!JournalRecovery::readWhole(file, content)) {
+        result.outcome = Outcome::WriteFailed;
+        return result;
+    }
+    const auto outside =
+        std::find_if(writes.begin(), writes.end(), [&](const FileWrite& w) { return !liesIn(w, content.size()); });
+    if (outside != writes.end()) {
+        result.outcome = Outcome::OutOfFile;
+        result.failedWrite = outside - writes.begin();
+        return result;
+    }
+    const SaveJournal journal = journalOf(writes, content);
+    if (check && !unchangedSince(file, expected, journal.digestBefore)) {
+        result.outcome = Outcome::ChangedOnDisk;
+        return result;
+    }
+    result.before = content;
+
+    const int permissions = file.permissionBits();
+    SideCopies::removeTemporaries(path);
+    SideCopies::keepOriginal(path, content, permissions);
+    result.backedUp = SideCopies::writeBackup(path, content, permissions);
+    if (!result.backedUp && !options.withoutBackup) {
+        result.outcome = Outcome::NeedsBackup;
+        return result;
+    }
+    if (!writable) {
+        result.outcome = Outcome::CannotOpen;
+        return result;
+    }
+
+    // Bytes that are already in the file change nothing and need no journal. A folder that takes
+    // no new file can hold no journal either: there the backup, rewritten in place, is what is
+    // kept, and the writes are undone only when one of them fails.
+    bool journaled = !journal.changes.empty();
+    bool refusedByFolder = false;
+    if (journaled && !journal.create(path, &refusedByFolder)) {
+        if (!result.backedUp || !refusedByFolder) {
+            result.outcome = Outcome::NoJournal;
+            return result;
+        }
+        journaled = false;
+    }
+    // The backup's new name goes to the disk with the journal's, before the first write.
+    if (!journaled)
+        DiskSync::syncFolderOf(path);
+    result.outcome = writeAll(file, writes, &result.failedWrite);
+    // A failed write was undone.
+    const quint64 digestNow = result.outcome == Outcome::Patched ? journal.digestAfter : journal.digestBefore;
+    if (result.outcome == Outcome::Patched && !file.sync()) {
+        // The journal stays: the next open makes the same writes again.
+        result.outcome = Outcome::NotFlushed;
+    } else if (journaled) {
+        // After a failed write whose undoing failed too, the journal stays for the next open.
+        QByteArray now;
+        if (result.outcome == Outcome::Patched ||
+            (file.sync() && JournalRecovery::readWhole(file, now) && now == content))
+            SaveJournal::remove(path);
+    }
+    // Our own writes, also undone ones, move the modification time.
+    result.fingerprint = {file.stamp(), file.identity(), digestNow, true};
+    return result;
+}

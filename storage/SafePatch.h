@@ -1,0 +1,71 @@
+#pragma once
+
+#include "storage/FileFingerprint.h"
+#include "storage/FileWrite.h"
+#include "storage/JournalRecovery.h"
+#include "storage/LockedFile.h"
+
+#include <QString>
+
+#include <vector>
+
+// The outcome of one SafePatch::apply.
+struct SafePatchResult
+{
+    enum class Outcome {
+        Patched,       // every write made and flushed to the disk
+        NeedsBackup,   // no backup could be made; nothing written, unless asked to go on without
+        CannotOpen,    // the file could not be opened for writing; nothing written
+        InUse,         // another program held the file for all of the wait; nothing written
+        ChangedOnDisk, // the file is no longer the one expected; nothing written
+        NoJournal,     // the journal could not be written, or another one is in the way; nothing written
+        OutOfFile,     // a write lies outside the file; nothing written
+        WriteFailed,   // a write came up short; the writes before it were undone
+        NotFlushed,    // every write was made, but the system could not flush them to the disk
+    };
+
+    Outcome outcome = Outcome::CannotOpen;
+    // What a journal left over from an earlier patch came to, before this one.
+    JournalRecovery::Outcome recovered = JournalRecovery::Outcome::Nothing;
+    // The file as this patch left it, for the next patch to expect; invalid where it was not opened.
+    FileFingerprint fingerprint;
+    // The backup now holds the file as it was before this patch.
+    bool backedUp = false;
+    // The file's bytes before this patch, as read under the lock; empty where they were not read.
+    QByteArray before;
+    // For OutOfFile and WriteFailed: the index of the write concerned.
+    qsizetype failedWrite = -1;
+
+    bool succeeded() const { return outcome == Outcome::Patched; }
+};
+
+// Patches a file in place, safely: under the file's exclusive lock it finishes a patch cut short
+// before, checks that the file is still the one expected, copies it to "<file>.backup" (and, the
+// first time, to "<file>.original"), flushes a journal of the changes beside it, makes the writes
+// (undoing them all when one comes up short), flushes the file and removes the journal. A crash
+// at any point leaves the file either as it was or, on the next open, as the patch leaves it.
+// Bytes that the writes leave as they are need no journal. Knows nothing of what the file holds:
+// the caller says which bytes to write and, through the format check, which journals to trust.
+class SafePatch
+{
+public:
+    struct Options
+    {
+        JournalRecovery::FormatCheck format;
+        int lockWaitMs = LockedFile::DefaultLockWaitMs;
+        // Where no backup can be made the patch stops at NeedsBackup, unless this is set.
+        bool withoutBackup = false;
+    };
+
+    // With a valid `expected` fingerprint, refuses a file that is another one or holds other bytes.
+    // The journal and the copies go beside the file `name` resolves to (ResolvedPath).
+    static SafePatchResult apply(const QString& name, const std::vector<FileWrite>& writes,
+                                 const FileFingerprint& expected, const Options& options);
+
+    // Makes the writes into an open device, all or none: OutOfFile, before any write, when one
+    // lies outside the device; WriteFailed at the first short write, after putting back the bytes
+    // written so far (or, when the bytes to be replaced cannot be read first, with nothing
+    // written). `failedAt` is then the index of the write concerned.
+    static SafePatchResult::Outcome writeAll(QIODevice& device, const std::vector<FileWrite>& writes,
+                                             qsizetype* failedAt = nullptr);
+};

@@ -1,0 +1,27 @@
+#include "storage/NativePath.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace NativePath {
+
+QString fromBytes(const QByteArray& path)
+{
+    if (QString text = QString::fromUtf8(path); text.toUtf8() == path)
+        return text;
+    // A name that cannot be opened reads as well as it can; opening it fails and says so.
+    return QFile::decodeName(path);
+}
+
+QStringList arguments(int, char* const[])
+{
+    // Windows hands arguments over as UTF-16, which loses nothing.
+    return QCoreApplication::arguments();
+}
+
+QString display(const QString& path)
+{
+    return path;
+}
+
+} // namespace NativePath

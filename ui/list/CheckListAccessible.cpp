@@ -1,0 +1,167 @@
+#include "ui/list/CheckListAccessible.h"
+
+#include "ui/list/CheckListItemAccessible.h"
+
+#include <QAbstractProxyModel>
+#include <QListView>
+
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Marks the views that take this interface in place of Qt's.
+constexpr char Marker[] = "orvaneCheckList";
+
+QAccessibleInterface* checkListFactory(const QString& key, QObject* object)
+{
+    if (key == u"QListView"_s && object && object->property(Marker).toBool())
+        return new CheckListAccessible(static_cast<QListView*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void CheckListAccessible::enable(QListView* view)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&checkListFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    view->setProperty(Marker, true);
+    // Widgets announce themselves while they are made; an interface Qt made for the view then
+    // gives way to this one.
+    QAccessibleInterface* const made = QAccessible::queryAccessibleInterface(view);
+    if (made && !dynamic_cast<CheckListAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+CheckListAccessible::CheckListAccessible(QListView* view) : QAccessibleWidget(view, QAccessible::List)
+{
+    QObject::connect(view->model(), &QAbstractItemModel::dataChanged, &m_watcher,
+                     [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                         announceTicks(topLeft, bottomRight, roles);
+                     });
+    // Rows coming or going in the bottom model may renumber the items; the filter only shows and
+    // hides them.
+    QAbstractItemModel* const source = sourceModel();
+    const auto forget = [this] { forgetItems(); };
+    QObject::connect(source, &QAbstractItemModel::modelReset, &m_watcher, forget);
+    QObject::connect(source, &QAbstractItemModel::layoutChanged, &m_watcher, forget);
+    QObject::connect(source, &QAbstractItemModel::rowsInserted, &m_watcher, forget);
+    QObject::connect(source, &QAbstractItemModel::rowsRemoved, &m_watcher, forget);
+    QObject::connect(source, &QAbstractItemModel::rowsMoved, &m_watcher, forget);
+}
+
+CheckListAccessible::~CheckListAccessible()
+{
+    forgetItems();
+}
+
+QListView* CheckListAccessible::view() const
+{
+    return static_cast<QListView*>(widget());
+}
+
+QAbstractItemModel* CheckListAccessible::sourceModel() const
+{
+    QAbstractItemModel* model = view()->model();
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model))
+        model = proxy->sourceModel();
+    return model;
+}
+
+QModelIndex CheckListAccessible::shownIndex(int sourceRow) const
+{
+    std::vector<const QAbstractProxyModel*> proxies;
+    const QAbstractItemModel* model = view()->model();
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model)) {
+        proxies.push_back(proxy);
+        model = proxy->sourceModel();
+    }
+    if (!model)
+        return {};
+    QModelIndex index = model->index(sourceRow, 0);
+    for (auto proxy = proxies.rbegin(); proxy != proxies.rend(); ++proxy)
+        index = (*proxy)->mapFromSource(index);
+    return index;
+}
+
+int CheckListAccessible::sourceRow(const QModelIndex& shown) const
+{
+    QModelIndex index = shown;
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
+        index = proxy->mapToSource(index);
+    return index.isValid() ? index.row() : -1;
+}
+
+int CheckListAccessible::childCount() const
+{
+    const QAbstractItemModel* model = view()->model();
+    return model ? model->rowCount(view()->rootIndex()) : 0;
+}
+
+QAccessibleInterface* CheckListAccessible::child(int index) const
+{
+    const QAbstractItemModel* model = view()->model();
+    if (!model || index < 0 || index >= childCount())
+        return nullptr;
+    const int row = sourceRow(model->index(index, 0, view()->rootIndex()));
+    if (row < 0)
+        return nullptr;
+    if (const auto found = m_items.constFind(row); found != m_items.constEnd())
+        return QAccessible::accessibleInterface(*found);
+    auto* item = new CheckListItemAccessible(view(), row);
+    m_items.insert(row, QAccessible::registerAccessibleInterface(item));
+    return item;
+}
+
+int CheckListAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    const auto* item = dynamic_cast<const CheckListItemAccessible*>(child);
+    if (!item || !m_items.contains(item->sourceRow()))
+        return -1;
+    const QModelIndex shown = item->index();
+    return shown.isValid() ? shown.row() : -1;
+}
+
+QAccessibleInterface* CheckListAccessible::childAt(int x, int y) const
+{
+    const QModelIndex shown = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+    return shown.isValid() ? child(shown.row()) : nullptr;
+}
+
+QAccessibleInterface* CheckListAccessible::focusChild() const
+{
+    const QModelIndex current = view()->currentIndex();
+    return view()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
+}
+
+void CheckListAccessible::announceTicks(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                        const QList<int>& roles)
+{
+    if (!QAccessible::isActive() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const auto found = m_items.constFind(sourceRow(topLeft.sibling(row, 0)));
+        if (found == m_items.constEnd())
+            continue;
+        // A row re-ticked to what it showed (the list re-reads every tick after a load) is no change.
+        auto* item = static_cast<CheckListItemAccessible*>(QAccessible::accessibleInterface(*found));
+        if (!item || !item->tickChanged())
+            continue;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(item, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CheckListAccessible::forgetItems()
+{
+    const QHash<int, QAccessible::Id> items = std::exchange(m_items, {});
+    for (const QAccessible::Id id : items)
+        QAccessible::deleteAccessibleInterface(id);
+}
