@@ -7,6 +7,7 @@
 #include "support/FakeProcessList.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
+#include "support/UnprivilegedRun.h"
 #include "ui/EditHistory.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
@@ -119,6 +120,8 @@ private slots:
     void discardingAsksFirst_data();
     void discardingAsksFirst();
     void saveWithNothingToSaveWritesNothing();
+    void originalOnlyFromSaveThatHappens_data();
+    void originalOnlyFromSaveThatHappens();
     void ctrlXCutsSelectedText_data();
     void ctrlXCutsSelectedText();
     void habits();
@@ -1016,6 +1019,53 @@ void TestWorkingOnProfile::saveWithNothingToSaveWritesNothing()
     QCOMPARE(TempProfile::readFile(backup), backupBefore);
     QCOMPARE(TempProfile::readFile(original), originalBefore);
     QCOMPARE(QFileInfo(m_path).lastModified(), stamp);
+}
+
+void TestWorkingOnProfile::originalOnlyFromSaveThatHappens_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("backup question cancelled") << u"backup"_s << u"Can't backup selected profile. Continue?"_s << false;
+    QTest::newRow("changed on disk") << u"changed"_s << u"has changed on disk"_s << false;
+    QTest::newRow("read-only profile") << u"read-only"_s << u"for writing"_s << false;
+    QTest::newRow("a save that writes") << QString() << QString() << true;
+}
+
+// The profile as it was before its first save is kept by the first save that writes, never by
+// one that was refused or cancelled before writing.
+void TestWorkingOnProfile::originalOnlyFromSaveThatHappens()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(bool, saved);
+    if (fault == u"read-only"_s)
+        ORVANE_RUN_UNPRIVILEGED();
+    const QByteArray bytes = ProfileBuilder::typical().build();
+    open(m_home->putProfile(bytes));
+    perform(Edit::TickRow);
+    QByteArray onDisk = bytes;
+    if (fault == u"backup"_s) {
+        QVERIFY(QDir().mkdir(SideCopies::backupPath(m_path)));
+    } else if (fault == u"changed"_s) {
+        onDisk[onDisk.size() - 1] = char(onDisk.back() ^ 1);
+        TempProfile::writeFile(m_path, onDisk);
+    } else if (fault == u"read-only"_s) {
+        QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner));
+    }
+
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Cancel;
+    save();
+    if (!message.isEmpty()) {
+        QCOMPARE(watcher.messages.size(), 1);
+        QVERIFY2(watcher.messages[0].contains(message), qPrintable(watcher.messages[0]));
+    }
+    QCOMPARE(QFile::exists(SideCopies::originalPath(m_path)), saved);
+    if (saved)
+        QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), bytes);
+    else
+        QCOMPARE(TempProfile::readFile(m_path), onDisk);
 }
 
 void TestWorkingOnProfile::ctrlXCutsSelectedText_data()
