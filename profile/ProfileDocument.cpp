@@ -3,6 +3,7 @@
 #include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
+#include "storage/ContentDigest.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SafePatch.h"
 #include "storage/SaveJournal.h"
@@ -113,6 +114,19 @@ SaveResult ProfileDocument::save(GoOn goOn)
         break;
     }
     return result;
+}
+
+bool ProfileDocument::changedOnDisk() const
+{
+    if (!m_fingerprint.isValid())
+        return false;
+    if (FileStamp::ofPath(m_path) != m_fingerprint.stamp)
+        return true;
+    // A profile that cannot be read is for the save to report.
+    QFile file(m_path);
+    if (!m_fingerprint.hasDigest || !file.open(QIODevice::ReadOnly))
+        return false;
+    return ContentDigest::of(file.readAll()) != m_fingerprint.digest;
 }
 
 QString ProfileDocument::backupPath() const

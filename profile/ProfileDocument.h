@@ -43,6 +43,9 @@ public:
     // Commits the pending edit and writes the table's values into the profile. Where no backup
     // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller.
     SaveResult save(GoOn goOn = GoOn::OnlyWithBackup);
+    // Whether the profile is no longer the file, or holds other bytes, than at the load or the last
+    // save: a save would be refused.
+    bool changedOnDisk() const;
     // Reads the profile back after a save: the values it does not hold, one line each, or the
     // reason it could not be read; empty when it holds every value the save wrote.
     QStringList unsavedValues() const;

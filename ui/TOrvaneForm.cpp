@@ -576,7 +576,16 @@ bool TOrvaneForm::saveProfile()
 {
     if (!gameCheckPasses())
         return false;
-    const int changes = static_cast<int>(m_history->pendingChanges().size());
+    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
+    const int changes = static_cast<int>(pending.size());
+    // Another program wrote the profile: the save would be refused. Reading it again keeps both
+    // that program's values and the player's changes.
+    if (m_document.changedOnDisk()) {
+        const QString path = QDir::toNativeSeparators(profilePath());
+        if (m_messages.askOkNamed(GetString(u"CHANGED_ON_DISK").arg(path), GetString(u"RELOAD_KEEP").arg(changes)))
+            reloadKeeping(pending);
+        return false;
+    }
     SaveResult result = m_document.save();
     if (result == SaveResult::NeedsBackup && m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP")))
         result = m_document.save(ProfileDocument::GoOn::WithoutBackup);
@@ -585,6 +594,23 @@ bool TOrvaneForm::saveProfile()
     verifySaved(changes);
     m_history->restart();
     return true;
+}
+
+void TOrvaneForm::reloadKeeping(const std::vector<PendingChanges::Change>& changes)
+{
+    LoadFile(profilePath());
+    QStringList lost;
+    m_history->bulk([&] {
+        for (const PendingChanges::Change& change : changes) {
+            const int row = change.id ? m_table.rowOfId(*change.id) : -1;
+            const bool noCounter = row >= 0 && change.column == AchievementTable::Value && !m_table.record(row).cPos;
+            const QVariant value = change.after ? QVariant(*change.after) : QVariant();
+            if (row < 0 || noCounter || !m_table.setData(m_table.index(row, change.column), value))
+                lost.append(PendingChanges::describe(change));
+        }
+    });
+    if (!lost.isEmpty())
+        m_messages.showMessage(GetString(u"CHANGES_LOST").arg(lost.join(u"; ")));
 }
 
 bool TOrvaneForm::workMayBeDropped()

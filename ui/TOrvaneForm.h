@@ -2,6 +2,7 @@
 
 #include "discovery/GameCheck.h"
 #include "profile/AchievementTable.h"
+#include "profile/PendingChanges.h"
 #include "profile/ProfileDocument.h"
 #include "ui/MessageBoxMessages.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class AchievementList;
 class EditHistory;
@@ -126,6 +128,9 @@ private:
     bool workMayBeDropped();
     // Saves and checks what was saved; false when nothing was written.
     bool saveProfile();
+    // Reads the profile again and makes `changes` on it once more, as one step; names those that
+    // no longer apply.
+    void reloadKeeping(const std::vector<PendingChanges::Change>& changes);
     // False when the game runs and the user does not want to save anyway.
     bool gameCheckPasses();
     // The status bar, the change list and the hint of the current record, after any change.

@@ -120,6 +120,8 @@ private slots:
     void discardingAsksFirst_data();
     void discardingAsksFirst();
     void saveWithNothingToSaveWritesNothing();
+    void changedOnDiskReloadsAndKeeps_data();
+    void changedOnDiskReloadsAndKeeps();
     void originalOnlyFromSaveThatHappens_data();
     void originalOnlyFromSaveThatHappens();
     void ctrlXCutsSelectedText_data();
@@ -1019,6 +1021,70 @@ void TestWorkingOnProfile::saveWithNothingToSaveWritesNothing()
     QCOMPARE(TempProfile::readFile(backup), backupBefore);
     QCOMPARE(TempProfile::readFile(original), originalBefore);
     QCOMPARE(QFileInfo(m_path).lastModified(), stamp);
+}
+
+void TestWorkingOnProfile::changedOnDiskReloadsAndKeeps_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("dropCounter");
+    QTest::newRow("Cancel") << QMessageBox::Cancel << false;
+    QTest::newRow("reload and keep") << QMessageBox::Ok << false;
+    QTest::newRow("a change that no longer applies") << QMessageBox::Ok << true;
+}
+
+// Another program wrote the profile after the load: Save offers to read it again and make the
+// pending changes on it once more, as one step.
+void TestWorkingOnProfile::changedOnDiskReloadsAndKeeps()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, dropCounter);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    perform(Edit::TickRow);
+    perform(Edit::TypeCounter);
+    ProfileBuilder other = builder;
+    other.flags[3] = 1;
+    // The counter moved to another achievement: 9 has none left to change.
+    if (dropCounter)
+        other.counters[counterOf(other, 9)].id = 24;
+    TempProfile::writeFile(m_path, other.build());
+
+    ModalWatcher watcher;
+    watcher.answer = answer;
+    save();
+    QCOMPARE(watcher.messages.size(), dropCounter ? 2 : 1);
+    QCOMPARE(watcher.messages[0], u"'%1' has changed on disk since it was loaded. Saving now would write over what "
+                                  u"another program saved."_s.arg(QDir::toNativeSeparators(m_path)));
+    QCOMPARE(TempProfile::readFile(m_path), other.build());
+    const QStringList ours{u"1 Medal of Heroism: isSet 0 -> 1"_s, u"9 Shotgun Expert: value 13 -> 77"_s};
+    if (answer == QMessageBox::Cancel) {
+        QCOMPARE(changeLines(), ours);
+        QCOMPARE(m_window->table().record(m_window->table().rowOfId(3)).isSet, 0);
+        return;
+    }
+    const AchievementTable& table = m_window->table();
+    QCOMPARE(table.record(table.rowOfId(3)).isSet, 1);
+    if (dropCounter) {
+        QVERIFY2(watcher.messages[1].endsWith(u"no longer apply to it: 9 Shotgun Expert: value 13 -> 77"_s),
+                 qPrintable(watcher.messages[1]));
+        QCOMPARE(changeLines(), QStringList{ours[0]});
+    } else {
+        QCOMPARE(changeLines(), ours);
+    }
+    // One step, undone whole; the other program's tick is the profile's now.
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(changeLines().isEmpty());
+    QCOMPARE(table.record(table.rowOfId(3)).isSet, 1);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    watcher.messages.clear();
+    save();
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    QVERIFY(changeLines().isEmpty());
+    ProfileBuilder expected = other;
+    expected.flags[1] = 1;
+    if (!dropCounter)
+        expected.counters[counterOf(expected, 9)].value = 77;
+    QCOMPARE(TempProfile::readFile(m_path), savedBytes(expected));
 }
 
 void TestWorkingOnProfile::originalOnlyFromSaveThatHappens_data()
