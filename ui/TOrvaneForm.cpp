@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -572,7 +573,7 @@ void TOrvaneForm::aSaveFileExecute()
     });
 }
 
-bool TOrvaneForm::saveProfile()
+bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
 {
     if (!gameCheckPasses())
         return false;
@@ -586,9 +587,9 @@ bool TOrvaneForm::saveProfile()
             reloadKeeping(pending);
         return false;
     }
-    SaveResult result = m_document.save();
+    SaveResult result = m_document.save(ProfileDocument::GoOn::OnlyWithBackup, restoredFrom);
     if (result == SaveResult::NeedsBackup && m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP")))
-        result = m_document.save(ProfileDocument::GoOn::WithoutBackup);
+        result = m_document.save(ProfileDocument::GoOn::WithoutBackup, restoredFrom);
     if (result != SaveResult::Saved)
         return false;
     verifySaved(changes);
@@ -865,8 +866,11 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
         m_messages.showMessage(taken.errorString());
         return;
     }
-    if (copiesOfOpen)
-        saveProfile();
+    if (!copiesOfOpen)
+        return;
+    // The copy's bytes go back as they are, also the ones the table holds no value for.
+    QFile copy(transfers[size_t(chosen)].path());
+    saveProfile(copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray());
 }
 
 void TOrvaneForm::aExitExecute()

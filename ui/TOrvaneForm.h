@@ -126,8 +126,9 @@ private:
     // Before an action that would lose the pending changes: asks whether to save them, and
     // returns whether the action may go on. With Discard the table goes back to the saved profile.
     bool workMayBeDropped();
-    // Saves and checks what was saved; false when nothing was written.
-    bool saveProfile();
+    // Saves and checks what was saved; false when nothing was written. A restore passes the copy's
+    // bytes, which the save writes back as they are.
+    bool saveProfile(const QByteArray& restoredFrom = {});
     // Reads the profile again and makes `changes` on it once more, as one step; names those that
     // no longer apply.
     void reloadKeeping(const std::vector<PendingChanges::Change>& changes);

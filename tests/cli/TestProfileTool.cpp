@@ -674,7 +674,9 @@ private slots:
             QCOMPARE(profile.read(), before);
             return;
         }
-        QCOMPARE(profile.read(), otherStateSaved());
+        // A copy of the profile comes back byte for byte, also its counter block of Pistol Expert,
+        // whose achieved field says 1 while the flag says 0.
+        QCOMPARE(profile.read(), file == u"source"_s ? otherStateSaved() : written);
         // The save kept the state it replaced, also in place of the backup it restored.
         QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), before);
     }
@@ -698,7 +700,10 @@ private slots:
     // The profile as it was before the first save comes back after any number of saves.
     void restoreOriginalAfterSaves()
     {
-        const ProfileBuilder builder = ProfileBuilder::typical();
+        // Pistol Expert (8) is achieved while its counter block says it is not; the first save makes
+        // the block agree.
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.counters[0].blockIsSet = 0;
         const TempProfile profile(builder.build());
         const QStringList tool{u"--profile"_s, profile.path()};
         for (const QStringList& edit : {QStringList{u"achieve"_s, u"1"_s}, QStringList{u"set-value"_s, u"9"_s, u"7"_s},
@@ -707,7 +712,9 @@ private slots:
 
         const Run result = run(tool + QStringList{u"restore"_s, u"--from"_s, u"original"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(profile.read(), savedBytes(builder, {}, {}));
+        // Byte for byte, also the counter blocks' achieved fields that disagree with their flags.
+        QVERIFY(savedBytes(builder, {}, {}) != builder.build());
+        QCOMPARE(profile.read(), builder.build());
         QCOMPARE(TempProfile::readFile(profile.path() + u".original"_s), builder.build());
         QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())),
                  savedBytes(builder, everyRow(0), {{9, 7}}));

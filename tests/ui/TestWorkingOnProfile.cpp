@@ -742,7 +742,10 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     QFETCH(int, copy);
     QFETCH(QByteArray, replacement);
     QFETCH(QString, error);
-    const ProfileBuilder builder = ProfileBuilder::typical();
+    // Pistol Expert (8) is achieved while its counter block says it is not; the first save makes
+    // the block agree.
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.counters[counterOf(builder, 8)].blockIsSet = 0;
     open(m_home->putProfile(builder.build()));
     ModalWatcher watcher;
     // Two saves: the backup holds the first, the original the profile before either.
@@ -790,8 +793,10 @@ void TestWorkingOnProfile::restoreFromEachCopy()
         copy == 0 ? QStringList{u"8 Pistol Expert: isSet 0 -> 1"_s}
                   : QStringList{u"1 Medal of Heroism: isSet 1 -> 0"_s, u"8 Pistol Expert: isSet 0 -> 1"_s};
     QCOMPARE(shownChanges, expected);
-    QCOMPARE(TempProfile::readFile(m_path),
-             copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : savedBytes(builder));
+    // Byte for byte the copy, also the counter blocks' achieved fields of the original, which
+    // disagree with their flags and which the first save made agree.
+    QVERIFY(savedBytes(builder) != builder.build());
+    QCOMPARE(TempProfile::readFile(m_path), copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : builder.build());
     // The restore replaced a state that the backup now holds, and the original stays.
     QCOMPARE(TempProfile::readFile(SideCopies::backupPath(m_path)), before);
     QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), builder.build());
