@@ -266,7 +266,8 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     }
     SaveResult result = document.save(ProfileDocument::GoOn::OnlyWithBackup, restoredFrom);
     // --force or the terminal's answer lets the save go on without a backup.
-    if (result == SaveResult::NeedsBackup && messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
+    if (result == SaveResult::NeedsBackup &&
+        messages.askOkCancel(GetString(u"WARNING"_s), ProfileMessages::backupQuestion(document.backupPath())))
         result = document.save(ProfileDocument::GoOn::WithoutBackup, restoredFrom);
     if (result != SaveResult::Saved)
         return Failed;

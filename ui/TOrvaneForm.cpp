@@ -588,7 +588,8 @@ bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
         return false;
     }
     SaveResult result = m_document.save(ProfileDocument::GoOn::OnlyWithBackup, restoredFrom);
-    if (result == SaveResult::NeedsBackup && m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP")))
+    if (result == SaveResult::NeedsBackup &&
+        m_messages.askOkCancel(GetString(u"WARNING"), ProfileMessages::backupQuestion(m_document.backupPath())))
         result = m_document.save(ProfileDocument::GoOn::WithoutBackup, restoredFrom);
     if (result != SaveResult::Saved)
         return false;

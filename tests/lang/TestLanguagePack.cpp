@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 279);
-    QCOMPARE(bytes.count('\r'), 279);
-    QCOMPARE(bytes.count('\n'), 279);
+    QCOMPARE(bytes.count("\r\n"), 280);
+    QCOMPARE(bytes.count('\r'), 280);
+    QCOMPARE(bytes.count('\n'), 280);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 280);
+    QCOMPARE(lines.size(), 281);
     QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -229,7 +229,7 @@ void TestLanguagePack::languageFileLayout()
           u"DUMP_ID_TWICE"_s,
           u"DUMP_BAD_NUMBER"_s}},
         {u"// Keeping the player's work:"_s,
-         {u"SAVE_CHANGES"_s, u"NOTHING_TO_SAVE"_s, u"APPLY_ADD"_s, u"APPLY_SAME"_s, u"APPLY_CONFIRM"_s, u"CHANGED_ON_DISK"_s, u"RELOAD_KEEP"_s, u"CHANGES_LOST"_s}},
+         {u"SAVE_CHANGES"_s, u"NOTHING_TO_SAVE"_s, u"APPLY_ADD"_s, u"APPLY_SAME"_s, u"APPLY_CONFIRM"_s, u"CHANGED_ON_DISK"_s, u"RELOAD_KEEP"_s, u"CHANGES_LOST"_s, u"NO_BACKUP_YET"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -411,7 +411,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 280);
+    QCOMPARE(LangStrings::instance().lines().size(), 281);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -122,6 +122,7 @@ private slots:
     void saveWithNothingToSaveWritesNothing();
     void changedOnDiskReloadsAndKeeps_data();
     void changedOnDiskReloadsAndKeeps();
+    void readOnlyFolderSavesWithoutBackup();
     void originalOnlyFromSaveThatHappens_data();
     void originalOnlyFromSaveThatHappens();
     void ctrlXCutsSelectedText_data();
@@ -1090,6 +1091,33 @@ void TestWorkingOnProfile::changedOnDiskReloadsAndKeeps()
     if (!dropCounter)
         expected.counters[counterOf(expected, 9)].value = 77;
     QCOMPARE(TempProfile::readFile(m_path), savedBytes(expected));
+}
+
+// A folder that takes no new file, with no backup from before: the question says that the save
+// goes on without one, and OK writes.
+void TestWorkingOnProfile::readOnlyFolderSavesWithoutBackup()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps new files out of a folder only through its access rules, which Wine does not enforce");
+#endif
+    ORVANE_RUN_UNPRIVILEGED();
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    perform(Edit::TickRow);
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const QFile::Permissions permissions = QFile::permissions(folder);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    ModalWatcher watcher;
+    save();
+    QFile::setPermissions(folder, permissions);
+
+    QCOMPARE(watcher.messages,
+             QStringList{u"No backup can be made beside the profile, and there is none from before ('%1'): the "
+                         u"profile will be saved without a backup. Continue?"_s.arg(SideCopies::backupPath(m_path))});
+    QCOMPARE(TempProfile::readFile(m_path), savedBytes(edited(builder, Edit::TickRow)));
+    QVERIFY(!QFile::exists(SideCopies::backupPath(m_path)));
+    QVERIFY(!QFile::exists(SideCopies::originalPath(m_path)));
+    QVERIFY(changeLines().isEmpty());
 }
 
 void TestWorkingOnProfile::originalOnlyFromSaveThatHappens_data()
