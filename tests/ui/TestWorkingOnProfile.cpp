@@ -927,13 +927,13 @@ void TestWorkingOnProfile::discardingAsksFirst_data()
 // Discard drops them and goes on, Cancel keeps them and does nothing.
 void TestWorkingOnProfile::discardingAsksFirst()
 {
-#ifdef Q_OS_WIN
-    if (QTest::currentDataTag() == QByteArrayView("found"))
-        QSKIP("the documents folder comes from the registry there");
-#endif
     QFETCH(QString, how);
     QFETCH(bool, pending);
     QFETCH(QMessageBox::StandardButton, answer);
+#ifdef Q_OS_WIN
+    if (how == u"found"_s)
+        QSKIP("the documents folder comes from the registry there");
+#endif
     const ProfileBuilder builder = ProfileBuilder::typical();
     // The profile Found profiles lists; the one edited is elsewhere.
     const QString other = m_home->putProfile(builder.build());
