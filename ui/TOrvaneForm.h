@@ -118,11 +118,19 @@ private:
     void aApplyExecute();
     void eFilterChange(const QString& text);
     void bFixClick();
+    // A file to take values from, with how the preview names it: `named` holds "%1" for the
+    // file's date, `missing` is shown when there is no such file.
+    struct SourceFile
+    {
+        QString path;
+        QString named;
+        QString missing;
+    };
     // Takes the flags and counters of a source into the table as one step, after showing what
-    // would change. `paths` are copies of the open profile when `copiesOfOpen`, which come back
+    // would change. `files` are copies of the open profile when `copiesOfOpen`, which come back
     // whole and are saved at once; another file is taken in one of two ways the user chooses and
     // stays pending.
-    void takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen);
+    void takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen);
     // Before an action that would lose the pending changes: asks whether to save them, and
     // returns whether the action may go on. With Discard the table goes back to the saved profile.
     bool workMayBeDropped();
