@@ -898,9 +898,12 @@ void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceF
         m_table.moveToId(*current);
     if (!copiesOfOpen)
         return;
-    // The copy's bytes go back as they are, also the ones the table holds no value for.
-    QFile copy(transfers[size_t(chosen)].path());
-    saveProfile(copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray());
+    // The copy's bytes go back as they are, also the ones the table holds no value for. The copy
+    // is closed before the save: Windows replaces no backup that is open.
+    QByteArray bytes;
+    if (QFile copy(transfers[size_t(chosen)].path()); copy.open(QIODevice::ReadOnly))
+        bytes = copy.readAll();
+    saveProfile(bytes);
 }
 
 void TOrvaneForm::aExitExecute()

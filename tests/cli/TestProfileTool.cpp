@@ -813,7 +813,7 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out,
                  "Council Legion of Merit: achieved\nShotgun Expert: counter 13 \u2192 150 (required 150)\nbackup: " +
-                     SideCopies::backupPath(profile.path()).toUtf8() + '\n');
+                     QDir::toNativeSeparators(SideCopies::backupPath(profile.path())).toUtf8() + '\n');
         QCOMPARE(profile.read(), savedBytes(ProfileBuilder::typical(), {{3, 1}}, {{9, 150}}));
     }
 

@@ -1162,6 +1162,10 @@ void TestWorkingOnProfile::originalOnlyFromSaveThatHappens()
     QFETCH(QString, fault);
     QFETCH(QString, message);
     QFETCH(bool, saved);
+#ifdef Q_OS_WIN
+    if (fault == u"read-only"_s)
+        QSKIP("Wine lets its user write a file whose read-only attribute is set");
+#endif
     if (fault == u"read-only"_s)
         ORVANE_RUN_UNPRIVILEGED();
     const QByteArray bytes = ProfileBuilder::typical().build();
