@@ -43,7 +43,13 @@ public:
 
     // Commits the pending edit and writes the table's values into the profile. Where no backup
     // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller.
-    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup);
+    // A restore passes the bytes of the copy it took its values from: every position a save writes
+    // then takes the copy's bytes, so that the profile comes back as the copy was also where a
+    // counter block's achieved field and the flag disagree, which the table holds as one value.
+    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup, const QByteArray& restoredFrom = {});
+    // Whether the profile is no longer the file, or holds other bytes, than at the load or the last
+    // save: a save would be refused.
+    bool changedOnDisk() const;
     // Reads the profile back after a save: the values it does not hold, one line each, or the
     // reason it could not be read; empty when it holds every value the save wrote.
     QStringList unsavedValues() const;
@@ -63,5 +69,7 @@ private:
     ProfileReader m_reader;
     QString m_path;
     FileFingerprint m_fingerprint;
+    // The copy the last save restored, for reading it back.
+    QByteArray m_restoredFrom;
     int m_lockWaitMs = LockedFile::DefaultLockWaitMs;
 };

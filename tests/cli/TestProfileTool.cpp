@@ -210,7 +210,7 @@ private slots:
         const QList<QByteArray> lines = result.out.split('\n');
         // The profile it read, the table, a blank line, the heading, one hint and the end of its line.
         QCOMPARE(lines.size(), 1 + 46 + 2 + 1 + 1);
-        QCOMPARE(lines.at(0), "Profile: " + profile.path().toUtf8());
+        QCOMPARE(lines.at(0), "Profile: " + QDir::toNativeSeparators(profile.path()).toUtf8());
         QCOMPARE(lines.at(9).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(10).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(2).simplified(), QByteArray("1 [ ] Medal of Heroism"));
@@ -336,6 +336,7 @@ private slots:
         row("--from on apply", {u"apply"_s, u"x.json"_s, u"--from"_s, u"backup"_s});
         row("apply without SOURCE", {u"apply"_s});
         row("apply with two SOURCEs", {u"apply"_s, u"a"_s, u"b"_s});
+        row("--replace on restore", {u"restore"_s, u"--replace"_s});
     }
 
     void editReport_data()
@@ -825,17 +826,18 @@ private slots:
         QTest::newRow("restore --dry-run") << u"original"_s << same << QString()
                                            << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s};
         QTest::newRow("apply another player's profile")
-            << u"source"_s << another << QString() << QStringList{u"apply"_s, u"SOURCE"_s};
-        QTest::newRow("apply a dump") << u"source"_s << another << u"UTF-8"_s << QStringList{u"apply"_s, u"SOURCE"_s};
-        QTest::newRow("apply a dump --dry-run")
-            << u"source"_s << another << u"UTF-8"_s << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s};
+            << u"source"_s << another << QString() << QStringList{u"apply"_s, u"--replace"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump") << u"source"_s << another << u"UTF-8"_s
+                                      << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
+        QTest::newRow("apply a dump --dry-run") << u"source"_s << another << u"UTF-8"_s
+                                                << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s, u"--replace"_s};
         // What Windows PowerShell's `>` and Notepad write.
         QTest::newRow("apply a dump with a byte-order mark")
-            << u"source"_s << another << u"UTF-8 with BOM"_s << QStringList{u"apply"_s, u"SOURCE"_s};
+            << u"source"_s << another << u"UTF-8 with BOM"_s << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
         QTest::newRow("apply a dump in UTF-16")
-            << u"source"_s << another << u"UTF-16LE"_s << QStringList{u"apply"_s, u"SOURCE"_s};
+            << u"source"_s << another << u"UTF-16LE"_s << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
         QTest::newRow("apply a dump in UTF-16, big end first")
-            << u"source"_s << another << u"UTF-16BE"_s << QStringList{u"apply"_s, u"SOURCE"_s};
+            << u"source"_s << another << u"UTF-16BE"_s << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
     }
 
     void transfers()
@@ -877,15 +879,37 @@ private slots:
             QCOMPARE(profile.read(), before);
             return;
         }
-        QCOMPARE(profile.read(), otherStateSaved());
+        // A copy of the profile comes back byte for byte, also its counter block of Pistol Expert,
+        // whose achieved field says 1 while the flag says 0.
+        QCOMPARE(profile.read(), file == u"source"_s ? otherStateSaved() : written);
         // The save kept the state it replaced, also in place of the backup it restored.
         QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), before);
+    }
+
+    // Without --replace, apply ticks what the source has achieved and raises counters, and unticks
+    // and lowers nothing: the source's 8 is not achieved, which the profile keeps.
+    void applyAddsWhatIsMissing()
+    {
+        const TempProfile profile(ProfileBuilder::typical().build());
+        const QString path = m_home->filePath(u"Other.MassEffectProfile"_s);
+        TempProfile::writeFile(path, otherState(true).build());
+
+        const Run result = run({u"--profile"_s, profile.path(), u"apply"_s, path});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out,
+                 "Council Legion of Merit: achieved\nShotgun Expert: counter 13 \u2192 150 (required 150)\nbackup: " +
+                     QDir::toNativeSeparators(SideCopies::backupPath(profile.path())).toUtf8() + '\n');
+        QCOMPARE(profile.read(), savedBytes(ProfileBuilder::typical(), {{3, 1}}, {{9, 150}}));
     }
 
     // The profile as it was before the first save comes back after any number of saves.
     void restoreOriginalAfterSaves()
     {
-        const ProfileBuilder builder = ProfileBuilder::typical();
+        // Pistol Expert (8) is achieved while its counter block says it is not; the first save makes
+        // the block agree.
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.counters[0].blockIsSet = 0;
         const TempProfile profile(builder.build());
         const QStringList tool{u"--profile"_s, profile.path()};
         for (const QStringList& edit : {QStringList{u"achieve"_s, u"1"_s}, QStringList{u"set-value"_s, u"9"_s, u"7"_s},
@@ -894,7 +918,9 @@ private slots:
 
         const Run result = run(tool + QStringList{u"restore"_s, u"--from"_s, u"original"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(profile.read(), savedBytes(builder, {}, {}));
+        // Byte for byte, also the counter blocks' achieved fields that disagree with their flags.
+        QVERIFY(savedBytes(builder, {}, {}) != builder.build());
+        QCOMPARE(profile.read(), builder.build());
         QCOMPARE(TempProfile::readFile(profile.path() + u".original"_s), builder.build());
         QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())),
                  savedBytes(builder, everyRow(0), {{9, 7}}));

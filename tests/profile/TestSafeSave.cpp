@@ -544,7 +544,7 @@ void TestSafeSave::plantedJournalWritesNothing()
     QVERIFY(QFileInfo::exists(session.journal()));
     // A journal beside a link is no journal of the file the link leads to: it is not even read.
     if (plant != u"link")
-        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + session.journal());
+        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + QDir::toNativeSeparators(session.journal()));
     if (target == session.profile.path() && plant != u"no profile") {
         // Nor does a save go on beside it.
         QCOMPARE(session.tick(12), SaveResult::NoJournal);
