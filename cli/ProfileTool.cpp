@@ -101,9 +101,11 @@ int ProfileTool::run(const QStringList& arguments)
 
     AchievementTable table;
     ConsoleMessages messages(m_err, commandLine.force, m_terminal);
-    ProfileDocument document(table, messages);
-    // A load that stops early has told the user why; the tool does not work on half a table.
-    if (document.load(path) != LoadResult::Loaded)
+    ProfileDocument document(table);
+    // The tool does not work on half a table.
+    const Reported<LoadResult> loaded = document.load(path);
+    messages.report(loaded.notices);
+    if (loaded.code != LoadResult::Loaded)
         return Failed;
 
     if (commandLine.command == CommandLine::Command::Show) {
@@ -256,11 +258,15 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         }
         return Done;
     }
-    SaveResult result = document.save();
+    Reported<SaveResult> result = document.save();
+    messages.report(result.notices);
     // --force or the terminal's answer lets the save go on without a backup.
-    if (result == SaveResult::NeedsBackup && messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
+    if (result == SaveResult::NeedsBackup &&
+        messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s))) {
         result = document.save(ProfileDocument::GoOn::WithoutBackup);
-    if (result != SaveResult::Saved)
+        messages.report(result.notices);
+    }
+    if (result.code != SaveResult::Saved)
         return Failed;
     // What was saved is read back, as the window does.
     if (const QStringList missing = document.unsavedValues(); !missing.isEmpty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
+#include "profile/Reported.h"
 #include "storage/FileFingerprint.h"
 #include "storage/LockedFile.h"
 
@@ -33,16 +33,17 @@ enum class SaveResult {
 class ProfileDocument
 {
 public:
-    ProfileDocument(AchievementTable& table, ProfileMessages& messages);
+    explicit ProfileDocument(AchievementTable& table);
 
     // Every load, also one that fails, makes `path` the profile that Save writes. A save of it
-    // that was cut short is finished first.
-    LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
+    // that was cut short is finished first; its notice comes before the load's own.
+    Reported<LoadResult> load(const QString& path, const std::function<void()>& postLoadRefresh = {});
     enum class GoOn { OnlyWithBackup, WithoutBackup };
 
     // Commits the pending edit and writes the table's values into the profile. Where no backup
-    // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller.
-    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup);
+    // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller, and
+    // carries no notice. A save cut short that is finished first is told before the save's failure.
+    Reported<SaveResult> save(GoOn goOn = GoOn::OnlyWithBackup);
     // Reads the profile back after a save: the values it does not hold, one line each, or the
     // reason it could not be read; empty when it holds every value the save wrote.
     QStringList unsavedValues() const;
@@ -58,7 +59,6 @@ public:
 
 private:
     AchievementTable& m_table;
-    ProfileMessages& m_messages;
     ProfileReader m_reader;
     QString m_path;
     FileFingerprint m_fingerprint;

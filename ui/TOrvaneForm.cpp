@@ -88,7 +88,7 @@ bool isWithin(const QObject* object, const QWidget* window)
 
 TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& startPath, QWidget* parent)
     : QMainWindow(parent), m_ui(new Ui::TOrvaneForm), m_title(title), m_debugMode(debugMode), m_messages(this),
-      m_document(m_table, m_messages)
+      m_document(m_table)
 {
     m_ui->setupUi(this);
     setUpControls();
@@ -257,7 +257,8 @@ void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
 
 void TOrvaneForm::LoadFile(const QString& path)
 {
-    m_document.load(path, [this] { postLoadRefresh(); });
+    const Reported<LoadResult> loaded = m_document.load(path, [this] { postLoadRefresh(); });
+    m_messages.report(loaded.notices);
     statusBar()->clearMessage();
     m_history->restart();
     aSaveFileUpdate();
@@ -547,10 +548,13 @@ void TOrvaneForm::aSaveFileExecute()
         aSaveFileUpdate();
         if (!m_ui->aSaveFile->isEnabled() || !gameCheckPasses())
             return;
-        SaveResult result = m_document.save();
+        Reported<SaveResult> result = m_document.save();
+        m_messages.report(result.notices);
         if (result == SaveResult::NeedsBackup &&
-            m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP")))
+            m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP"))) {
             result = m_document.save(ProfileDocument::GoOn::WithoutBackup);
+            m_messages.report(result.notices);
+        }
         if (result != SaveResult::Saved)
             return;
         verifySaved(static_cast<int>(m_history->pendingChanges().size()));

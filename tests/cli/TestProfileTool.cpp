@@ -157,7 +157,7 @@ private slots:
         LanguagePack::loadLanguage(language);
         AchievementTable table;
         RecordingMessages messages;
-        QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+        QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
         const QJsonArray achievements = root.value(u"achievements"_s).toArray();
         QCOMPARE(achievements.size(), table.recordCount());
         const QStringList keys{u"id"_s,         u"internalName"_s, u"value"_s, u"requiredValue"_s, u"isSet"_s,

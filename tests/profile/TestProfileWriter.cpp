@@ -76,7 +76,7 @@ struct Session
 {
     explicit Session(const ProfileBuilder& builder) : profile(builder.build())
     {
-        loaded = document.load(profile.path()) == LoadResult::Loaded;
+        loaded = messages.take(document.load(profile.path())) == LoadResult::Loaded;
     }
 
     SaveResult save() { return saveAnswering(document, messages); }
@@ -85,7 +85,7 @@ struct Session
     TempProfile profile;
     AchievementTable table;
     RecordingMessages messages;
-    ProfileDocument document{table, messages};
+    ProfileDocument document{table};
     bool loaded = false;
 };
 
@@ -297,13 +297,13 @@ void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
     TempProfile profile(cut);
     AchievementTable table;
     RecordingMessages messages;
-    ProfileDocument document(table, messages);
-    QCOMPARE(document.load(profile.path()), LoadResult::Damaged);
+    ProfileDocument document(table);
+    QCOMPARE(messages.take(document.load(profile.path())), LoadResult::Damaged);
     QCOMPARE(table.recordCount(), 21 + 8);
     QVERIFY(table.locateId(9));
     table.setField(AchievementTable::Value, 777);
 
-    QCOMPARE(document.save(), SaveResult::Saved);
+    QCOMPARE(messages.take(document.save()), SaveResult::Saved);
     // The kept records are written back, and nothing else: the counter blocks of achievements
     // whose flag was read take that flag; the blocks of the others keep their own.
     QByteArray expected = cut;

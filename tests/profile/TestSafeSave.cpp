@@ -35,9 +35,9 @@ namespace {
 // A profile loaded through the document, as the window and the tool load one.
 struct Session
 {
-    Session() : profile(builder.build()), document(table, messages) { load(); }
+    Session() : profile(builder.build()), document(table) { load(); }
 
-    bool load() { return document.load(profile.path()) == LoadResult::Loaded; }
+    bool load() { return messages.take(document.load(profile.path())) == LoadResult::Loaded; }
     QString backup() const { return profile.path() + u".backup"_s; }
     QString original() const { return profile.path() + u".original"_s; }
     QString journal() const { return profile.path() + u".journal"_s; }
@@ -586,12 +586,12 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     // A save of achievement 9 through one name, killed after its journal and before its writes.
     AchievementTable table;
     RecordingMessages messages;
-    ProfileDocument first(table, messages);
-    QCOMPARE(first.load(cutThroughLink ? linked : real), LoadResult::Loaded);
+    ProfileDocument first(table);
+    QCOMPARE(messages.take(first.load(cutThroughLink ? linked : real)), LoadResult::Loaded);
     const QByteArray before = session.profile.read();
     table.locateId(9);
     table.setField(AchievementTable::IsSet, 1);
-    QCOMPARE(first.save(), SaveResult::Saved);
+    QCOMPARE(messages.take(first.save()), SaveResult::Saved);
     QCOMPARE(first.backupPath(), session.backup());
     const QByteArray after = session.profile.read();
     QCOMPARE(after, withFlag(session.builder, after, 9, 1));
@@ -602,7 +602,7 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     // Opened by the other name, the save is finished first, then an edit made there stays.
     session.messages = RecordingMessages();
     const QString other = cutThroughLink ? real : linked;
-    QCOMPARE(session.document.load(other), LoadResult::Loaded);
+    QCOMPARE(session.messages.take(session.document.load(other)), LoadResult::Loaded);
     QCOMPARE(session.messages.messages, QStringList{u"finished "_s + other});
     QCOMPARE(session.profile.read(), after);
     QVERIFY(!QFileInfo::exists(session.journal()));
