@@ -269,9 +269,8 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     if (result.code != SaveResult::Saved)
         return Failed;
     // What was saved is read back, as the window does.
-    if (const QStringList missing = document.unsavedValues(); !missing.isEmpty()) {
-        ConsoleMessages::print(
-            m_err, GetString(u"READBACK_FAILED"_s).arg(NativePath::display(document.path()), missing.join(u"; "_s)));
+    if (const std::optional<Notice> unsaved = document.readBack()) {
+        messages.report({*unsaved});
         return Failed;
     }
     if (!commandLine.quiet) {

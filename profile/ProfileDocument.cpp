@@ -3,12 +3,14 @@
 #include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
+#include "storage/NativePath.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SafePatch.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
@@ -120,10 +122,13 @@ QString ProfileDocument::originalPath() const
     return SideCopies::originalPath(ResolvedPath::of(m_path));
 }
 
-QStringList ProfileDocument::unsavedValues() const
+std::optional<Notice> ProfileDocument::readBack() const
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {file.errorString()};
-    return ProfileWriter::unwritten(m_table, file.readAll());
+    const QStringList missing = file.open(QIODevice::ReadOnly) ? ProfileWriter::unwritten(m_table, file.readAll())
+                                                               : QStringList{file.errorString()};
+    if (missing.isEmpty())
+        return std::nullopt;
+    return Notice::errorReport(u"READBACK_FAILED"_s,
+                               {QDir::toNativeSeparators(NativePath::display(m_path)), missing.join(u"; "_s)});
 }

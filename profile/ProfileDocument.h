@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 enum class SaveResult {
     Saved,
@@ -44,9 +45,10 @@ public:
     // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller, and
     // carries no notice. A save cut short that is finished first is told before the save's failure.
     Reported<SaveResult> save(GoOn goOn = GoOn::OnlyWithBackup);
-    // Reads the profile back after a save: the values it does not hold, one line each, or the
-    // reason it could not be read; empty when it holds every value the save wrote.
-    QStringList unsavedValues() const;
+    // Reads the profile back after a save; nothing when it holds every value the save wrote, else
+    // an error report (READBACK_FAILED) naming the values it does not hold, or why it could not be
+    // read.
+    std::optional<Notice> readBack() const;
 
     // How long a load or save waits for another program's lock on the profile.
     void setLockWait(int ms);

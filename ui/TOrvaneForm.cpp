@@ -570,9 +570,8 @@ bool TOrvaneForm::gameCheckPasses()
 
 bool TOrvaneForm::verifySaved(int changes)
 {
-    if (const QStringList missing = m_document.unsavedValues(); !missing.isEmpty()) {
-        const QString text =
-            GetString(u"READBACK_FAILED").arg(QDir::toNativeSeparators(profilePath()), missing.join(u"; "));
+    if (const std::optional<Notice> unsaved = m_document.readBack()) {
+        const QString text = unsaved->text();
         statusBar()->showMessage(text);
         ErrorReport::show(this, text);
         return false;

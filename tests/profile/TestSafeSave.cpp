@@ -6,6 +6,7 @@
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
 #include "support/AnsweredSave.h"
+#include "support/CutShortSave.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/SpecialFiles.h"
@@ -66,26 +67,6 @@ QByteArray withFlag(const ProfileBuilder& builder, QByteArray bytes, qint32 id, 
 {
     ProfileBuilder::patchInt32(bytes, builder.flagPos(id), value);
     return bytes;
-}
-
-// The journal of a save that turns `before` into `after`, written before its first write: each
-// changed run of bytes in pieces of four.
-SaveJournal journalOf(const QByteArray& before, const QByteArray& after)
-{
-    SaveJournal journal;
-    journal.size = before.size();
-    for (qint64 at = 0; at < before.size(); ++at) {
-        if (before[at] == after[at] || (!journal.changes.empty() && at < journal.changes.back().position + 4))
-            continue;
-        SaveJournal::Change change;
-        change.position = at;
-        std::copy_n(before.constData() + at, 4, change.before.begin());
-        std::copy_n(after.constData() + at, 4, change.after.begin());
-        journal.changes.push_back(change);
-    }
-    journal.digestBefore = ContentDigest::of(before);
-    journal.digestAfter = ContentDigest::of(after);
-    return journal;
 }
 
 #ifdef Q_OS_WIN
