@@ -78,13 +78,22 @@ names_profile() {
 }
 
 take_screenshot() {
-    local scratch status=0
+    local scratch status=0 save="Documents/BioWare/Mass Effect/Save"
     scratch="$(mktemp -d)"
-    mkdir -p "$ROOT/docs"
-    # A home of its own, so that the picture shows the demo profile and nothing of the user's.
-    # ORVANE_SCREENSHOT makes the editor save its window once drawn, then quit.
-    HOME="$scratch" QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
-        "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" || status=$?
+    mkdir -p "$ROOT/docs" "$scratch/player/$save"
+    cp "$BUILD_DIR/demo/Profile.MassEffectProfile" "$scratch/player/$save/"
+    # ORVANE_SCREENSHOT makes the editor save its window once drawn, then quit. The picture shows
+    # a player's home, /home/player: the scratch folder is mounted over /home in a mount namespace
+    # of the editor's own. Where namespaces are not allowed, the scratch folder's path shows.
+    if unshare --user --map-root-user --mount true 2>/dev/null; then
+        unshare --user --map-root-user --mount sh -c \
+            'mount --bind "$1" /home && HOME=/home/player QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$2" \
+                exec "$3" "/home/player/$4/Profile.MassEffectProfile"' \
+            sh "$scratch" "$ROOT/docs/screenshot.png" "$BUILD_DIR/orvane-profile-editor" "$save" || status=$?
+    else
+        HOME="$scratch/player" QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
+            "$BUILD_DIR/orvane-profile-editor" "$scratch/player/$save/Profile.MassEffectProfile" || status=$?
+    fi
     rm -rf "$scratch"
     [ "$status" -eq 0 ] || { echo "The editor could not save the screenshot." >&2; return 1; }
     echo "Wrote $ROOT/docs/screenshot.png"

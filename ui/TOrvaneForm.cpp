@@ -2,6 +2,7 @@
 
 #include "discovery/ProfileLocations.h"
 #include "lang/LangStrings.h"
+#include "lang/LanguageFormat.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
@@ -22,6 +23,7 @@
 #include "ui/widgets/FieldDelegate.h"
 #include "ui_TOrvaneForm.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -62,17 +64,14 @@ void setFaceColour(QWidget* widget, bool face)
     widget->setPalette(palette);
 }
 
-// A source as the change preview shows it: its file and date, and what taking its values would
-// change, or why it cannot be used.
-ChangesDialog::Source preview(const SourceTransfer& transfer)
+// A source as the change preview shows it: what it is and its date, and what taking its values
+// would change, or why it cannot be used.
+ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& named, const QString& missing)
 {
     ChangesDialog::Source source;
     const QFileInfo info(transfer.path());
-    const QString shown = QDir::toNativeSeparators(transfer.path());
-    source.title =
-        info.exists()
-            ? GetString(u"RESTORE_FROM").arg(shown, QLocale().toString(info.lastModified(), QLocale::ShortFormat))
-            : GetString(u"RESTORE_MISSING").arg(shown);
+    source.path = QDir::toNativeSeparators(transfer.path());
+    source.title = info.exists() ? named.arg(LanguageFormat::dateTime(info.lastModified())) : missing;
     source.error = transfer.result().errorString();
     source.changes = PendingChanges::describe(transfer.changes());
     return source;
@@ -324,6 +323,15 @@ void TOrvaneForm::retranslate()
     m_ui->aApply->setText(GetString(u"miApply"));
     m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
+    // The dock's own buttons keep the texts Qt gave them before any language was chosen.
+    for (const auto& [button, key] : {std::pair{"qt_dockwidget_floatbutton", u"DOCK_FLOAT"},
+                                      std::pair{"qt_dockwidget_closebutton", u"DOCK_CLOSE"}}) {
+        if (auto* found = m_ui->dChanges->findChild<QAbstractButton*>(QString::fromLatin1(button))) {
+            found->setToolTip(GetString(key));
+            found->setAccessibleName(GetString(key));
+            found->setAccessibleDescription(GetString(key));
+        }
+    }
     setAccessibleNames();
 }
 
@@ -576,7 +584,8 @@ bool TOrvaneForm::verifySaved(int changes)
         ErrorReport::show(this, text);
         return false;
     }
-    statusBar()->showMessage(GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(m_document.backupPath())));
+    statusBar()->showMessage(
+        LanguageFormat::counted(u"SAVED_CHANGES", changes).arg(QDir::toNativeSeparators(m_document.backupPath())));
     return true;
 }
 
@@ -653,7 +662,7 @@ void TOrvaneForm::showWorkingState()
     m_ui->lbChanges->addItems(PendingChanges::describe(changes));
     // A screen reader is told of the count; a list's new lines alone go unannounced.
     m_ui->lbChanges->setAccessibleDescription(
-        m_table.recordCount() > 0 ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
+        m_table.recordCount() > 0 ? LanguageFormat::counted(u"UNSAVED", std::ssize(changes)) : QString());
 
     m_status->show(profilePath(), m_table, std::ssize(changes));
     if (!changes.empty())
@@ -720,7 +729,11 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
 void TOrvaneForm::aRestoreExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        takeFromSource(GetString(u"RESTORE_TITLE"), {m_document.backupPath(), m_document.originalPath()}, true);
+        takeFromSource(
+            GetString(u"RESTORE_TITLE"),
+            {{m_document.backupPath(), GetString(u"RESTORE_BACKUP"), GetString(u"RESTORE_BACKUP_MISSING")},
+             {m_document.originalPath(), GetString(u"RESTORE_ORIGINAL"), GetString(u"RESTORE_ORIGINAL_MISSING")}},
+            true);
     });
 }
 
@@ -730,21 +743,26 @@ void TOrvaneForm::aApplyExecute()
         const QString path =
             QFileDialog::getOpenFileName(this, GetString(u"APPLY_TITLE"), QFileInfo(profilePath()).absolutePath(),
                                          ProfileFilter + u";;JSON (*.json);;* (*)"_s);
-        if (!path.isEmpty())
-            takeFromSource(GetString(u"APPLY_TITLE"), {path}, false);
+        if (path.isEmpty())
+            return;
+        const QString shown = QDir::toNativeSeparators(path);
+        // The name's "%2" is left for the date.
+        takeFromSource(GetString(u"APPLY_TITLE"),
+                       {{path, GetString(u"RESTORE_FROM").arg(shown), GetString(u"RESTORE_MISSING").arg(shown)}},
+                       false);
     });
 }
 
-void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen)
+void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen)
 {
     if (!m_table.hasCurrent() || !commitBeforeAction())
         return;
     std::vector<SourceTransfer> transfers;
     std::vector<ChangesDialog::Source> sources;
-    for (const QString& path : paths) {
-        transfers.emplace_back(path, m_table,
+    for (const SourceFile& file : files) {
+        transfers.emplace_back(file.path, m_table,
                                copiesOfOpen ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
-        sources.push_back(preview(transfers.back()));
+        sources.push_back(preview(transfers.back(), file.named, file.missing));
     }
     ChangesDialog dialog(title, GetString(u"CONFIRM_CHANGES").arg(QDir::toNativeSeparators(profilePath())),
                          std::move(sources), this);
@@ -753,6 +771,8 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
     const int chosen = dialog.chosen();
     if (chosen < 0 || static_cast<size_t>(chosen) >= transfers.size() || !transfers[size_t(chosen)].usable())
         return;
+    // The player stays on the achievement they were looking at.
+    const std::optional<qint32> current = m_table.currentRecord().id;
     EditResult taken;
     m_history->bulk([&] { taken = transfers[size_t(chosen)].takeInto(m_table); });
     if (!taken.accepted()) {
@@ -760,6 +780,8 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
         return;
     }
     aSaveFileExecute();
+    if (current)
+        m_table.moveToId(*current);
 }
 
 void TOrvaneForm::aExitExecute()
