@@ -141,8 +141,8 @@ int ProfileTool::locate()
 ProfileLocations::Search ProfileTool::searchProfiles()
 {
     ProfileLocations::Search search(ProfileLocations::Environment::current());
-    for (const QString& note : search.notes())
-        ConsoleMessages::print(m_err, note);
+    for (const Notice& note : search.notes())
+        ConsoleMessages::print(m_err, note.text());
     return search;
 }
 

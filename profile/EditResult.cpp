@@ -1,7 +1,7 @@
 #include "profile/EditResult.h"
 
 #include "lang/LangStrings.h"
-#include "profile/Notice.h"
+#include "lang/Notice.h"
 
 QString EditResult::errorString() const
 {

@@ -84,19 +84,19 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn)
 
     switch (result.code) {
     case SaveResult::CannotOpen:
-        result.notices.append(Notice::withPath(u"CANT_WRITE_FILE"_s, m_path));
+        result.notices.append(Notice::withPath(u"CANT_WRITE_FILE"_s, NativePath::display(m_path)));
         break;
     case SaveResult::InUse:
-        result.notices.append(Notice::withPath(u"PROFILE_IN_USE"_s, m_path));
+        result.notices.append(Notice::withPath(u"PROFILE_IN_USE"_s, NativePath::display(m_path)));
         break;
     case SaveResult::ChangedOnDisk:
-        result.notices.append(Notice::withPath(u"PROFILE_CHANGED"_s, m_path));
+        result.notices.append(Notice::withPath(u"PROFILE_CHANGED"_s, NativePath::display(m_path)));
         break;
     case SaveResult::NoJournal: {
         // A journal in the way was told of when it was found.
         const QString journal = SaveJournal::pathOf(ResolvedPath::of(m_path));
         if (SideFile::kindOf(journal) == SideFile::Kind::Missing)
-            result.notices.append(Notice::withPath(u"CANT_WRITE_FILE"_s, journal));
+            result.notices.append(Notice::withPath(u"CANT_WRITE_FILE"_s, NativePath::display(journal)));
         break;
     }
     case SaveResult::OutOfFile:

@@ -4,6 +4,7 @@
 #include "profile/LittleEndian.h"
 #include "profile/ZStringReader.h"
 #include "storage/LockedFile.h"
+#include "storage/NativePath.h"
 
 #include <QBuffer>
 
@@ -81,11 +82,11 @@ Reported<LoadResult> ProfileReader::load(const std::function<LoadResult()>& read
     case LoadResult::Loaded:
         return {result, {}};
     case LoadResult::CannotOpen:
-        return {result, {Notice::withPath(u"CANT_READ_FILE"_s, path)}};
+        return {result, {Notice::withPath(u"CANT_READ_FILE"_s, NativePath::display(path))}};
     case LoadResult::InUse:
-        return {result, {Notice::withPath(u"PROFILE_IN_USE"_s, path)}};
+        return {result, {Notice::withPath(u"PROFILE_IN_USE"_s, NativePath::display(path))}};
     case LoadResult::NotAProfile:
-        return {result, {Notice::withPath(u"NOT_A_PROFILE"_s, path)}};
+        return {result, {Notice::withPath(u"NOT_A_PROFILE"_s, NativePath::display(path))}};
     case LoadResult::Damaged:
         return {result, {Notice::cantLoad()}};
     }

@@ -2,6 +2,7 @@
 
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "storage/NativePath.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SaveJournal.h"
 
@@ -30,9 +31,10 @@ Notices noticesOf(JournalRecovery::Outcome outcome, const QString& profile)
     case JournalRecovery::Outcome::Nothing:
         return {};
     case JournalRecovery::Outcome::Finished:
-        return {Notice::withPath(u"JOURNAL_FINISHED"_s, profile)};
+        return {Notice::withPath(u"JOURNAL_FINISHED"_s, NativePath::display(profile))};
     case JournalRecovery::Outcome::Foreign:
-        return {Notice::withPath(u"JOURNAL_FOREIGN"_s, SaveJournal::pathOf(ResolvedPath::of(profile)))};
+        return {Notice::withPath(u"JOURNAL_FOREIGN"_s,
+                                 NativePath::display(SaveJournal::pathOf(ResolvedPath::of(profile))))};
     case JournalRecovery::Outcome::Failed:
         return {Notice::cantSave()};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/Notice.h"
+#include "lang/Notice.h"
 #include "storage/JournalRecovery.h"
 
 #include <QString>

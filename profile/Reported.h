@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/Notice.h"
+#include "lang/Notice.h"
 
 // The outcome of a load, a save or a recovery, with what the user is to be told of it. The
 // notices come in the order they are to be shown: a save cut short that a load finished first,

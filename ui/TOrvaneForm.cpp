@@ -236,8 +236,8 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     QString profile = startPath;
     if (profile.isEmpty()) {
         const ProfileLocations::Search search(ProfileLocations::Environment::current());
-        for (const QString& note : search.notes())
-            qWarning().noquote() << note;
+        for (const Notice& note : search.notes())
+            qWarning().noquote() << note.text();
         profile = search.defaultProfile();
         m_openFolder = search.openDialogFolder();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/Notice.h"
+#include "lang/Notice.h"
 #include "profile/Reported.h"
 
 #include <QStringList>

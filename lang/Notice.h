@@ -6,9 +6,9 @@
 
 #include <utility>
 
-// One thing the user is to be told of a load, a save or a recovery: the language key of its text
-// and the arguments that go into it, and how it is shown. The core only returns notices; the
-// window shows them in message boxes, the tool prints them on standard error.
+// One thing the user is to be told of a load, a save, a recovery or a search for profiles: the
+// language key of its text and the arguments that go into it, and how it is shown. The core only
+// returns notices; the window shows them in message boxes, the tool prints them on standard error.
 class Notice
 {
 public:
@@ -22,10 +22,10 @@ public:
     {
         return Notice(kind, Wording::Numbered, std::move(key), std::move(arguments));
     }
-    // A text whose first "%s" takes the path of a file, as the user reads it.
-    static Notice withPath(QString key, QString path)
+    // A text whose first "%s" takes the path of a file, as the user reads it (NativePath::display).
+    static Notice withPath(QString key, QString displayedPath)
     {
-        return Notice(Kind::Message, Wording::Path, std::move(key), {std::move(path)});
+        return Notice(Kind::Message, Wording::Path, std::move(key), {std::move(displayedPath)});
     }
     // A failure the program did not expect, in words of its own that no language changes.
     static Notice cantLoad() { return fixed(QStringLiteral("Unknown error. Cant load file!")); }

@@ -1,7 +1,6 @@
-#include "profile/Notice.h"
+#include "lang/Notice.h"
 
 #include "lang/LangStrings.h"
-#include "storage/NativePath.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,7 +14,7 @@ QString Notice::text() const
         QString text = GetString(m_key);
         const qsizetype at = text.indexOf(u"%s"_s);
         if (at >= 0 && !m_arguments.isEmpty())
-            text.replace(at, 2, NativePath::display(m_arguments.first()));
+            text.replace(at, 2, m_arguments.first());
         return text;
     }
     case Wording::Fixed:
