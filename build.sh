@@ -14,7 +14,8 @@
 #   ./build.sh bundle  Release build into build-bundle/, a folder with Qt for systems without it
 #                      (Steam Deck), packed as .tar.gz and tried in the same clean Debian 12
 #   ./build.sh windows cross-build both programs for Windows into build-windows/, run the whole suite
-#                      under Wine and pack the portable zip (the first run builds a static Qt, cached)
+#                      under Wine and pack the portable zip and the installer (the first run builds
+#                      a static Qt, cached)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -35,9 +36,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-d
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
 # The Windows build: mingw-w64 with the posix thread model (which Qt needs), Wine and Xvfb for the
-# tests, and what unpacks Debian's source packages of Qt and libzip.
+# tests, what unpacks Debian's source packages of Qt and libzip, and makensis for the installer.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-    wine xvfb xauth dpkg-dev xz-utils)
+    wine xvfb xauth dpkg-dev xz-utils nsis)
 # The kill sweep among the tests kills the tool at each system call of a save with strace.
 TEST_PACKAGES=(strace at-spi2-core python3-pyatspi dbus xvfb)
 

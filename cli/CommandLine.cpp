@@ -80,6 +80,11 @@ QStringList optionsFirst(const QStringList& arguments)
             positional += arguments.mid(i + 1);
             break;
         }
+        // Windows programs answer "/?" with their help.
+        if (argument == u"/?"_s) {
+            options.append(u"--help"_s);
+            continue;
+        }
         if (isOption(argument)) {
             options.append(argument);
             const bool takesValue =

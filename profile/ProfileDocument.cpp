@@ -10,7 +10,6 @@
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
 
-#include <QDir>
 #include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
@@ -129,6 +128,5 @@ std::optional<Notice> ProfileDocument::readBack() const
                                                                : QStringList{file.errorString()};
     if (missing.isEmpty())
         return std::nullopt;
-    return Notice::errorReport(u"READBACK_FAILED"_s,
-                               {QDir::toNativeSeparators(NativePath::display(m_path)), missing.join(u"; "_s)});
+    return Notice::errorReport(u"READBACK_FAILED"_s, {NativePath::display(m_path), missing.join(u"; "_s)});
 }

@@ -43,6 +43,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
@@ -528,13 +529,18 @@ void TOrvaneForm::aOpenFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         QFileDialog* dialog = openDialog();
-        if (profilePath().isEmpty()) {
-            // Without a save folder the dialog starts at home, not in the program's folder.
-            dialog->setDirectory(m_openFolder.isEmpty() ? QDir::homePath() : m_openFolder);
-            dialog->selectFile(ProfileLocations::profileFileName());
-        } else {
-            dialog->selectFile(profilePath());
-        }
+        // The folder is always set: Windows' own dialog takes a selected file's name alone and
+        // would start in the working folder. Without a save folder it starts in Documents, else at
+        // home, never in the program's folder.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QString folder = m_openFolder;
+        if (!profilePath().isEmpty())
+            folder = QFileInfo(profilePath()).absolutePath();
+        else if (folder.isEmpty())
+            folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        dialog->setDirectory(folder);
+        dialog->selectFile(profilePath().isEmpty() ? ProfileLocations::profileFileName()
+                                                   : QFileInfo(profilePath()).fileName());
         const int answer = dialog->exec();
         // The file name's completer keeps its popup open when the dialog closes under it.
         for (QCompleter* completer : dialog->findChildren<QCompleter*>())

@@ -10,6 +10,7 @@
 #include "support/TempProfile.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -108,8 +109,16 @@ class TestProfileTool : public QObject
         process.setWorkingDirectory(m_work->path());
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
-        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        // A wait without a limit: CTest's timeout ends a hang.
+        const bool finished = process.waitForFinished(-1);
+        if (!finished || process.exitStatus() != QProcess::NormalExit) {
+            // The -1 that the test then reports says nothing of why: a crash or a start that
+            // failed. The log says which.
+            qWarning().noquote() << u"the tool %1 (%2, exit code 0x%3): %4"_s.arg(
+                finished ? u"crashed"_s : u"did not start or finish"_s, arguments.join(u' '),
+                QString::number(uint(process.exitCode()), 16), process.errorString());
             return result;
+        }
         result.exitCode = process.exitCode();
         result.out = process.readAllStandardOutput();
         result.err = process.readAllStandardError();
@@ -153,7 +162,7 @@ private slots:
         const QJsonObject root = QJsonDocument::fromJson(result.out, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(root.keys(), (QStringList{u"achievements"_s, u"language"_s, u"profile"_s}));
-        QCOMPARE(root.value(u"profile"_s).toString(), profile.path());
+        QCOMPARE(root.value(u"profile"_s).toString(), QDir::toNativeSeparators(profile.path()));
         QCOMPARE(root.value(u"language"_s).toString(), language);
 
         LanguagePack::loadLanguage(language);
@@ -198,7 +207,7 @@ private slots:
         const QList<QByteArray> lines = result.out.split('\n');
         // The profile it read, the table, a blank line, the heading, one hint and the end of its line.
         QCOMPARE(lines.size(), 1 + 46 + 2 + 1 + 1);
-        QCOMPARE(lines.at(0), "Profile: " + profile.path().toUtf8());
+        QCOMPARE(lines.at(0), "Profile: " + QDir::toNativeSeparators(profile.path()).toUtf8());
         QCOMPARE(lines.at(9).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(10).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(2).simplified(), QByteArray("1 [ ] Medal of Heroism"));
@@ -346,7 +355,8 @@ private slots:
         const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QByteArray());
-        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, SideCopies::backupPath(profile.path())));
+        QCOMPARE(QString::fromUtf8(result.out),
+                 expected.replace(u"@B"_s, QDir::toNativeSeparators(SideCopies::backupPath(profile.path()))));
         QVERIFY(profile.read() != ProfileBuilder::typical().build());
     }
 
@@ -537,7 +547,8 @@ private slots:
             const Run result =
                 run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + command);
             QCOMPARE(result.exitCode, 1);
-            QVERIFY2(QString::fromUtf8(result.err).contains(QString(message).replace(u"%1"_s, profile.path())),
+            QVERIFY2(QString::fromUtf8(result.err)
+                         .contains(QString(message).replace(u"%1"_s, QDir::toNativeSeparators(profile.path()))),
                      result.err.constData());
         }
         QCOMPARE(QFile::exists(profile.path()), exists);
@@ -746,6 +757,15 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
         QVERIFY(help.out.contains("set-value ID VALUE"));
+        // The Windows habit, also after a command; a "/?" given as a value stays a value.
+        for (const QStringList& arguments : {QStringList{u"/?"_s}, QStringList{u"show"_s, u"/?"_s}}) {
+            const Run asked = run(arguments);
+            QCOMPARE(asked.exitCode, 0);
+            QCOMPARE(asked.out, help.out);
+        }
+        const Run named = run({u"--profile"_s, u"/?"_s, u"show"_s});
+        QCOMPARE(named.exitCode, 1);
+        QVERIFY(named.out.isEmpty());
     }
 
     // restore and apply take the flags and counters of another file through the same save.
@@ -798,7 +818,7 @@ private slots:
         QByteArray out("Council Legion of Merit: achieved\nPistol Expert: no longer achieved\n"
                        "Shotgun Expert: counter 13 \xe2\x86\x92 150 (required 150)\n");
         if (!dryRun)
-            out += "backup: " + SideCopies::backupPath(profile.path()).toUtf8() + '\n';
+            out += "backup: " + QDir::toNativeSeparators(SideCopies::backupPath(profile.path())).toUtf8() + '\n';
         QCOMPARE(result.out, out);
         if (file != u"backup"_s || dryRun)
             QCOMPARE(TempProfile::readFile(path), written);

@@ -887,14 +887,20 @@ void TestWorkingOnProfile::habits()
     press(QKeySequence(Qt::Key_F1));
     QVERIFY(aboutShown);
 
-    // Without a save folder the Open dialog starts at home.
+    // Without a save folder the Open dialog starts in Documents, or at home without one.
     QString folder;
     watcher.onFileDialog = [&](QFileDialog* dialog) {
         folder = dialog->directory().absolutePath();
         dialog->reject();
     };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(!QFileInfo::exists(documents));
     action("aOpenFile")->trigger();
     QCOMPARE(folder, QDir::home().absolutePath());
+    QVERIFY(QDir().mkpath(documents));
+    action("aOpenFile")->trigger();
+    QCOMPARE(folder, QDir(documents).absolutePath());
+    QVERIFY(QDir(documents).removeRecursively());
 
     // The file name's completer leaves no popup behind when the dialog closes.
     for (const char* name : {"Pa.MassEffectProfile", "Pb.MassEffectProfile"})
