@@ -581,12 +581,11 @@ private slots:
 
         const Run result = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
         QCOMPARE(result.exitCode, 0);
-        const QString told =
-            foreign
-                ? u"orvane-profile: '%1' is left over from a save of another file and was not used. "
-                  u"Move it away to save this profile.\n"_s.arg(SaveJournal::pathOf(profile.path()))
-                : u"orvane-profile: A save of '%1' was cut short; it has now been completed.\n"_s.arg(profile.path());
-        QCOMPARE(QString::fromUtf8(result.err), told);
+        const QString shown = QDir::toNativeSeparators(foreign ? SaveJournal::pathOf(profile.path()) : profile.path());
+        const QString told = foreign ? u"orvane-profile: '%1' is left over from a save of another file and was not "
+                                       u"used. Move it away to save this profile.\n"_s
+                                     : u"orvane-profile: A save of '%1' was cut short; it has now been completed.\n"_s;
+        QCOMPARE(QString::fromUtf8(result.err), told.arg(shown));
         QCOMPARE(profile.read(), foreign ? before : after);
         QCOMPARE(QFile::exists(SaveJournal::pathOf(profile.path())), foreign);
     }
