@@ -16,6 +16,7 @@
 #include "storage/NativePath.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -258,12 +259,19 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
             print(GetString(u"TOOL_NOTHING").arg(NativePath::display(document.path())) + u'\n');
         return Done;
     }
-    Reported<SaveResult> result = document.save();
+    // A restore writes the copy's bytes back as they are, also the ones the table holds no value for.
+    QByteArray restoredFrom;
+    if (commandLine.command == CommandLine::Command::Restore) {
+        QFile copy(copyPath(commandLine, document));
+        if (copy.open(QIODevice::ReadOnly))
+            restoredFrom = copy.readAll();
+    }
+    Reported<SaveResult> result = document.save(ProfileDocument::GoOn::OnlyWithBackup, restoredFrom);
     messages.report(result.notices);
     // --force or the terminal's answer lets the save go on without a backup.
     if (result == SaveResult::NeedsBackup &&
-        messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s))) {
-        result = document.save(ProfileDocument::GoOn::WithoutBackup);
+        messages.askOkCancel(GetString(u"WARNING"_s), document.backupQuestion().text())) {
+        result = document.save(ProfileDocument::GoOn::WithoutBackup, restoredFrom);
         messages.report(result.notices);
     }
     if (result.code != SaveResult::Saved)
@@ -301,14 +309,20 @@ void ProfileTool::printChange(const PendingChanges::Change& change)
     print(PendingChanges::describe(change) + u'\n');
 }
 
+QString ProfileTool::copyPath(const CommandLine& commandLine, const ProfileDocument& document)
+{
+    return commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
+}
+
 EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
 {
     const bool restore = commandLine.command == CommandLine::Command::Restore;
-    QString path = commandLine.source;
-    if (restore)
-        path = commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
+    const QString path = restore ? copyPath(commandLine, document) : commandLine.source;
+    // A copy of the profile comes back whole; another file adds to it unless told to replace.
+    const SourceTransfer::Merge merge =
+        restore || commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing;
     const SourceTransfer transfer(path, document.table(),
-                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
+                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile, merge);
     return transfer.takeInto(document.table());
 }
 

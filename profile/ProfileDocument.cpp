@@ -3,6 +3,7 @@
 #include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
+#include "storage/ContentDigest.h"
 #include "storage/NativePath.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SafePatch.h"
@@ -11,6 +12,7 @@
 #include "storage/SideFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,8 +65,9 @@ Reported<LoadResult> ProfileDocument::load(const QString& path, const std::funct
     return result;
 }
 
-Reported<SaveResult> ProfileDocument::save(GoOn goOn)
+Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom)
 {
+    m_restoredFrom.clear();
     if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
         return {SaveResult::InvalidEdit, {Notice::errorReport(edit.key(), edit.arguments())}};
 
@@ -72,7 +75,13 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn)
         m_table.gotoRow(row);
         return {SaveResult::OutOfFile, {Notice::cantSave()}};
     }
-    const std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
+    std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
+    // A copy of this profile holds the same positions; one cut short keeps the table's bytes there.
+    for (FileWrite& write : writes) {
+        if (write.position + write.bytes.size() <= restoredFrom.size())
+            write.bytes = restoredFrom.mid(write.position, write.bytes.size());
+    }
+    m_restoredFrom = restoredFrom;
     const SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
     const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
     Reported<SaveResult> result{saveResultOf(patch.outcome), ProfileRecovery::noticesOf(patch.recovered, m_path)};
@@ -111,6 +120,27 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn)
     return result;
 }
 
+bool ProfileDocument::changedOnDisk() const
+{
+    if (!m_fingerprint.isValid())
+        return false;
+    if (FileStamp::ofPath(m_path) != m_fingerprint.stamp)
+        return true;
+    // A profile that cannot be read is for the save to report.
+    QFile file(m_path);
+    if (!m_fingerprint.hasDigest || !file.open(QIODevice::ReadOnly))
+        return false;
+    return ContentDigest::of(file.readAll()) != m_fingerprint.digest;
+}
+
+Notice ProfileDocument::backupQuestion() const
+{
+    const QString backup = backupPath();
+    if (QFileInfo::exists(backup))
+        return Notice::message(u"CANT_BACKUP"_s, {});
+    return Notice::message(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
+}
+
 QString ProfileDocument::backupPath() const
 {
     return SideCopies::backupPath(ResolvedPath::of(m_path));
@@ -124,8 +154,17 @@ QString ProfileDocument::originalPath() const
 std::optional<Notice> ProfileDocument::readBack() const
 {
     QFile file(m_path);
-    const QStringList missing = file.open(QIODevice::ReadOnly) ? ProfileWriter::unwritten(m_table, file.readAll())
-                                                               : QStringList{file.errorString()};
+    QStringList missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        missing = QStringList{file.errorString()};
+    } else {
+        missing = ProfileWriter::unwritten(m_table, file.readAll());
+        // Where the restored copy itself differs from the table, its bytes are what was written.
+        if (!m_restoredFrom.isEmpty()) {
+            const QStringList ofCopy = ProfileWriter::unwritten(m_table, m_restoredFrom);
+            missing.removeIf([&](const QString& line) { return ofCopy.contains(line); });
+        }
+    }
     if (missing.isEmpty())
         return std::nullopt;
     return Notice::errorReport(u"READBACK_FAILED"_s, {NativePath::display(m_path), missing.join(u"; "_s)});

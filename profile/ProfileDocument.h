@@ -44,7 +44,16 @@ public:
     // Commits the pending edit and writes the table's values into the profile. Where no backup
     // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller, and
     // carries no notice. A save cut short that is finished first is told before the save's failure.
-    Reported<SaveResult> save(GoOn goOn = GoOn::OnlyWithBackup);
+    // A restore passes the bytes of the copy it took its values from: every position a save writes
+    // then takes the copy's bytes, so that the profile comes back as the copy was also where a
+    // counter block's achieved field and the flag disagree, which the table holds as one value.
+    Reported<SaveResult> save(GoOn goOn = GoOn::OnlyWithBackup, const QByteArray& restoredFrom = {});
+    // The question before a save goes on without the backup it could not make; where there is no
+    // backup from before either, it says that the profile will have none.
+    Notice backupQuestion() const;
+    // Whether the profile is no longer the file, or holds other bytes, than at the load or the last
+    // save: a save would be refused.
+    bool changedOnDisk() const;
     // Reads the profile back after a save; nothing when it holds every value the save wrote, else
     // an error report (READBACK_FAILED) naming the values it does not hold, or why it could not be
     // read.
@@ -64,5 +73,7 @@ private:
     ProfileReader m_reader;
     QString m_path;
     FileFingerprint m_fingerprint;
+    // The copy the last save restored, for reading it back.
+    QByteArray m_restoredFrom;
     int m_lockWaitMs = LockedFile::DefaultLockWaitMs;
 };

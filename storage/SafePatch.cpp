@@ -193,7 +193,6 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
 
     const int permissions = file.permissionBits();
     SideCopies::removeTemporaries(path);
-    SideCopies::keepOriginal(path, content, permissions);
     result.backedUp = SideCopies::writeBackup(path, content, permissions);
     if (!result.backedUp && !options.withoutBackup) {
         result.outcome = Outcome::NeedsBackup;
@@ -206,16 +205,20 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
 
     // Bytes that are already in the file change nothing and need no journal. A folder that takes
     // no new file can hold no journal either: there the backup, rewritten in place, is what is
-    // kept, and the writes are undone only when one of them fails.
+    // kept, or nothing when the caller chose to go on without one, and the writes are undone
+    // only when one of them fails.
     bool journaled = !journal.changes.empty();
     bool refusedByFolder = false;
     if (journaled && !journal.create(path, &refusedByFolder)) {
-        if (!result.backedUp || !refusedByFolder) {
+        if (!refusedByFolder || (!result.backedUp && !options.withoutBackup)) {
             result.outcome = Outcome::NoJournal;
             return result;
         }
         journaled = false;
     }
+    // Only a patch that goes on to write keeps the file as it was before its first patch: one
+    // refused or cancelled before this point leaves no copy nobody asked for.
+    SideCopies::keepOriginal(path, content, permissions);
     // The backup's new name goes to the disk with the journal's, before the first write.
     if (!journaled)
         DiskSync::syncFolderOf(path);

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 333);
-    QCOMPARE(bytes.count('\r'), 333);
-    QCOMPARE(bytes.count('\n'), 333);
+    QCOMPARE(bytes.count("\r\n"), 360);
+    QCOMPARE(bytes.count('\r'), 360);
+    QCOMPARE(bytes.count('\n'), 360);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 334);
-    QCOMPARE(lines.count(QString()), 51);
+    QCOMPARE(lines.size(), 361);
+    QCOMPARE(lines.count(QString()), 52);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -291,6 +291,13 @@ void TestLanguagePack::languageFileLayout()
           u"READBACK_FOUND"_s,
           u"READBACK_PAST_END"_s,
           u"LIBRARY_TOO_LARGE"_s}},
+        {u"// Seeing what happened, by keyboard:"_s,
+         {u"COUNTER_RANGE"_s, u"miCompleteAll"_s, u"miAchieveShown"_s, u"miUnachieveShown"_s, u"miCompleteShown"_s,
+          u"miAchieve"_s, u"miUnachieve"_s, u"miComplete"_s, u"EMPTY_LOOKED"_s, u"EMPTY_OPEN"_s, u"EMPTY_DEMO"_s}},
+        {u"// Keeping the player's work:"_s,
+         {u"SAVE_CHANGES.one"_s, u"SAVE_CHANGES.few"_s, u"SAVE_CHANGES.many"_s, u"NOTHING_TO_SAVE"_s, u"APPLY_ADD"_s,
+          u"APPLY_SAME"_s, u"APPLY_CONFIRM"_s, u"CHANGED_ON_DISK"_s, u"RELOAD_KEEP.one"_s, u"RELOAD_KEEP.few"_s,
+          u"RELOAD_KEEP.many"_s, u"CHANGES_LOST"_s, u"NO_BACKUP_YET"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -472,7 +479,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 334);
+    QCOMPARE(LangStrings::instance().lines().size(), 361);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -324,9 +324,10 @@ void TestProfileFaults::backupCannotBeWritten()
         QVERIFY(QDir(session.backup()).isEmpty());
     else
         QCOMPARE(TempProfile::readFile(session.backup()), original);
-    // No temporary copy left behind: the profile, its original and, but for the folder, its backup.
+    // No temporary copy left behind: the profile, its original but from a save that was cancelled
+    // before its first write, and, but for the folder, its backup.
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
-             fault == u"folder" ? 2 : 3);
+             fault == u"folder" ? (answerOk ? 2 : 1) : 3);
 }
 
 void TestProfileFaults::readOnlyFolder_data()
@@ -351,8 +352,8 @@ void TestProfileFaults::readOnlyFolder()
     QVERIFY(!profileBefore.isEmpty());
     const QStringList filesBefore = QDir(session.profile.dir()).entryList(QDir::Files);
 
-    // The folder takes no new file: no temporary copy, no journal. An existing backup is
-    // rewritten in place and the save goes on; without one there is neither and nothing is written.
+    // The folder takes no new file: no temporary copy, no journal, no original. An existing backup
+    // is rewritten in place and the save goes on; without one the user is asked, and OK writes.
     const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
     QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
@@ -367,11 +368,11 @@ void TestProfileFaults::readOnlyFolder()
         QCOMPARE(TempProfile::readFile(session.backup()), profileBefore);
         QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     } else {
-        QCOMPARE(result, SaveResult::NoJournal);
+        QCOMPARE(result, SaveResult::Saved);
         QCOMPARE(session.messages.questions.size(), 1);
-        QCOMPARE(session.messages.messages,
-                 QStringList{u"Can't open file '"_s + session.profile.path() + u".journal' for writing."_s});
-        QCOMPARE(session.profile.read(), profileBefore);
+        QVERIFY(session.messages.messages.isEmpty());
+        QVERIFY(session.messages.errors.isEmpty());
+        QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     }
 }
 

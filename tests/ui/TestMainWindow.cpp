@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,6 +96,8 @@ private slots:
     void openedFileReplacesRowsAndFailedLoadKeepsThem();
     void debugGridEditsAreSaved();
     void debugGridRefusesTextThatIsNoInteger();
+    void debugGridEmptiedNumberStoresNull_data();
+    void debugGridEmptiedNumberStoresNull();
     void debugGridRowIsTheTableCursor();
     // Last: exiting ends every event loop of the test program.
     void ctrlXExitsFromCurrentField();
@@ -117,6 +120,12 @@ private:
     // The rows the list shows selected.
     QList<int> selectedRows() const;
     QLineEdit* current() const { return child<QLineEdit>("dbeValue"); }
+    // The Current field's word on a refused value, shown beside it.
+    bool rangeShown() const
+    {
+        const auto* hint = child<QLabel>("lValueHint");
+        return hint->isVisible() && hint->text() == u"a whole number from -2147483648 to 2147483647"_s;
+    }
     void clickRow(int row) const;
     void toggleRow(int row) const;
     void typeIntoCurrent(const QString& text) const;
@@ -252,12 +261,12 @@ void TestMainWindow::startsOnDefaultProfile()
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Medal of Honor"_s);
     QVERIFY(child<QAction>("aSaveFile")->isEnabled());
 
-    // Saving without an edit writes back what was read; only a block's flag can follow its twin.
+    // Saving without an edit writes nothing, not even a backup.
     ModalWatcher watcher;
     pressCtrl(list(), Qt::Key_S);
     QVERIFY(watcher.messages.isEmpty());
-    QCOMPARE(TempProfile::readFile(path), savedBytes(builder));
-    QCOMPARE(TempProfile::readFile(path + u".backup"_s), builder.build());
+    QCOMPARE(TempProfile::readFile(path), builder.build());
+    QVERIFY(!QFile::exists(path + u".backup"_s));
 }
 
 void TestMainWindow::startUpWithoutLanguages_data()
@@ -519,8 +528,10 @@ void TestMainWindow::currentFieldInput()
     QCoreApplication::processEvents();
     QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
     if (refused) {
-        // One message for the one move; the list stays with the panel, the text stays pending.
-        QCOMPARE(watcher.messages, QStringList{invalidValue(typed)});
+        // The allowed range beside the field, no box; the list stays with the panel, the text
+        // stays pending.
+        QVERIFY(watcher.messages.isEmpty());
+        QVERIFY(rangeShown());
         QCOMPARE(currentRow(), 9);
         QCOMPARE(current()->text(), shown);
         QCOMPARE(tick(12), tickBefore);
@@ -546,7 +557,8 @@ void TestMainWindow::refusedMoveKeepsOneCurrentRow()
     // The click on Shotgun Expert is refused: the list, the panel and the table stay on Pistol.
     ModalWatcher watcher;
     clickRow(9);
-    QTRY_COMPARE(watcher.messages, QStringList{invalidValue(typed)});
+    QTRY_VERIFY(rangeShown());
+    QVERIFY(watcher.messages.isEmpty());
     QCOMPARE(currentRow(), 8);
     QCOMPARE(selectedRows(), QList<int>{8});
     QCOMPARE(table.currentRecord().id, 8);
@@ -608,7 +620,8 @@ void TestMainWindow::languageSwitchRefusedWithTextInCurrent()
 
     ModalWatcher watcher;
     QTest::keyClick(chooser, Qt::Key_Down);
-    QTRY_COMPARE(watcher.messages, QStringList{invalidValue(u"1-2"_s)});
+    QTRY_VERIFY(rangeShown());
+    QVERIFY(watcher.messages.isEmpty());
     // Nothing switched: the chooser, the captions and the rows stay English, the text pending.
     QCOMPARE(chooser->currentText(), u"English"_s);
     QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
@@ -635,12 +648,19 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
     watcher.onFileDialog = [&](QFileDialog* dialog) {
         startFolder = dialog->directory().absolutePath();
         selected = dialog->selectedFiles().value(0);
-        // The dialog selects the current profile again once its folder has loaded: type the name
-        // only after that, as the user would. Under Wine on a busy machine the folder takes
-        // seconds; where it loaded before the spy, the wait only runs out.
+        // The dialog selects the current profile again once its own folder has loaded (its
+        // parents load first): type the name only after that, as the user would. A folder that
+        // shows its files has loaded before.
         if (auto* folder = dialog->findChild<QFileSystemModel*>()) {
+            const QFileInfo shown(dialog->directory().absolutePath());
             QSignalSpy loaded(folder, &QFileSystemModel::directoryLoaded);
-            loaded.wait(5000);
+            const auto shownLoaded = [&] {
+                return std::any_of(loaded.begin(), loaded.end(),
+                                   [&](const QList<QVariant>& path) { return QFileInfo(path.at(0).toString()) == shown; });
+            };
+            if (folder->rowCount(folder->index(shown.absoluteFilePath())) == 0)
+                QTRY_VERIFY_WITH_TIMEOUT(shownLoaded(), 30000);
+            QCoreApplication::processEvents();
         }
         dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();
@@ -689,7 +709,10 @@ void TestMainWindow::debugGridEditsAreSaved()
     QCOMPARE(grid->model(), &m_window->table());
     QCOMPARE(rowCount(), 0);
     QCOMPARE(grid->model()->headerData(AchievementTable::cPos, Qt::Horizontal).toString(), u"dataOffset"_s);
-    QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+    // Given the room it asks for, the grid shows every column; the test's screen is narrower, so
+    // the window opened within it and the grid scrolls sideways there.
+    m_window->resize(m_window->sizeHint().width(), m_window->height());
+    QTRY_VERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
 
     // A value still being typed in a cell is saved.
     grid->setFocus();
@@ -732,6 +755,42 @@ void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
     QVERIFY(!m_window->table().record(0).value);
 }
 
+void TestMainWindow::debugGridEmptiedNumberStoresNull_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("counter value") << int(AchievementTable::Value) << 9;
+    QTest::newRow("achieved flag") << int(AchievementTable::IsSet) << 8;
+}
+
+void TestMainWindow::debugGridEmptiedNumberStoresNull()
+{
+    QFETCH(int, column);
+    QFETCH(int, row);
+    const TempProfile profile(ProfileBuilder::typical().build());
+    open(profile.path(), true);
+    auto* grid = child<QTableView>("gData");
+    ModalWatcher watcher;
+    const QModelIndex cell = grid->model()->index(row, column);
+    const auto stored = [&] {
+        const AchievementRecord record = m_window->table().record(row);
+        return column == AchievementTable::Value ? record.value : record.isSet;
+    };
+    QVERIFY(stored().has_value());
+
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), cell.data(Qt::EditRole).toString());
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!stored().has_value());
+    QVERIFY(watcher.messages.isEmpty());
+}
+
 void TestMainWindow::debugGridRowIsTheTableCursor()
 {
     const TempProfile profile(ProfileBuilder::typical().build());
@@ -763,13 +822,14 @@ void TestMainWindow::ctrlXExitsFromCurrentField()
     toggleRow(6);
     clickRow(8);
     QTest::mouseClick(current(), Qt::LeftButton);
-    pressCtrl(current(), Qt::Key_A);
+    // With text selected Ctrl+X would cut it; without, it is Exit, which asks about the tick.
+    current()->deselect();
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Discard;
 
-    QEventLoop loop;
-    QTimer::singleShot(0, this, [this] { pressCtrl(current(), Qt::Key_X); });
-    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });
-    QCOMPARE(loop.exec(), 0);
-    QCOMPARE(current()->text(), u"150"_s);
+    pressCtrl(current(), Qt::Key_X);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(watcher.messages.size(), 1);
     QCOMPARE(profile.read(), builder.build());
 }
 

@@ -10,12 +10,26 @@
 
 namespace {
 
-// A null cell of an integer column is edited as text; text that is no 32-bit integer is
-// reported instead of being dropped without a word.
+// Every cell is edited as text, also one that holds a number: a spin box would put its old value
+// back when emptied, where the empty text stores null. Text that is no 32-bit integer is reported
+// instead of being dropped without a word.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     explicit GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        return line;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(index.data(Qt::EditRole).toString());
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
@@ -85,8 +99,9 @@ void DataGrid::showTable(AchievementTable& table)
     const int section = widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) +
                         header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
     header->setMinimumSectionSize(section);
-    setMinimumWidth(section * AchievementTable::ColumnCount + 2 * frameWidth() +
-                    style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    m_wholeWidth =
+        section * AchievementTable::ColumnCount + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    updateGeometry();
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(fontMetrics().height() + 4);
@@ -94,4 +109,10 @@ void DataGrid::showTable(AchievementTable& table)
         if (current.isValid() && current.row() != table.currentRow())
             table.gotoRow(current.row());
     });
+}
+
+QSize DataGrid::sizeHint() const
+{
+    const QSize hint = QTableView::sizeHint();
+    return {std::max(hint.width(), m_wholeWidth), hint.height()};
 }
