@@ -3,7 +3,6 @@
 #include "profile/AchievementFields.h"
 #include "profile/AchievementLimits.h"
 #include "profile/ProfileDump.h"
-#include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
 #include "storage/NativePath.h"
 
@@ -19,15 +18,6 @@ namespace {
 
 // Enough of a file to tell a dump from a profile, blanks before a dump's brace included.
 constexpr qint64 StartSize = 4096;
-
-// The reader's messages are not shown: the source reports the failure in its own words.
-class QuietMessages : public ProfileMessages
-{
-public:
-    void showMessage(const QString&) override {}
-    void showError(const QString&) override {}
-    bool askOkCancel(const QString&, const QString&) override { return false; }
-};
 
 EditResult refused(const char* key, const QString& path, QStringList arguments = {})
 {
@@ -59,8 +49,8 @@ EditResult loadProfile(const QString& path, AchievementTable& table)
 {
     if (EditResult error = notAFile(path); !error.accepted())
         return error;
-    QuietMessages messages;
-    switch (ProfileReader(table, messages).LoadFile(path)) {
+    // The reader's notices are not shown: the source tells of the failure in its own words.
+    switch (ProfileReader(table).LoadFile(path).code) {
     case LoadResult::Loaded:
         return {};
     case LoadResult::CannotOpen:

@@ -1,6 +1,5 @@
 #include "profile/ProfileDocument.h"
 
-#include "lang/LangStrings.h"
 #include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
@@ -13,6 +12,7 @@
 #include "storage/SideFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,10 +46,7 @@ SaveResult saveResultOf(SafePatchResult::Outcome outcome)
 
 } // namespace
 
-ProfileDocument::ProfileDocument(AchievementTable& table, ProfileMessages& messages)
-    : m_table(table), m_messages(messages), m_reader(table, messages)
-{
-}
+ProfileDocument::ProfileDocument(AchievementTable& table) : m_table(table), m_reader(table) {}
 
 void ProfileDocument::setLockWait(int ms)
 {
@@ -57,33 +54,31 @@ void ProfileDocument::setLockWait(int ms)
     m_reader.setLockWait(ms);
 }
 
-LoadResult ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
+Reported<LoadResult> ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
     // Qt opens nothing by such a name; the user learns why and which file it was, and the open
     // profile stays open.
     if (NativePath::isUnrepresentable(path)) {
-        m_messages.showError(GetString(u"UNREPRESENTABLE_NAME"_s).arg(NativePath::display(path)));
-        return LoadResult::CannotOpen;
+        return {LoadResult::CannotOpen, {Notice::message(u"UNREPRESENTABLE_NAME"_s, {NativePath::display(path)})}};
     }
     m_path = path;
-    ProfileRecovery::recoverOnOpen(path, m_messages, m_lockWaitMs);
-    const LoadResult result = m_reader.LoadFile(path, postLoadRefresh);
+    Notices notices = ProfileRecovery::recoverOnOpen(path, m_lockWaitMs);
+    Reported<LoadResult> result = m_reader.LoadFile(path, postLoadRefresh);
     m_fingerprint = m_reader.loadedFingerprint();
+    notices.append(result.notices);
+    result.notices = std::move(notices);
     return result;
 }
 
-SaveResult ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom)
+Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom)
 {
     m_restoredFrom.clear();
-    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
-        m_messages.showError(edit.errorString());
-        return SaveResult::InvalidEdit;
-    }
+    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
+        return {SaveResult::InvalidEdit, {Notice::errorReport(edit.key(), edit.arguments())}};
 
     if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
         m_table.gotoRow(row);
-        m_messages.showError(ProfileMessages::cantSaveText());
-        return SaveResult::OutOfFile;
+        return {SaveResult::OutOfFile, {Notice::cantSave()}};
     }
     std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
     // A copy of this profile holds the same positions; one cut short keeps the table's bytes there.
@@ -94,34 +89,33 @@ SaveResult ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom)
     m_restoredFrom = restoredFrom;
     const SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
     const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
-    ProfileRecovery::report(patch.recovered, m_path, m_messages);
+    Reported<SaveResult> result{saveResultOf(patch.outcome), ProfileRecovery::noticesOf(patch.recovered, m_path)};
     m_fingerprint = patch.fingerprint;
     // Working out the writes moves no record; a failed one leaves the table on its record.
     if (patch.failedWrite >= 0)
         m_table.gotoRow(ProfileWriter::rowOfWrite(m_table, patch.failedWrite));
 
-    const SaveResult result = saveResultOf(patch.outcome);
-    switch (result) {
+    switch (result.code) {
     case SaveResult::CannotOpen:
-        m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, m_path));
+        result.notices.append(Notice::withPath(u"CANT_WRITE_FILE"_s, NativePath::display(m_path)));
         break;
     case SaveResult::InUse:
-        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_IN_USE"_s, m_path));
+        result.notices.append(Notice::withPath(u"PROFILE_IN_USE"_s, NativePath::display(m_path)));
         break;
     case SaveResult::ChangedOnDisk:
-        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_CHANGED"_s, m_path));
+        result.notices.append(Notice::withPath(u"PROFILE_CHANGED"_s, NativePath::display(m_path)));
         break;
     case SaveResult::NoJournal: {
-        // A journal in the way was reported when it was found.
+        // A journal in the way was told of when it was found.
         const QString journal = SaveJournal::pathOf(ResolvedPath::of(m_path));
         if (SideFile::kindOf(journal) == SideFile::Kind::Missing)
-            m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, journal));
+            result.notices.append(Notice::withPath(u"CANT_WRITE_FILE"_s, NativePath::display(journal)));
         break;
     }
     case SaveResult::OutOfFile:
     case SaveResult::WriteFailed:
     case SaveResult::NotFlushed:
-        m_messages.showError(ProfileMessages::cantSaveText());
+        result.notices.append(Notice::cantSave());
         break;
     case SaveResult::Saved:
     case SaveResult::InvalidEdit:
@@ -144,6 +138,14 @@ bool ProfileDocument::changedOnDisk() const
     return ContentDigest::of(file.readAll()) != m_fingerprint.digest;
 }
 
+Notice ProfileDocument::backupQuestion() const
+{
+    const QString backup = backupPath();
+    if (QFileInfo::exists(backup))
+        return Notice::message(u"CANT_BACKUP"_s, {});
+    return Notice::message(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
+}
+
 QString ProfileDocument::backupPath() const
 {
     return SideCopies::backupPath(ResolvedPath::of(m_path));
@@ -154,16 +156,21 @@ QString ProfileDocument::originalPath() const
     return SideCopies::originalPath(ResolvedPath::of(m_path));
 }
 
-QStringList ProfileDocument::unsavedValues() const
+std::optional<Notice> ProfileDocument::readBack() const
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {file.errorString()};
-    QStringList missing = ProfileWriter::unwritten(m_table, file.readAll());
-    // Where the restored copy itself differs from the table, its bytes are what was written.
-    if (!m_restoredFrom.isEmpty()) {
-        const QStringList ofCopy = ProfileWriter::unwritten(m_table, m_restoredFrom);
-        missing.removeIf([&](const QString& line) { return ofCopy.contains(line); });
+    QStringList missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        missing = QStringList{file.errorString()};
+    } else {
+        missing = ProfileWriter::unwritten(m_table, file.readAll());
+        // Where the restored copy itself differs from the table, its bytes are what was written.
+        if (!m_restoredFrom.isEmpty()) {
+            const QStringList ofCopy = ProfileWriter::unwritten(m_table, m_restoredFrom);
+            missing.removeIf([&](const QString& line) { return ofCopy.contains(line); });
+        }
     }
-    return missing;
+    if (missing.isEmpty())
+        return std::nullopt;
+    return Notice::errorReport(u"READBACK_FAILED"_s, {NativePath::display(m_path), missing.join(u"; "_s)});
 }
