@@ -439,8 +439,10 @@ void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
     QCOMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
     QCOMPARE(m_window->history().stack().count(), 1);
 
+    // Ctrl+Z in the field would be the field's own undo.
+    list()->setFocus();
     press(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QVERIFY(changeLines().isEmpty());
+    QTRY_VERIFY(changeLines().isEmpty());
     QCOMPARE(current->text(), u"13"_s);
     QVERIFY(!action("aUndo")->isEnabled());
 }
