@@ -56,6 +56,11 @@ void ProfileDocument::setLockWait(int ms)
 
 Reported<LoadResult> ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
+    // Qt opens nothing by such a name; the user learns why and which file it was, and the open
+    // profile stays open.
+    if (NativePath::isUnrepresentable(path)) {
+        return {LoadResult::CannotOpen, {Notice::message(u"UNREPRESENTABLE_NAME"_s, {NativePath::display(path)})}};
+    }
     m_path = path;
     Notices notices = ProfileRecovery::recoverOnOpen(path, m_lockWaitMs);
     Reported<LoadResult> result = m_reader.LoadFile(path, postLoadRefresh);

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 360);
-    QCOMPARE(bytes.count('\r'), 360);
-    QCOMPARE(bytes.count('\n'), 360);
+    QCOMPARE(bytes.count("\r\n"), 367);
+    QCOMPARE(bytes.count('\r'), 367);
+    QCOMPARE(bytes.count('\n'), 367);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 361);
-    QCOMPARE(lines.count(QString()), 52);
+    QCOMPARE(lines.size(), 368);
+    QCOMPARE(lines.count(QString()), 53);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -298,6 +298,9 @@ void TestLanguagePack::languageFileLayout()
          {u"SAVE_CHANGES.one"_s, u"SAVE_CHANGES.few"_s, u"SAVE_CHANGES.many"_s, u"NOTHING_TO_SAVE"_s, u"APPLY_ADD"_s,
           u"APPLY_SAME"_s, u"APPLY_CONFIRM"_s, u"CHANGED_ON_DISK"_s, u"RELOAD_KEEP.one"_s, u"RELOAD_KEEP.few"_s,
           u"RELOAD_KEEP.many"_s, u"CHANGES_LOST"_s, u"NO_BACKUP_YET"_s}},
+        {u"// Names and dumps:"_s,
+         {u"UNREPRESENTABLE_NAME"_s, u"DUMP_KEY_TWICE"_s, u"DUMP_NOT_TEXT"_s, u"DUMP_ENTRY_NOT_TEXT"_s,
+          u"SOURCE_UNUSED_ID"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -479,7 +482,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 361);
+    QCOMPARE(LangStrings::instance().lines().size(), 368);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
