@@ -11,10 +11,10 @@ usage: atspi-window.py EDITOR PROFILE LANGUAGE_FILE
 """
 
 import os
+import random
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -41,28 +41,25 @@ def read_language(path):
 
 
 def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"], pass_fds=[write_end], start_new_session=True,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as display:
-        number = display.readline().strip()
-    if not number:
-        fail("Xvfb did not start")
-    # The number comes a moment before the server takes connections; an editor started at once then
-    # finds no display. Its socket in the abstract namespace answers once it does.
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-            try:
-                probe.connect("\0/tmp/.X11-unix/X" + number)
-                break
-            except OSError:
-                if time.monotonic() > deadline:
-                    fail("Xvfb took no connection on display :" + number)
-                time.sleep(0.05)
-    return server, ":" + number
+    # A display number of its own, drawn at random: the lowest free one, which Xvfb would pick, is
+    # often one another test's server has just given up while it still shuts down, and that
+    # server's last steps take the new server's sockets away.
+    chooser = random.Random()
+    for _ in range(20):
+        number = str(chooser.randrange(1000, 30000))
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(["Xvfb", ":" + number, "-displayfd", str(write_end), "-screen", "0",
+                                   "1280x1024x24", "-nolisten", "tcp"], pass_fds=[write_end],
+                                  start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        # The number comes back once the server takes connections; nothing when it could not start
+        # there (the number is taken).
+        with os.fdopen(read_end) as display:
+            ready = display.readline().strip()
+        if ready == number:
+            return server, ":" + number
+        server.wait()
+    fail("Xvfb did not start")
 
 
 def end_group(process):
