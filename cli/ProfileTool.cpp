@@ -111,7 +111,8 @@ int ProfileTool::run(const QStringList& arguments)
             m_out.write(ProfileDump::write(table, NativePath::display(document.path()), language));
         else
             show(table);
-        return Done;
+        // What was shown may be half written; the reason went to standard error with the load.
+        return document.saveCutShort() ? Failed : Done;
     }
     return edit(commandLine, document, messages);
 }
@@ -256,10 +257,21 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         }
         return Done;
     }
-    SaveResult result = document.save();
+    ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
+    SaveResult result = document.save(goOn);
     // --force or the terminal's answer lets the save go on without a backup.
-    if (result == SaveResult::NeedsBackup && messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s)))
-        result = document.save(ProfileDocument::GoOn::WithoutBackup);
+    if (result == SaveResult::NeedsBackup &&
+        messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s))) {
+        goOn = ProfileDocument::GoOn::WithoutBackup;
+        result = document.save(goOn);
+    }
+    // Only --force goes on without a journal: a crash would leave the profile half written.
+    if (result == SaveResult::NeedsJournal) {
+        ConsoleMessages::print(m_err,
+                               ProfileMessages::withPath(u"NO_JOURNAL_FORCE"_s, NativePath::display(document.path())));
+        if (commandLine.force)
+            result = document.save(goOn, ProfileDocument::Journal::Optional);
+    }
     if (result != SaveResult::Saved)
         return Failed;
     // What was saved is read back, as the window does.
@@ -271,7 +283,10 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     if (!commandLine.quiet) {
         for (const PendingChanges::Change& change : changes)
             printChange(change);
-        if (!messages.wentOnWithoutBackup())
+        if (document.keptBackup())
+            print(u"backup kept as it was (the profile did not load whole): %1\n"_s.arg(
+                NativePath::display(document.backupPath())));
+        else if (!messages.wentOnWithoutBackup())
             print(u"backup: %1\n"_s.arg(NativePath::display(document.backupPath())));
     }
     return Done;

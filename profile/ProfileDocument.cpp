@@ -29,8 +29,12 @@ SaveResult saveResultOf(SafePatchResult::Outcome outcome)
         return SaveResult::InUse;
     case Outcome::ChangedOnDisk:
         return SaveResult::ChangedOnDisk;
+    case Outcome::NeedsJournal:
+        return SaveResult::NeedsJournal;
     case Outcome::NoJournal:
         return SaveResult::NoJournal;
+    case Outcome::Pending:
+        return SaveResult::SaveCutShort;
     case Outcome::OutOfFile:
         return SaveResult::OutOfFile;
     case Outcome::WriteFailed:
@@ -57,14 +61,16 @@ void ProfileDocument::setLockWait(int ms)
 LoadResult ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
     m_path = path;
-    ProfileRecovery::recoverOnOpen(path, m_messages, m_lockWaitMs);
+    m_recovered = ProfileRecovery::recoverOnOpen(path, m_messages, m_lockWaitMs);
     const LoadResult result = m_reader.LoadFile(path, postLoadRefresh);
     m_fingerprint = m_reader.loadedFingerprint();
+    m_loadedWhole = result == LoadResult::Loaded;
     return result;
 }
 
-SaveResult ProfileDocument::save(GoOn goOn)
+SaveResult ProfileDocument::save(GoOn goOn, Journal journal)
 {
+    m_keptBackup = false;
     if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
         m_messages.showError(edit.errorString());
         return SaveResult::InvalidEdit;
@@ -76,9 +82,13 @@ SaveResult ProfileDocument::save(GoOn goOn)
         return SaveResult::OutOfFile;
     }
     const std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
-    const SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
+    SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
+    options.withoutJournal = journal == Journal::Optional;
+    options.keepExistingCopies = !m_loadedWhole;
     const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
     ProfileRecovery::report(patch.recovered, m_path, m_messages);
+    m_recovered = patch.recovered;
+    m_keptBackup = patch.keptBackup;
     m_fingerprint = patch.fingerprint;
     // Working out the writes moves no record; a failed one leaves the table on its record.
     if (patch.failedWrite >= 0)
@@ -95,21 +105,25 @@ SaveResult ProfileDocument::save(GoOn goOn)
     case SaveResult::ChangedOnDisk:
         m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_CHANGED"_s, m_path));
         break;
-    case SaveResult::NoJournal: {
-        // A journal in the way was reported when it was found.
-        const QString journal = SaveJournal::pathOf(ResolvedPath::of(m_path));
-        if (SideFile::kindOf(journal) == SideFile::Kind::Missing)
-            m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, journal));
-        break;
-    }
     case SaveResult::OutOfFile:
     case SaveResult::WriteFailed:
-    case SaveResult::NotFlushed:
         m_messages.showError(ProfileMessages::cantSaveText());
         break;
+    case SaveResult::NotFlushed:
+        m_messages.showMessage(ProfileMessages::withPath(u"SAVE_NOT_CONFIRMED"_s, m_path));
+        break;
     case SaveResult::Saved:
+        // The save is done; what a crash right now could still cost is worth knowing.
+        if (patch.originalMissing)
+            m_messages.showMessage(ProfileMessages::withPath(u"ORIGINAL_NOT_MADE"_s, originalPath()));
+        if (patch.folderNotFlushed)
+            m_messages.showMessage(ProfileMessages::withPath(u"FOLDER_NOT_FLUSHED"_s, m_path));
+        break;
     case SaveResult::InvalidEdit:
     case SaveResult::NeedsBackup:
+    case SaveResult::NeedsJournal:
+    case SaveResult::NoJournal:    // reported with the recovery's outcome
+    case SaveResult::SaveCutShort: // the same
         break;
     }
     return result;

@@ -4,6 +4,7 @@
 #include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
 #include "storage/FileFingerprint.h"
+#include "storage/JournalRecovery.h"
 #include "storage/LockedFile.h"
 
 #include <QString>
@@ -19,10 +20,14 @@ enum class SaveResult {
     CannotOpen,    // the profile could not be opened for writing; nothing written
     InUse,         // another program held the profile for all of the wait; nothing written
     ChangedOnDisk, // the profile is no longer the file that was loaded; nothing written
-    NoJournal,     // the journal could not be written, or another one is in the way; nothing written
+    NeedsJournal,  // no journal could be made anywhere; nothing written. The caller asks the user
+                   // (NO_JOURNAL) and, to go on without one, saves again with Journal::Optional
+    NoJournal,     // a journal of another file is in the way, or the recovery failed; nothing written
+    SaveCutShort,  // an earlier save was cut short and cannot be completed yet; nothing written
     OutOfFile,     // a counter or flag position lies outside the profile; nothing written
     WriteFailed,   // a write came up short; the writes before it were undone
-    NotFlushed,    // every value was written, but the system could not flush them to the disk
+    NotFlushed,    // every value was written, but the system could not confirm them on the disk; the
+                   // journal stays, so the next open finishes the save
 };
 
 // The profile being edited: the path of the most recent load, which every save writes back to.
@@ -39,13 +44,22 @@ public:
     // that was cut short is finished first.
     LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
     enum class GoOn { OnlyWithBackup, WithoutBackup };
+    enum class Journal { Required, Optional };
 
     // Commits the pending edit and writes the table's values into the profile. Where no backup
-    // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller.
-    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup);
+    // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller. The
+    // same for a journal: NeedsJournal, and `journal` to go on without one. A profile that did
+    // not load whole replaces no backup or original there is.
+    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup, Journal journal = Journal::Required);
     // Reads the profile back after a save: the values it does not hold, one line each, or the
     // reason it could not be read; empty when it holds every value the save wrote.
     QStringList unsavedValues() const;
+
+    // The last load found a save cut short that could not be completed yet: what it shows may be
+    // half written.
+    bool saveCutShort() const { return m_recovered == JournalRecovery::Outcome::Pending; }
+    // The last save kept the backup there was, as the profile had not loaded whole.
+    bool keptBackup() const { return m_keptBackup; }
 
     // How long a load or save waits for another program's lock on the profile.
     void setLockWait(int ms);
@@ -62,5 +76,8 @@ private:
     ProfileReader m_reader;
     QString m_path;
     FileFingerprint m_fingerprint;
+    JournalRecovery::Outcome m_recovered = JournalRecovery::Outcome::Nothing;
+    bool m_loadedWhole = false;
+    bool m_keptBackup = false;
     int m_lockWaitMs = LockedFile::DefaultLockWaitMs;
 };

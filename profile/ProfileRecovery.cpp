@@ -41,6 +41,9 @@ void report(JournalRecovery::Outcome outcome, const QString& profile, ProfileMes
     case JournalRecovery::Outcome::Failed:
         messages.showError(ProfileMessages::cantSaveText());
         break;
+    case JournalRecovery::Outcome::Pending:
+        messages.showMessage(ProfileMessages::withPath(u"JOURNAL_PENDING"_s, profile));
+        break;
     }
 }
 

@@ -547,10 +547,17 @@ void TOrvaneForm::aSaveFileExecute()
         aSaveFileUpdate();
         if (!m_ui->aSaveFile->isEnabled() || !gameCheckPasses())
             return;
-        SaveResult result = m_document.save();
+        ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
+        SaveResult result = m_document.save(goOn);
         if (result == SaveResult::NeedsBackup &&
-            m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP")))
-            result = m_document.save(ProfileDocument::GoOn::WithoutBackup);
+            m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP"))) {
+            goOn = ProfileDocument::GoOn::WithoutBackup;
+            result = m_document.save(goOn);
+        }
+        if (result == SaveResult::NeedsJournal &&
+            m_messages.askOkCancel(GetString(u"WARNING"),
+                                   ProfileMessages::withPath(u"NO_JOURNAL"_s, QDir::toNativeSeparators(profilePath()))))
+            result = m_document.save(goOn, ProfileDocument::Journal::Optional);
         if (result != SaveResult::Saved)
             return;
         verifySaved(static_cast<int>(m_history->pendingChanges().size()));
@@ -573,7 +580,10 @@ bool TOrvaneForm::verifySaved(int changes)
         ErrorReport::show(this, text);
         return false;
     }
-    statusBar()->showMessage(GetString(u"SAVED").arg(changes).arg(QDir::toNativeSeparators(m_document.backupPath())));
+    const QString backup = QDir::toNativeSeparators(m_document.backupPath());
+    // A profile that did not load whole is no copy worth keeping: the backup there was stays.
+    statusBar()->showMessage(m_document.keptBackup() ? GetString(u"SAVED_BACKUP_KEPT").arg(changes).arg(backup)
+                                                     : GetString(u"SAVED").arg(changes).arg(backup));
     return true;
 }
 

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 269);
-    QCOMPARE(bytes.count('\r'), 269);
-    QCOMPARE(bytes.count('\n'), 269);
+    QCOMPARE(bytes.count("\r\n"), 278);
+    QCOMPARE(bytes.count('\r'), 278);
+    QCOMPARE(bytes.count('\n'), 278);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 270);
-    QCOMPARE(lines.count(QString()), 50);
+    QCOMPARE(lines.size(), 279);
+    QCOMPARE(lines.count(QString()), 51);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -228,6 +228,9 @@ void TestLanguagePack::languageFileLayout()
           u"DUMP_BAD_ID"_s,
           u"DUMP_ID_TWICE"_s,
           u"DUMP_BAD_NUMBER"_s}},
+        {u"// Saves cut short:"_s,
+         {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s, u"SAVED_BACKUP_KEPT"_s,
+          u"ORIGINAL_NOT_MADE"_s, u"FOLDER_NOT_FLUSHED"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -409,7 +412,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 270);
+    QCOMPARE(LangStrings::instance().lines().size(), 279);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

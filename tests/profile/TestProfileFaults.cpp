@@ -350,8 +350,9 @@ void TestProfileFaults::readOnlyFolder()
     QVERIFY(!profileBefore.isEmpty());
     const QStringList filesBefore = QDir(session.profile.dir()).entryList(QDir::Files);
 
-    // The folder takes no new file: no temporary copy, no journal. An existing backup is
-    // rewritten in place and the save goes on; without one there is neither and nothing is written.
+    // The folder takes no new file: no temporary copy, no journal beside it. The journal goes to
+    // the state folder; an existing backup is rewritten in place, and without one the save goes
+    // on only once the user said so.
     const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
     QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
@@ -359,18 +360,14 @@ void TestProfileFaults::readOnlyFolder()
     const SaveResult result = saveAnswering(session.document, session.messages);
     QFile::setPermissions(session.profile.dir(), folderPermissions);
 
+    QCOMPARE(result, SaveResult::Saved);
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     if (backupThere) {
-        QCOMPARE(result, SaveResult::Saved);
         QVERIFY(session.messages.silent());
         QCOMPARE(TempProfile::readFile(session.backup()), profileBefore);
-        QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     } else {
-        QCOMPARE(result, SaveResult::NoJournal);
         QCOMPARE(session.messages.questions.size(), 1);
-        QCOMPARE(session.messages.messages,
-                 QStringList{u"Can't open file '"_s + session.profile.path() + u".journal' for writing."_s});
-        QCOMPARE(session.profile.read(), profileBefore);
     }
 }
 

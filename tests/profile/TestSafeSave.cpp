@@ -447,7 +447,7 @@ void TestSafeSave::journalOnOpen()
     SaveJournal journal = journalOf(before, after);
     if (state == u"foreign")
         journal.size += 1;
-    QVERIFY(journal.create(session.profile.path()));
+    QVERIFY(journal.writeAt(SaveJournal::pathOf(session.profile.path())));
     if (state == u"torn") {
         QVERIFY(QFile::resize(session.journal(), QFileInfo(session.journal()).size() - 3));
     } else if (state == u"half written") {
@@ -534,7 +534,7 @@ void TestSafeSave::plantedJournalWritesNothing()
     }
     journal.digestBefore = ContentDigest::of(content);
     journal.digestAfter = ContentDigest::of(after);
-    QVERIFY(journal.create(session.profile.path()));
+    QVERIFY(journal.writeAt(SaveJournal::pathOf(session.profile.path())));
 
     session.messages = RecordingMessages();
     session.load();
@@ -597,7 +597,7 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     QCOMPARE(after, withFlag(session.builder, after, 9, 1));
     const SaveJournal journal = journalOf(before, after);
     session.profile.write(before);
-    QVERIFY(journal.create(real));
+    QVERIFY(journal.writeAt(SaveJournal::pathOf(real)));
 
     // Opened by the other name, the save is finished first, then an edit made there stays.
     session.messages = RecordingMessages();

@@ -301,7 +301,7 @@ void TestSafePatch::recoveryTrustsOnlyTheFormat()
             QSKIP(qPrintable(unsupported));
         QVERIFY(made);
     }
-    QVERIFY(journalOf(scratch.before, writes).create(scratch.path));
+    QVERIFY(journalOf(scratch.before, writes).writeAt(scratch.journal()));
     const JournalRecovery::FormatCheck format =
         recognised ? writableAt(ranges) : [](QByteArrayView) { return WritableRanges{}; };
 
