@@ -2,6 +2,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
 #include "storage/ContentDigest.h"
+#include "storage/LockedFile.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
@@ -23,6 +24,9 @@
 
 #include <windows.h>
 #else
+#include "storage/posix/InjectedFaults.h"
+
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,7 +152,8 @@ private slots:
         LangStrings::instance().setText(
             u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
             u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
-            u"PROFILE_CHANGED=changed %s\r\nJOURNAL_FINISHED=finished %s\r\nJOURNAL_FOREIGN=foreign %s"_s);
+            u"PROFILE_CHANGED=changed %s\r\nJOURNAL_FINISHED=finished %s\r\nJOURNAL_FOREIGN=foreign %s\r\n"
+            u"JOURNAL_PENDING=pending %s\r\nSAVE_NOT_CONFIRMED=not confirmed %s"_s);
     }
 
     void digestIsStable_data();
@@ -167,6 +172,9 @@ private slots:
     void plantedJournalWritesNothing();
     void everyNameSeesTheSameJournal_data();
     void everyNameSeesTheSameJournal();
+    void saveCutShortThatMustWait();
+    void damagedLoadKeepsTheCopies();
+    void flushThatFailsIsTold();
 };
 
 // Bytes without a simple pattern, the same on every run.
@@ -610,6 +618,87 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     QCOMPARE(TempProfile::readFile(session.backup()), after);
     QVERIFY(!QFileInfo::exists(linked + u".journal"_s));
     QVERIFY(!QFileInfo::exists(linked + u".backup"_s) || link == u"folder");
+}
+
+void TestSafeSave::saveCutShortThatMustWait()
+{
+    Session session;
+    const QByteArray before = session.profile.read();
+    const QByteArray after = withFlag(session.builder, withFlag(session.builder, before, 9, 1), 40, 1);
+    QVERIFY(journalOf(before, after).writeAt(session.journal()));
+    const QByteArray half = withFlag(session.builder, before, 9, 1);
+    session.profile.write(half);
+    session.document.setLockWait(50);
+    {
+        // Another program holds the profile: the open says so, and no save starts over half a save.
+        LockedFile other;
+        QVERIFY(other.open(session.profile.path(), LockedFile::Mode::Read));
+        session.messages = RecordingMessages();
+        session.load();
+        QVERIFY(session.document.saveCutShort());
+        // First the save cut short, then the load's own word on the file in use.
+        QCOMPARE(session.messages.messages.size(), 2);
+        QCOMPARE(session.messages.messages.first(), u"pending "_s + session.profile.path());
+        session.messages = RecordingMessages();
+        QCOMPARE(session.document.save(), SaveResult::SaveCutShort);
+        QCOMPARE(session.messages.messages, QStringList{u"pending "_s + session.profile.path()});
+    }
+    QCOMPARE(session.profile.read(), half);
+    session.messages = RecordingMessages();
+    QVERIFY(session.load());
+    QVERIFY(!session.document.saveCutShort());
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + session.profile.path()});
+    QCOMPARE(session.profile.read(), after);
+}
+
+void TestSafeSave::damagedLoadKeepsTheCopies()
+{
+    Session session;
+    const QByteArray first = session.profile.read();
+    QCOMPARE(session.tick(9), SaveResult::Saved);
+    const QByteArray good = TempProfile::readFile(session.backup());
+    QCOMPARE(good, first);
+
+    // The profile cut short inside its flags: what loads can be saved, but it is no copy to keep.
+    session.profile.write(session.profile.read().left(session.builder.flagPos(40) + 2));
+    QVERIFY(!session.load());
+    session.messages = RecordingMessages();
+    QCOMPARE(session.tick(3), SaveResult::Saved);
+    QVERIFY(session.document.keptBackup());
+    QCOMPARE(TempProfile::readFile(session.backup()), good);
+    QCOMPARE(TempProfile::readFile(session.original()), first);
+
+    // A whole load makes the backup again.
+    session.profile.write(first);
+    QVERIFY(session.load());
+    QCOMPARE(session.tick(10), SaveResult::Saved);
+    QVERIFY(!session.document.keptBackup());
+    QCOMPARE(TempProfile::readFile(session.backup()), first);
+}
+
+void TestSafeSave::flushThatFailsIsTold()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the flush error is injected through the posix layer");
+#else
+    Session session;
+    const auto clear = qScopeGuard([] { InjectedFaults::clear(); });
+    InjectedFaults::fail(InjectedFaults::Call::FileFlush, EIO,
+                         QFile::encodeName(QFileInfo(session.profile.path()).fileName()));
+    session.messages = RecordingMessages();
+    QCOMPARE(session.tick(9), SaveResult::NotFlushed);
+    // What is true: the values are in the file, the disk has not confirmed them, the next open
+    // finishes the save.
+    QCOMPARE(session.messages.messages, QStringList{u"not confirmed "_s + session.profile.path()});
+    QVERIFY(session.messages.errors.isEmpty());
+    const QByteArray written = session.profile.read();
+    QCOMPARE(ProfileBuilder::int32At(written, session.builder.flagPos(9)), 1);
+    InjectedFaults::clear();
+    session.messages = RecordingMessages();
+    QVERIFY(session.load());
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + session.profile.path()});
+    QCOMPARE(session.profile.read(), written);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

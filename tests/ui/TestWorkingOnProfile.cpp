@@ -102,6 +102,7 @@ private slots:
     void changeListEqualsDryRun_data();
     void changeListEqualsDryRun();
     void readBackFindsDifference();
+    void damagedLoadThenSaveKeepsTheBackup();
     void hints_data();
     void hints();
     void gameRunningAsksBeforeSave_data();
@@ -454,6 +455,24 @@ void TestWorkingOnProfile::changeListEqualsDryRun()
     QVERIFY(!expected.isEmpty());
     QCOMPARE(changeLines().join(u'\n') + u'\n', QString::fromUtf8(expected));
     QCOMPARE(TempProfile::readFile(m_path), bytes);
+}
+
+void TestWorkingOnProfile::damagedLoadThenSaveKeepsTheBackup()
+{
+    // A good backup, then the profile cut short inside its flags.
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    const QByteArray good = builder.build();
+    const QString path = m_home->putProfile(good.left(builder.flagPos(40) + 2));
+    TempProfile::writeFile(SideCopies::backupPath(path), good);
+
+    ModalWatcher watcher;
+    open(path);
+    QCOMPARE(watcher.messages.size(), 1); // the load's own word on the damaged file
+    save();
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(path)), good);
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             u"Saved 0 changes; the profile did not load whole, so the backup was kept as it was: %1"_s.arg(
+                 QDir::toNativeSeparators(SideCopies::backupPath(path))));
 }
 
 void TestWorkingOnProfile::readBackFindsDifference()
