@@ -14,7 +14,8 @@
 #   ./build.sh bundle  Release build into build-bundle/, a folder with Qt for systems without it
 #                      (Steam Deck), packed as .tar.gz and tried in the same clean Debian 12
 #   ./build.sh windows cross-build both programs for Windows into build-windows/, run the whole suite
-#                      under Wine and pack the portable zip (the first run builds a static Qt, cached)
+#                      under Wine and pack the portable zip and the installer (the first run builds
+#                      a static Qt, cached)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -35,9 +36,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-d
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
 # The Windows build: mingw-w64 with the posix thread model (which Qt needs), Wine and Xvfb for the
-# tests, and what unpacks Debian's source packages of Qt and libzip.
+# tests, what unpacks Debian's source packages of Qt and libzip, and makensis for the installer.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-    wine xvfb xauth dpkg-dev xz-utils)
+    wine xvfb xauth dpkg-dev xz-utils nsis)
 # The kill sweep among the tests kills the tool at each system call of a save with strace.
 TEST_PACKAGES=(strace at-spi2-core python3-pyatspi dbus xvfb)
 
@@ -78,13 +79,22 @@ names_profile() {
 }
 
 take_screenshot() {
-    local scratch status=0
+    local scratch status=0 save="Documents/BioWare/Mass Effect/Save"
     scratch="$(mktemp -d)"
-    mkdir -p "$ROOT/docs"
-    # A home of its own, so that the picture shows the demo profile and nothing of the user's.
-    # ORVANE_SCREENSHOT makes the editor save its window once drawn, then quit.
-    HOME="$scratch" QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
-        "$BUILD_DIR/orvane-profile-editor" "$BUILD_DIR/demo/Profile.MassEffectProfile" || status=$?
+    mkdir -p "$ROOT/docs" "$scratch/player/$save"
+    cp "$BUILD_DIR/demo/Profile.MassEffectProfile" "$scratch/player/$save/"
+    # ORVANE_SCREENSHOT makes the editor save its window once drawn, then quit. The picture shows
+    # a player's home, /home/player: the scratch folder is mounted over /home in a mount namespace
+    # of the editor's own. Where namespaces are not allowed, the scratch folder's path shows.
+    if unshare --user --map-root-user --mount true 2>/dev/null; then
+        unshare --user --map-root-user --mount sh -c \
+            'mount --bind "$1" /home && HOME=/home/player QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$2" \
+                exec "$3" "/home/player/$4/Profile.MassEffectProfile"' \
+            sh "$scratch" "$ROOT/docs/screenshot.png" "$BUILD_DIR/orvane-profile-editor" "$save" || status=$?
+    else
+        HOME="$scratch/player" QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
+            "$BUILD_DIR/orvane-profile-editor" "$scratch/player/$save/Profile.MassEffectProfile" || status=$?
+    fi
     rm -rf "$scratch"
     [ "$status" -eq 0 ] || { echo "The editor could not save the screenshot." >&2; return 1; }
     echo "Wrote $ROOT/docs/screenshot.png"

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "lang/LangStrings.h"
 #include "profile/AchievementLimits.h"
 
 #include <QCommandLineParser>
@@ -79,6 +80,11 @@ QStringList optionsFirst(const QStringList& arguments)
             positional += arguments.mid(i + 1);
             break;
         }
+        // Windows programs answer "/?" with their help.
+        if (argument == u"/?"_s) {
+            options.append(u"--help"_s);
+            continue;
+        }
         if (isOption(argument)) {
             options.append(argument);
             const bool takesValue =
@@ -88,7 +94,7 @@ QStringList optionsFirst(const QStringList& arguments)
             // The word after the option is its value only when it is no option itself: a
             // trailing "--profile" must not take the "--" that ends the options as a file name.
             if (i + 1 == arguments.size() || isOption(arguments.at(i + 1)) || arguments.at(i + 1) == u"--"_s)
-                throw UsageError(u"%1 needs a value"_s.arg(argument));
+                throw UsageError(GetString(u"USAGE_NEEDS_VALUE").arg(argument));
             options.append(arguments.at(++i));
         } else {
             positional.append(argument);
@@ -103,10 +109,9 @@ qint32 parseId(const QString& text)
     bool ok = false;
     const qint32 id = text.toInt(&ok);
     if (!digits.match(text).hasMatch() || !ok || id > AchievementLimits::LastId)
-        throw UsageError(
-            u"'%1' is not an achievement ID (a whole number from 0 to %2)"_s.arg(text).arg(AchievementLimits::LastId));
+        throw UsageError(GetString(u"USAGE_NOT_AN_ID").arg(text).arg(AchievementLimits::LastId));
     if (id == AchievementLimits::UnusedId)
-        throw UsageError(u"achievement %1 is not used by the game"_s.arg(id));
+        throw UsageError(GetString(u"USAGE_UNUSED_ID").arg(id));
     return id;
 }
 
@@ -116,7 +121,7 @@ qint32 parseValue(const QString& text)
     bool ok = false;
     const qint32 value = text.toInt(&ok);
     if (!integer.match(text).hasMatch() || !ok)
-        throw UsageError(u"'%1' is not a 32-bit integer value"_s.arg(text));
+        throw UsageError(GetString(u"WHOLE_NUMBER").arg(text));
     return value;
 }
 
@@ -132,29 +137,47 @@ CommandLine::Command commandNamed(const QString& name)
         if (commandName == name)
             return command;
     }
-    throw UsageError(u"unknown command '%1'"_s.arg(name));
+    throw UsageError(GetString(u"USAGE_UNKNOWN_COMMAND").arg(name));
 }
 
 void refuseOption(bool given, const QString& option, const QString& command)
 {
     if (given)
-        throw UsageError(u"--%1 does not go with '%2'"_s.arg(option, command));
+        throw UsageError(GetString(u"USAGE_OPTION_NOT_WITH").arg(option, command));
 }
 
 } // namespace
+
+QString CommandLine::languageOf(const QStringList& arguments)
+{
+    const QString prefix = u"--"_s + LanguageOption + u'=';
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == u"--"_s)
+            break;
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+        if (argument == u"--"_s + LanguageOption && i + 1 < arguments.size())
+            return arguments.at(i + 1);
+    }
+    return {};
+}
 
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
     Parser p;
     QCommandLineParser& parser = p.parser;
-    if (!parser.parse(optionsFirst(arguments)))
+    if (!parser.parse(optionsFirst(arguments))) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+            throw UsageError(GetString(u"USAGE_UNKNOWN_OPTION").arg(unknown.first()));
         throw UsageError(parser.errorText());
+    }
 
     // The parser keeps the last of two values; which one the user meant cannot be told.
     const QStringList given = parser.optionNames();
     for (const QString& option : given) {
         if (given.count(option) > 1)
-            throw UsageError(u"--%1 is given more than once"_s.arg(option));
+            throw UsageError(GetString(u"USAGE_TWICE").arg(option));
     }
 
     CommandLine result;
@@ -167,7 +190,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        throw UsageError(u"no command given"_s);
+        throw UsageError(GetString(u"USAGE_NO_COMMAND"));
     const QString name = positional.takeFirst();
     result.command = commandNamed(name);
     result.profile = parser.value(ProfileOption);
@@ -178,9 +201,9 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.force = parser.isSet(ForceOption);
     result.quiet = parser.isSet(QuietOption);
     if (parser.isSet(ProfileOption) && result.profile.isEmpty())
-        throw UsageError(u"--profile needs a path"_s);
+        throw UsageError(GetString(u"USAGE_NEEDS_VALUE").arg(u"--profile"_s));
     if (parser.isSet(LanguageOption) && result.language.isEmpty())
-        throw UsageError(u"--language needs a name"_s);
+        throw UsageError(GetString(u"USAGE_NEEDS_VALUE").arg(u"--language"_s));
 
     refuseOption(result.json && result.command != Command::Show, JsonOption, name);
     const bool toggles = result.command == Command::Achieve || result.command == Command::Unachieve;
@@ -194,34 +217,34 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     case Command::Show:
     case Command::Locate:
         if (!positional.isEmpty())
-            throw UsageError(u"'%1' takes no arguments"_s.arg(name));
+            throw UsageError(GetString(u"USAGE_NO_ARGUMENTS").arg(name));
         break;
     case Command::Achieve:
     case Command::Unachieve:
         if (result.all && !positional.isEmpty())
-            throw UsageError(u"give either IDs or --all to '%1'"_s.arg(name));
+            throw UsageError(GetString(u"USAGE_IDS_OR_ALL").arg(name));
         if (!result.all && positional.isEmpty())
-            throw UsageError(u"'%1' needs at least one ID, or --all"_s.arg(name));
+            throw UsageError(GetString(u"USAGE_NEEDS_ID").arg(name));
         for (const QString& id : positional)
             result.ids.append(parseId(id));
         break;
     case Command::SetValue:
         if (positional.size() != 2)
-            throw UsageError(u"'set-value' needs an ID and a VALUE"_s);
+            throw UsageError(GetString(u"USAGE_SET_VALUE"));
         result.ids.append(parseId(positional.at(0)));
         result.value = parseValue(positional.at(1));
         break;
     case Command::Restore:
         if (!positional.isEmpty())
-            throw UsageError(u"'restore' takes no arguments; name the copy with --from"_s);
+            throw UsageError(GetString(u"USAGE_RESTORE"));
         if (const QString from = parser.value(FromOption); from == u"original"_s)
             result.from = Copy::Original;
         else if (parser.isSet(FromOption) && from != u"backup"_s)
-            throw UsageError(u"--from takes backup or original, not '%1'"_s.arg(from));
+            throw UsageError(GetString(u"USAGE_FROM").arg(from));
         break;
     case Command::Apply:
         if (positional.size() != 1 || positional.at(0).isEmpty())
-            throw UsageError(u"'apply' needs one SOURCE: a profile or a file that 'show --json' wrote"_s);
+            throw UsageError(GetString(u"USAGE_APPLY"));
         result.source = positional.at(0);
         break;
     case Command::Help:

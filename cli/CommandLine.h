@@ -41,6 +41,10 @@ struct CommandLine
                command == Command::Restore || command == Command::Apply;
     }
 
+    // The language named by --language, looked for before the rest is parsed so that the
+    // complaints about the rest are in it; empty when none is named.
+    static QString languageOf(const QStringList& arguments);
+
     // `arguments` starts with the program's own name. Throws UsageError.
     static CommandLine parse(const QStringList& arguments);
     static QString helpText();

@@ -1,5 +1,7 @@
 #include "cli/ConsoleMessages.h"
 
+#include "lang/LangStrings.h"
+
 #include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,21 +24,22 @@ void ConsoleMessages::showError(const QString& text)
 bool ConsoleMessages::askOkCancel(const QString& title, const QString& text)
 {
     if (m_force) {
-        print(m_err, u"the backup of the profile could not be made; going on without one (--force)."_s);
+        print(m_err, GetString(u"TOOL_FORCED"));
         m_withoutBackup = true;
         return true;
     }
     if (!m_terminal) {
         // A question nobody can read would only look like the tool hung or went on.
-        print(m_err, u"the backup of the profile could not be made, and with no terminal to ask whether to go on "
-                     u"without one, nothing was written; --force saves without a backup."_s);
+        print(m_err, GetString(u"TOOL_NO_TERMINAL"));
         return false;
     }
-    m_err.write((QCoreApplication::applicationName() + u": "_s + title + u": "_s + text + u" [y/N] "_s).toUtf8());
+    m_err.write((QCoreApplication::applicationName() + u": "_s + title + u": "_s + text + u' ' +
+                 GetString(u"TOOL_YES_NO") + u' ')
+                    .toUtf8());
     const QString answer = QString::fromLocal8Bit(m_terminal->readLine()).trimmed();
     m_withoutBackup =
         answer.compare(u"y"_s, Qt::CaseInsensitive) == 0 || answer.compare(u"yes"_s, Qt::CaseInsensitive) == 0;
     if (!m_withoutBackup)
-        print(m_err, u"cancelled, nothing written."_s);
+        print(m_err, GetString(u"TOOL_CANCELLED"));
     return m_withoutBackup;
 }

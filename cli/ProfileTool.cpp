@@ -6,6 +6,7 @@
 #include "discovery/GameCheck.h"
 #include "discovery/ProfileLocations.h"
 #include "lang/LangStrings.h"
+#include "lang/LanguageFormat.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
@@ -21,41 +22,42 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Where the search looked for a profile and found none.
-QString notFoundText(const ProfileLocations::Search& search)
+// Every place looked in, one line each, or a single dash when there was none.
+QString shownFolders(const ProfileLocations::Search& search)
 {
     QStringList folders = search.saveFolders();
     for (QString& folder : folders)
         folder = NativePath::display(folder);
-    return u"no %1 found in:\n  %2"_s.arg(ProfileLocations::profileFileName(), folders.join(u"\n  "_s));
+    return u"\n  "_s + (folders.isEmpty() ? u"-"_s : folders.join(u"\n  "_s));
+}
+
+QString notFound(const ProfileLocations::Search& search)
+{
+    return GetString(u"TOOL_NONE_FOUND").arg(ProfileLocations::profileFileName()) + shownFolders(search);
 }
 
 // What a hint says, ending with the command that takes its fix.
 QString hintText(const AchievementHint& hint)
 {
-    QString problem;
-    switch (hint.kind) {
-    case AchievementHint::Kind::TickedBelowRequired:
-        problem = u"achieved, but its counter %1 is below the required %2"_s.arg(hint.value).arg(hint.requiredValue);
-        break;
-    case AchievementHint::Kind::ReachedNotTicked:
-        problem = u"its counter %1 has reached the required %2, but it is not achieved"_s.arg(hint.value)
-                      .arg(hint.requiredValue);
-        break;
-    case AchievementHint::Kind::NegativeCounter:
-        problem = u"its counter %1 is below zero"_s.arg(hint.value);
-        break;
-    }
     const QString fix = hint.fixColumn == AchievementTable::IsSet
                             ? u"achieve %1"_s.arg(hint.id)
                             : u"set-value %1 %2"_s.arg(hint.id).arg(hint.fixValue);
-    return u"%1; to fix: %2"_s.arg(problem, fix);
+    return GetString(u"TOOL_FIX").arg(hint.problem(), fix);
 }
 
 } // namespace
 
 int ProfileTool::run(const QStringList& arguments)
 {
+    // The language comes first, so that even a complaint about the command line is in it.
+    QString language;
+    std::optional<QString> languageError;
+    try {
+        language = chooseLanguage(CommandLine::languageOf(arguments));
+    } catch (const ZipResourceError& error) {
+        languageError = error.text();
+    }
+
     CommandLine commandLine;
     try {
         commandLine = CommandLine::parse(arguments);
@@ -76,11 +78,8 @@ int ProfileTool::run(const QStringList& arguments)
         break;
     }
 
-    QString language;
-    try {
-        language = chooseLanguage(commandLine.language);
-    } catch (const ZipResourceError& error) {
-        ConsoleMessages::print(m_err, error.text());
+    if (languageError) {
+        ConsoleMessages::print(m_err, *languageError);
         return Failed;
     }
 
@@ -89,7 +88,7 @@ int ProfileTool::run(const QStringList& arguments)
         const ProfileLocations::Search search = searchProfiles();
         path = search.defaultProfile();
         if (path.isEmpty()) {
-            ConsoleMessages::print(m_err, notFoundText(search) + u"\nName one with --profile PATH."_s);
+            ConsoleMessages::print(m_err, notFound(search) + u'\n' + GetString(u"TOOL_NAME_ONE"));
             return Failed;
         }
     }
@@ -110,7 +109,7 @@ int ProfileTool::run(const QStringList& arguments)
         if (commandLine.json)
             m_out.write(ProfileDump::write(table, NativePath::display(document.path()), language));
         else
-            show(table);
+            show(table, document.path());
         // What was shown may be half written; the reason went to standard error with the load.
         return document.saveCutShort() ? Failed : Done;
     }
@@ -120,7 +119,7 @@ int ProfileTool::run(const QStringList& arguments)
 int ProfileTool::usage(const QString& text)
 {
     ConsoleMessages::print(m_err, text);
-    ConsoleMessages::print(m_err, u"try '%1 --help'."_s.arg(QCoreApplication::applicationName()));
+    ConsoleMessages::print(m_err, GetString(u"TOOL_TRY_HELP").arg(QCoreApplication::applicationName()));
     return UsageFailed;
 }
 
@@ -129,7 +128,7 @@ int ProfileTool::locate()
     const ProfileLocations::Search search = searchProfiles();
     const QList<FoundProfile> found = search.profiles();
     if (found.isEmpty()) {
-        ConsoleMessages::print(m_err, notFoundText(search));
+        ConsoleMessages::print(m_err, notFound(search));
         return Failed;
     }
     for (const FoundProfile& profile : found) {
@@ -160,8 +159,8 @@ QString ProfileTool::chooseLanguage(const QString& requested)
         });
         if (found == languages.end()) {
             // As in the window, a language that cannot be had gives way to English.
-            ConsoleMessages::print(m_err, u"no language '%1' in the language pack; using English."_s.arg(requested));
             LanguagePack::loadLanguage(u"English"_s);
+            ConsoleMessages::print(m_err, GetString(u"TOOL_NO_LANGUAGE").arg(requested));
             return u"English"_s;
         }
         index = found - languages.begin();
@@ -171,8 +170,9 @@ QString ProfileTool::chooseLanguage(const QString& requested)
     return name;
 }
 
-void ProfileTool::show(const AchievementTable& table)
+void ProfileTool::show(const AchievementTable& table, const QString& path)
 {
+    print(GetString(u"TOOL_PROFILE").arg(NativePath::display(path)) + u'\n');
     QStringList counters;
     qsizetype width = 0;
     for (int row = 0; row < table.recordCount(); ++row) {
@@ -201,7 +201,7 @@ void ProfileTool::show(const AchievementTable& table)
         }
     }
     if (!hints.isEmpty())
-        print(u"\nHints:\n"_s + hints.join(QString()));
+        print(u'\n' + GetString(u"TOOL_HINTS") + u'\n' + hints.join(QString()));
 }
 
 void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& table)
@@ -216,9 +216,9 @@ void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& t
     const bool setValue = commandLine.command == CommandLine::Command::SetValue;
     for (const qint32 id : ids) {
         if (!table.locateId(id))
-            throw UsageError(u"the profile holds no achievement %1"_s.arg(id));
+            throw UsageError(GetString(u"TOOL_NO_ACHIEVEMENT").arg(id));
         if (setValue && !table.currentRecord().cPos)
-            throw UsageError(u"achievement %1 has no counter"_s.arg(id));
+            throw UsageError(GetString(u"TOOL_NO_COUNTER").arg(id));
     }
     for (const qint32 id : ids) {
         table.locateId(id);
@@ -235,7 +235,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
     if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
         if (const EditResult taken = takeValues(commandLine, document); !taken.accepted()) {
-            ConsoleMessages::print(m_err, taken.errorString() + u"; nothing written."_s);
+            ConsoleMessages::print(m_err, GetString(u"TOOL_NOTHING_WRITTEN").arg(taken.errorString()));
             return Failed;
         }
     } else {
@@ -247,14 +247,14 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     }
 
     const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
+    noteNegativeCounters(changes);
     if (commandLine.dryRun || changes.empty()) {
-        if (!commandLine.quiet) {
-            for (const PendingChanges::Change& change : changes)
-                printChange(change);
-            // Writing back what the profile holds would only replace the backup of the last real change.
-            if (changes.empty())
-                print(u"nothing to change; %1 was not written.\n"_s.arg(NativePath::display(document.path())));
-        }
+        // What a dry run would change is its answer, which --quiet does not take away.
+        for (const PendingChanges::Change& change : changes)
+            printChange(change);
+        // Writing back what the profile holds would only replace the backup of the last real change.
+        if (changes.empty() && !commandLine.quiet)
+            print(GetString(u"TOOL_NOTHING").arg(NativePath::display(document.path())) + u'\n');
         return Done;
     }
     ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
@@ -284,12 +284,25 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         for (const PendingChanges::Change& change : changes)
             printChange(change);
         if (document.keptBackup())
-            print(u"backup kept as it was (the profile did not load whole): %1\n"_s.arg(
-                NativePath::display(document.backupPath())));
+            print(GetString(u"TOOL_BACKUP_KEPT").arg(NativePath::display(document.backupPath())) + u'\n');
         else if (!messages.wentOnWithoutBackup())
-            print(u"backup: %1\n"_s.arg(NativePath::display(document.backupPath())));
+            print(GetString(u"TOOL_BACKUP").arg(NativePath::display(document.backupPath())) + u'\n');
     }
     return Done;
+}
+
+void ProfileTool::noteNegativeCounters(const std::vector<PendingChanges::Change>& changes)
+{
+    // The game only ever counts up from 0: a counter below that is allowed, but never by accident.
+    for (const PendingChanges::Change& change : changes) {
+        if (change.column != AchievementTable::Value || change.after.value_or(0) >= 0)
+            continue;
+        AchievementRecord record;
+        record.id = change.id;
+        ConsoleMessages::print(m_err, GetString(u"TOOL_NEGATIVE")
+                                          .arg(AchievementTable::calculatedText(AchievementTable::cName, record),
+                                               LanguageFormat::number(*change.after)));
+    }
 }
 
 void ProfileTool::printChange(const PendingChanges::Change& change)
@@ -313,10 +326,7 @@ bool ProfileTool::gameRunning(bool force)
     const std::optional<GameProcess::Found> game = GameCheck().runningGame();
     if (!game || force)
         return false;
-    ConsoleMessages::print(
-        m_err,
-        u"the game is running (process %1). It writes the profile back when it quits, "
-        u"over whatever is saved now. Quit the game first, or save anyway with --force."_s.arg(game->description()));
+    ConsoleMessages::print(m_err, GetString(u"TOOL_GAME_RUNNING").arg(game->description()));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class ConsoleMessages;
 class ProfileDocument;
@@ -37,12 +38,14 @@ private:
     ProfileLocations::Search searchProfiles();
     // Loads the texts; returns the name of the language chosen, empty when the pack lists none.
     QString chooseLanguage(const QString& requested);
-    void show(const AchievementTable& table);
+    void show(const AchievementTable& table, const QString& path);
     // Makes the edits the command asks for in the table; throws UsageError, before any edit,
     // for an ID the table cannot take.
     static void applyEdits(const CommandLine& commandLine, AchievementTable& table);
     int edit(const CommandLine& commandLine, ProfileDocument& document, ConsoleMessages& messages);
     void printChange(const PendingChanges::Change& change);
+    // Says, for each counter set below 0, that the game counts up from there.
+    void noteNegativeCounters(const std::vector<PendingChanges::Change>& changes);
     // restore and apply: sets the table to the flags and counters of the file the command names;
     // refused, with nothing changed, when that file cannot give them.
     static EditResult takeValues(const CommandLine& commandLine, ProfileDocument& document);

@@ -1,6 +1,7 @@
 #include "discovery/FoundProfile.h"
 
 #include "discovery/GameFolders.h"
+#include "lang/LangStrings.h"
 #include "storage/NativePath.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -9,11 +10,11 @@ QString FoundProfile::label() const
 {
     switch (place) {
     case Place::Documents:
-        return u"Documents"_s;
+        return GetString(u"FOUND_DOCUMENTS");
     case Place::SteamPrefix:
-        return u"Steam library %1, Proton prefix %2"_s.arg(NativePath::display(where), GameFolders::steamAppId());
+        return GetString(u"FOUND_STEAM").arg(NativePath::display(where), GameFolders::steamAppId());
     case Place::WinePrefix:
-        return u"Wine prefix %1"_s.arg(NativePath::display(where));
+        return GetString(u"FOUND_WINE").arg(NativePath::display(where));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "discovery/GameFolders.h"
 #include "discovery/PlatformFolders.h"
 #include "discovery/SteamLibraryFolders.h"
+#include "lang/LangStrings.h"
 #include "storage/NativePath.h"
 
 #include <QDir>
@@ -67,8 +68,9 @@ public:
         QByteArray text = file.read(SteamLibraryFolders::MaxFileSize + 1);
         m_work.bytesRead += text.size();
         if (text.size() > SteamLibraryFolders::MaxFileSize) {
-            m_notes.append(u"%1 is larger than %2 KiB and was not searched for Steam libraries."_s.arg(
-                QDir::toNativeSeparators(path), QString::number(SteamLibraryFolders::MaxFileSize / 1024)));
+            m_notes.append(
+                GetString(u"LIBRARY_TOO_LARGE")
+                    .arg(QDir::toNativeSeparators(path), QString::number(SteamLibraryFolders::MaxFileSize / 1024)));
             return {};
         }
         return text;

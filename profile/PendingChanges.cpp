@@ -1,5 +1,7 @@
 #include "profile/PendingChanges.h"
 
+#include "lang/LangStrings.h"
+#include "lang/LanguageFormat.h"
 #include "profile/AchievementFields.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,7 +12,22 @@ namespace {
 
 QString text(const std::optional<qint32>& value)
 {
-    return value ? QString::number(*value) : u"null"_s;
+    return value ? LanguageFormat::number(*value) : GetString(u"EMPTY");
+}
+
+QString fromTo(const Change& change)
+{
+    return u"%1 \u2192 %2"_s.arg(text(change.before), text(change.after));
+}
+
+QString achievementName(const std::optional<qint32>& id)
+{
+    AchievementRecord record;
+    record.id = id;
+    const QString name = AchievementTable::calculatedText(AchievementTable::cName, record).trimmed();
+    if (!name.isEmpty())
+        return name;
+    return GetString(u"NAMELESS").arg(id ? LanguageFormat::number(*id) : u"?"_s);
 }
 
 } // namespace
@@ -35,7 +52,7 @@ std::vector<Change> list(const Snapshot& saved, const AchievementTable& table)
         for (const AchievementFields::Field& field : AchievementFields::All) {
             // Every field a save writes or writes at is a number.
             if (field.onSave != AchievementFields::OnSave::Kept && before.*field.number != now.*field.number)
-                changes.push_back({now.id, field.column, before.*field.number, now.*field.number});
+                changes.push_back({now.id, field.column, before.*field.number, now.*field.number, now.requiredValue});
         }
     }
     return changes;
@@ -43,12 +60,25 @@ std::vector<Change> list(const Snapshot& saved, const AchievementTable& table)
 
 QString describe(const Change& change)
 {
-    AchievementRecord record;
-    record.id = change.id;
-    const QString id = change.id ? QString::number(*change.id) : u"?"_s;
-    return u"%1 %2: %3 %4 -> %5"_s.arg(id, AchievementTable::calculatedText(AchievementTable::cName, record),
-                                       AchievementFields::of(change.column).jsonKey.toString(), text(change.before),
-                                       text(change.after));
+    const QString name = achievementName(change.id);
+    switch (change.column) {
+    case AchievementTable::IsSet:
+        if (change.after == 1 && change.before.value_or(0) == 0)
+            return GetString(u"CHANGE_ACHIEVED").arg(name);
+        if (change.after == 0 && change.before == 1)
+            return GetString(u"CHANGE_UNACHIEVED").arg(name);
+        return GetString(u"CHANGE_FLAG").arg(name, fromTo(change));
+    case AchievementTable::Value:
+        if (change.requiredValue)
+            return GetString(u"CHANGE_COUNTER").arg(name, fromTo(change), text(change.requiredValue));
+        return GetString(u"CHANGE_COUNTER_ONLY").arg(name, fromTo(change));
+    case AchievementTable::cPos:
+        return GetString(u"CHANGE_COUNTER_POSITION").arg(name, fromTo(change));
+    case AchievementTable::fPos:
+        return GetString(u"CHANGE_FLAG_POSITION").arg(name, fromTo(change));
+    default:
+        return u"%1: %2 %3"_s.arg(name, AchievementFields::of(change.column).jsonKey.toString(), fromTo(change));
+    }
 }
 
 QStringList describe(const std::vector<Change>& changes)

@@ -18,8 +18,13 @@ struct Change
     AchievementTable::Column column;
     std::optional<qint32> before;
     std::optional<qint32> after;
+    // The record's target, which a counter's change is shown against; not part of the change.
+    std::optional<qint32> requiredValue = {};
 
-    bool operator==(const Change&) const = default;
+    bool operator==(const Change& other) const
+    {
+        return id == other.id && column == other.column && before == other.before && after == other.after;
+    }
 };
 
 // The table's records as they stand, taken right after a load or a save.
@@ -31,8 +36,9 @@ Snapshot snapshot(const AchievementTable& table);
 // row. Empty when a save would write back what the profile holds.
 std::vector<Change> list(const Snapshot& saved, const AchievementTable& table);
 
-// One change as both programs show it: "8 Pistol Expert: value 150 -> -99", the field named by
-// its key in the tool's JSON dump and the achievement by its name in the current language.
+// One change in the current language's words, as the window and the tool show it: "Medal of
+// Heroism: achieved", "Pistol Expert: counter 67 \u2192 150 (required 150)". A flag other than 0
+// and 1 is shown by its number, a moved position by its name.
 QString describe(const Change& change);
 // A list of changes, one line each.
 QStringList describe(const std::vector<Change>& changes);

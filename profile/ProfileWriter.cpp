@@ -1,5 +1,6 @@
 #include "profile/ProfileWriter.h"
 
+#include "lang/LangStrings.h"
 #include "profile/AchievementLimits.h"
 #include "profile/LittleEndian.h"
 #include "profile/ProfileReader.h"
@@ -97,13 +98,8 @@ QStringList unwritten(const AchievementTable& table, const QByteArray& content)
             if (ok && found == write.value)
                 continue;
             const QString id = record.id ? QString::number(*record.id) : u"?"_s;
-            missing.append(ok ? u"achievement %1: %2 expected at %3, found %4"_s.arg(id)
-                                    .arg(write.value)
-                                    .arg(write.position)
-                                    .arg(found)
-                              : u"achievement %1: %2 expected at %3, past the end of the file"_s.arg(id)
-                                    .arg(write.value)
-                                    .arg(write.position));
+            missing.append(ok ? GetString(u"READBACK_FOUND").arg(id).arg(write.value).arg(write.position).arg(found)
+                              : GetString(u"READBACK_PAST_END").arg(id).arg(write.value).arg(write.position));
         }
     }
     return missing;

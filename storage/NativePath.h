@@ -18,7 +18,7 @@ QString fromBytes(const QByteArray& path);
 QStringList arguments(int argc, char* const argv[]);
 
 // The path for the user to read: a folder reached through /proc/self/fd shows its own name,
-// with the bytes that are no UTF-8 replaced.
+// with the bytes that are no UTF-8 replaced; on Windows it has backslashes, as Explorer shows it.
 QString display(const QString& path);
 
 } // namespace NativePath

@@ -10,8 +10,10 @@ ChangesDialog::ChangesDialog(const QString& title, const QString& caption, std::
 {
     m_ui->setupUi(this);
     setWindowTitle(title);
-    for (const Source& source : m_sources)
+    for (const Source& source : m_sources) {
         m_ui->lbCopies->addItem(source.title);
+        m_ui->lbCopies->item(m_ui->lbCopies->count() - 1)->setToolTip(source.path);
+    }
     // A single source needs no choosing.
     m_ui->lbCopies->setVisible(m_sources.size() > 1);
     connect(m_ui->lbCopies, &QListWidget::currentRowChanged, this, &ChangesDialog::showSource);

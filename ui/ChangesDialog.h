@@ -21,6 +21,8 @@ public:
     struct Source
     {
         QString title;
+        // The file's path, shown as the entry's tooltip.
+        QString path;
         // The changes, one line each; ignored when `error` is set.
         QStringList changes;
         QString error;

@@ -1,6 +1,7 @@
 #include "ui/ProfileStatusBar.h"
 
 #include "lang/LangStrings.h"
+#include "lang/LanguageFormat.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementTable.h"
 #include "ui/widgets/ElidedLabel.h"
@@ -46,7 +47,9 @@ void ProfileStatusBar::show(const QString& path, const AchievementTable& table, 
 {
     const bool open = table.recordCount() > 0;
     m_path->setText(path.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    m_achieved->setText(open ? GetString(u"ACHIEVED_COUNT").arg(achievedCount(table)).arg(AchievementLimits::GameCount)
+    m_achieved->setText(open ? GetString(u"ACHIEVED_COUNT")
+                                   .arg(LanguageFormat::number(achievedCount(table)),
+                                        LanguageFormat::number(AchievementLimits::GameCount))
                              : QString());
-    m_unsaved->setText(open ? GetString(u"UNSAVED_COUNT").arg(unsaved) : QString());
+    m_unsaved->setText(open ? LanguageFormat::counted(u"UNSAVED", unsaved) : QString());
 }

@@ -2,6 +2,7 @@
 
 #include "discovery/ProfileLocations.h"
 #include "lang/LangStrings.h"
+#include "lang/LanguageFormat.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
@@ -22,6 +23,7 @@
 #include "ui/widgets/FieldDelegate.h"
 #include "ui_TOrvaneForm.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -41,6 +43,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
@@ -62,17 +65,14 @@ void setFaceColour(QWidget* widget, bool face)
     widget->setPalette(palette);
 }
 
-// A source as the change preview shows it: its file and date, and what taking its values would
-// change, or why it cannot be used.
-ChangesDialog::Source preview(const SourceTransfer& transfer)
+// A source as the change preview shows it: what it is and its date, and what taking its values
+// would change, or why it cannot be used.
+ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& named, const QString& missing)
 {
     ChangesDialog::Source source;
     const QFileInfo info(transfer.path());
-    const QString shown = QDir::toNativeSeparators(transfer.path());
-    source.title =
-        info.exists()
-            ? GetString(u"RESTORE_FROM").arg(shown, QLocale().toString(info.lastModified(), QLocale::ShortFormat))
-            : GetString(u"RESTORE_MISSING").arg(shown);
+    source.path = QDir::toNativeSeparators(transfer.path());
+    source.title = info.exists() ? named.arg(LanguageFormat::dateTime(info.lastModified())) : missing;
     source.error = transfer.result().errorString();
     source.changes = PendingChanges::describe(transfer.changes());
     return source;
@@ -323,6 +323,15 @@ void TOrvaneForm::retranslate()
     m_ui->aApply->setText(GetString(u"miApply"));
     m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
+    // The dock's own buttons keep the texts Qt gave them before any language was chosen.
+    for (const auto& [button, key] : {std::pair{"qt_dockwidget_floatbutton", u"DOCK_FLOAT"},
+                                      std::pair{"qt_dockwidget_closebutton", u"DOCK_CLOSE"}}) {
+        if (auto* found = m_ui->dChanges->findChild<QAbstractButton*>(QString::fromLatin1(button))) {
+            found->setToolTip(GetString(key));
+            found->setAccessibleName(GetString(key));
+            found->setAccessibleDescription(GetString(key));
+        }
+    }
     setAccessibleNames();
 }
 
@@ -519,13 +528,18 @@ void TOrvaneForm::aOpenFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         QFileDialog* dialog = openDialog();
-        if (profilePath().isEmpty()) {
-            // Without a save folder the dialog starts at home, not in the program's folder.
-            dialog->setDirectory(m_openFolder.isEmpty() ? QDir::homePath() : m_openFolder);
-            dialog->selectFile(ProfileLocations::profileFileName());
-        } else {
-            dialog->selectFile(profilePath());
-        }
+        // The folder is always set: Windows' own dialog takes a selected file's name alone and
+        // would start in the working folder. Without a save folder it starts in Documents, else at
+        // home, never in the program's folder.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QString folder = m_openFolder;
+        if (!profilePath().isEmpty())
+            folder = QFileInfo(profilePath()).absolutePath();
+        else if (folder.isEmpty())
+            folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        dialog->setDirectory(folder);
+        dialog->selectFile(profilePath().isEmpty() ? ProfileLocations::profileFileName()
+                                                   : QFileInfo(profilePath()).fileName());
         const int answer = dialog->exec();
         // The file name's completer keeps its popup open when the dialog closes under it.
         for (QCompleter* completer : dialog->findChildren<QCompleter*>())
@@ -582,8 +596,9 @@ bool TOrvaneForm::verifySaved(int changes)
     }
     const QString backup = QDir::toNativeSeparators(m_document.backupPath());
     // A profile that did not load whole is no copy worth keeping: the backup there was stays.
-    statusBar()->showMessage(m_document.keptBackup() ? GetString(u"SAVED_BACKUP_KEPT").arg(changes).arg(backup)
-                                                     : GetString(u"SAVED").arg(changes).arg(backup));
+    statusBar()->showMessage(
+        LanguageFormat::counted(m_document.keptBackup() ? u"SAVED_BACKUP_KEPT" : u"SAVED_CHANGES", changes)
+            .arg(backup));
     return true;
 }
 
@@ -660,7 +675,7 @@ void TOrvaneForm::showWorkingState()
     m_ui->lbChanges->addItems(PendingChanges::describe(changes));
     // A screen reader is told of the count; a list's new lines alone go unannounced.
     m_ui->lbChanges->setAccessibleDescription(
-        m_table.recordCount() > 0 ? GetString(u"UNSAVED_COUNT").arg(changes.size()) : QString());
+        m_table.recordCount() > 0 ? LanguageFormat::counted(u"UNSAVED", std::ssize(changes)) : QString());
 
     m_status->show(profilePath(), m_table, std::ssize(changes));
     if (!changes.empty())
@@ -727,7 +742,11 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
 void TOrvaneForm::aRestoreExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        takeFromSource(GetString(u"RESTORE_TITLE"), {m_document.backupPath(), m_document.originalPath()}, true);
+        takeFromSource(
+            GetString(u"RESTORE_TITLE"),
+            {{m_document.backupPath(), GetString(u"RESTORE_BACKUP"), GetString(u"RESTORE_BACKUP_MISSING")},
+             {m_document.originalPath(), GetString(u"RESTORE_ORIGINAL"), GetString(u"RESTORE_ORIGINAL_MISSING")}},
+            true);
     });
 }
 
@@ -737,21 +756,26 @@ void TOrvaneForm::aApplyExecute()
         const QString path =
             QFileDialog::getOpenFileName(this, GetString(u"APPLY_TITLE"), QFileInfo(profilePath()).absolutePath(),
                                          ProfileFilter + u";;JSON (*.json);;* (*)"_s);
-        if (!path.isEmpty())
-            takeFromSource(GetString(u"APPLY_TITLE"), {path}, false);
+        if (path.isEmpty())
+            return;
+        const QString shown = QDir::toNativeSeparators(path);
+        // The name's "%2" is left for the date.
+        takeFromSource(GetString(u"APPLY_TITLE"),
+                       {{path, GetString(u"RESTORE_FROM").arg(shown), GetString(u"RESTORE_MISSING").arg(shown)}},
+                       false);
     });
 }
 
-void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen)
+void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen)
 {
     if (!m_table.hasCurrent() || !commitBeforeAction())
         return;
     std::vector<SourceTransfer> transfers;
     std::vector<ChangesDialog::Source> sources;
-    for (const QString& path : paths) {
-        transfers.emplace_back(path, m_table,
+    for (const SourceFile& file : files) {
+        transfers.emplace_back(file.path, m_table,
                                copiesOfOpen ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
-        sources.push_back(preview(transfers.back()));
+        sources.push_back(preview(transfers.back(), file.named, file.missing));
     }
     ChangesDialog dialog(title, GetString(u"CONFIRM_CHANGES").arg(QDir::toNativeSeparators(profilePath())),
                          std::move(sources), this);
@@ -760,6 +784,8 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
     const int chosen = dialog.chosen();
     if (chosen < 0 || static_cast<size_t>(chosen) >= transfers.size() || !transfers[size_t(chosen)].usable())
         return;
+    // The player stays on the achievement they were looking at.
+    const std::optional<qint32> current = m_table.currentRecord().id;
     EditResult taken;
     m_history->bulk([&] { taken = transfers[size_t(chosen)].takeInto(m_table); });
     if (!taken.accepted()) {
@@ -767,6 +793,8 @@ void TOrvaneForm::takeFromSource(const QString& title, const QStringList& paths,
         return;
     }
     aSaveFileExecute();
+    if (current)
+        m_table.moveToId(*current);
 }
 
 void TOrvaneForm::aExitExecute()

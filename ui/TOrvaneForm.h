@@ -118,7 +118,15 @@ private:
     // Takes the flags and counters of a source into the table as one step and saves, after
     // showing what would change; `paths` are the files the user chooses from, copies of the open
     // profile when `copiesOfOpen`.
-    void takeFromSource(const QString& title, const QStringList& paths, bool copiesOfOpen);
+    // A file to take values from, with how the preview names it: `named` holds "%1" for the
+    // file's date, `missing` is shown when there is no such file.
+    struct SourceFile
+    {
+        QString path;
+        QString named;
+        QString missing;
+    };
+    void takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen);
     // False when the game runs and the user does not want to save anyway.
     bool gameCheckPasses();
     // The status bar, the change list and the hint of the current record, after any change.

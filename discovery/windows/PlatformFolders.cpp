@@ -1,31 +1,11 @@
 #include "discovery/PlatformFolders.h"
 
+#include "discovery/windows/WindowsDocumentsFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The "Personal" shell folder of the current user, as Explorer records it.
-QString registryDocumentsFolder()
-{
-    const QSettings shellFolders(
-        u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s,
-        QSettings::NativeFormat);
-    QString value = shellFolders.value(u"Personal"_s).toString();
-    // Spaces and control characters around the value do not count.
-    qsizetype begin = 0;
-    qsizetype end = value.size();
-    while (begin < end && value.at(begin) <= u' ')
-        ++begin;
-    while (end > begin && value.at(end - 1) <= u' ')
-        --end;
-    return value.mid(begin, end - begin);
-}
-
-} // namespace
 
 namespace PlatformFolders {
 
@@ -45,7 +25,7 @@ ProfileLocations::Environment systemFolders()
     ProfileLocations::Environment environment;
     environment.platform = ProfileLocations::Environment::Platform::Windows;
     environment.home = QDir::homePath();
-    environment.documents = registryDocumentsFolder();
+    environment.documents = WindowsDocumentsFolder::current();
     return environment;
 }
 

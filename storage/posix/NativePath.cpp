@@ -1,6 +1,7 @@
 #include "storage/NativePath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,5 +1,7 @@
 #include "storage/NativePath.h"
 
+#include <QDir>
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -21,7 +23,7 @@ QStringList arguments(int, char* const[])
 
 QString display(const QString& path)
 {
-    return path;
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace NativePath

@@ -1,6 +1,7 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
+#include "lang/LanguageFormat.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/EditHistory.h"
@@ -193,7 +194,7 @@ void TestAccessibleWindow::rowToggleIsOneEdit()
     QCOMPARE(stack.count(), steps + 1);
     QCOMPARE(changes->count(), 1);
     QVERIFY(changes->item(0)->text().contains(row->text(QAccessible::Name)));
-    QCOMPARE(changes->accessibleDescription(), GetString(u"UNSAVED_COUNT").arg(1));
+    QCOMPARE(changes->accessibleDescription(), LanguageFormat::counted(u"UNSAVED", 1));
 
     actions->doAction(QAccessibleActionInterface::toggleAction());
     QCOMPARE(table.record(table.rowOfId(6)).isSet.value_or(-1), 0);

@@ -14,6 +14,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -49,6 +50,18 @@ def start_xvfb():
         number = display.readline().strip()
     if not number:
         fail("Xvfb did not start")
+    # The number comes a moment before the server takes connections; an editor started at once then
+    # finds no display. Its socket in the abstract namespace answers once it does.
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect("\0/tmp/.X11-unix/X" + number)
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    fail("Xvfb took no connection on display :" + number)
+                time.sleep(0.05)
     return server, ":" + number
 
 
@@ -212,7 +225,7 @@ def run_checks(editor, profile, texts, home, started):
     events.clear()
     action.doAction(names.index("Toggle"))
 
-    unsaved = texts["UNSAVED_COUNT"].replace("%1", "1")
+    unsaved = texts["UNSAVED.one"].replace("%1", "1")
     changes = named(pyatspi.ROLE_LIST, texts["Changes"])
 
     def announced():

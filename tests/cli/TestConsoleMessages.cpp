@@ -1,4 +1,5 @@
 #include "cli/ConsoleMessages.h"
+#include "lang/LanguagePack.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -10,6 +11,7 @@ class TestConsoleMessages : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LanguagePack::loadLanguage(QStringLiteral("English")); }
     // Whether to save without a backup: --force says yes, a terminal is asked, no terminal is no.
     void backupQuestion_data()
     {

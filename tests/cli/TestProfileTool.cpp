@@ -5,12 +5,14 @@
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "support/DocumentsFolder.h"
+#include "support/EnglishWords.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 #include "support/UnprivilegedRun.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -109,8 +111,16 @@ class TestProfileTool : public QObject
         process.setWorkingDirectory(m_work->path());
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
-        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        // A wait without a limit: CTest's timeout ends a hang.
+        const bool finished = process.waitForFinished(-1);
+        if (!finished || process.exitStatus() != QProcess::NormalExit) {
+            // The -1 that the test then reports says nothing of why: a crash or a start that
+            // failed. The log says which.
+            qWarning().noquote() << u"the tool %1 (%2, exit code 0x%3): %4"_s.arg(
+                finished ? u"crashed"_s : u"did not start or finish"_s, arguments.join(u' '),
+                QString::number(uint(process.exitCode()), 16), process.errorString());
             return result;
+        }
         result.exitCode = process.exitCode();
         result.out = process.readAllStandardOutput();
         result.err = process.readAllStandardError();
@@ -154,7 +164,7 @@ private slots:
         const QJsonObject root = QJsonDocument::fromJson(result.out, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(root.keys(), (QStringList{u"achievements"_s, u"language"_s, u"profile"_s}));
-        QCOMPARE(root.value(u"profile"_s).toString(), profile.path());
+        QCOMPARE(root.value(u"profile"_s).toString(), QDir::toNativeSeparators(profile.path()));
         QCOMPARE(root.value(u"language"_s).toString(), language);
 
         LanguagePack::loadLanguage(language);
@@ -197,13 +207,14 @@ private slots:
         const Run result = run({u"--language"_s, u"English"_s, u"show"_s, u"--profile"_s, profile.path()});
         QCOMPARE(result.exitCode, 0);
         const QList<QByteArray> lines = result.out.split('\n');
-        // The table, a blank line, the heading, one hint and the end of its line.
-        QCOMPARE(lines.size(), 46 + 2 + 1 + 1);
-        QCOMPARE(lines.at(8).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
-        QCOMPARE(lines.at(9).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
-        QCOMPARE(lines.at(1).simplified(), QByteArray("1 [ ] Medal of Heroism"));
-        QCOMPARE(lines.mid(46, 3), (QList<QByteArray>{"", "Hints:",
-                                                      "13 Throw Mastery: its counter 75 has reached the required 75, "
+        // The profile it read, the table, a blank line, the heading, one hint and the end of its line.
+        QCOMPARE(lines.size(), 1 + 46 + 2 + 1 + 1);
+        QCOMPARE(lines.at(0), "Profile: " + profile.path().toUtf8());
+        QCOMPARE(lines.at(9).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
+        QCOMPARE(lines.at(10).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
+        QCOMPARE(lines.at(2).simplified(), QByteArray("1 [ ] Medal of Heroism"));
+        QCOMPARE(lines.mid(47, 3), (QList<QByteArray>{"", "Hints:",
+                                                      "13 Throw Mastery: The counter 75 has reached the required 75, "
                                                       "but it is not achieved; to fix: achieve 13"}));
     }
 
@@ -240,7 +251,13 @@ private slots:
         const TempProfile profile(builder.build());
 
         const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
-        QCOMPARE(result.err, QByteArray());
+        // A counter below 0 is written, with a word that the game never counts there.
+        const bool negative =
+            std::any_of(values.begin(), values.end(), [](const auto& pair) { return pair.second < 0; });
+        if (negative)
+            QVERIFY2(result.err.contains("counts") && result.err.contains("up from 0"), result.err.constData());
+        else
+            QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(profile.read(), savedBytes(builder, flags, values));
         QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), builder.build());
@@ -252,12 +269,18 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         // Achievements 8 and 12 are achieved already and show no change.
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
-                                 << QByteArray("1 Medal of Heroism: isSet 0 -> 1\n");
+                                 << QByteArray("Medal of Heroism: achieved\n");
         QTest::newRow("unachieve, in table order")
             << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
-            << QByteArray("2 Distinguished Service Medal: isSet 1 -> 0\n40 Renegade: isSet 2 -> 0\n");
+            << QByteArray(
+                   "Distinguished Service Medal: no longer achieved\nRenegade: achieved flag 2 \xe2\x86\x92 0\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
-                                   << QByteArray("8 Pistol Expert: value 150 -> -99\n");
+                                   << QByteArray("Pistol Expert: counter 150 \xe2\x86\x92 -99 (required 150)\n");
+        // A dry run's changes are its answer; quiet drops only the rest.
+        QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"--dry-run"_s, u"achieve"_s, u"1"_s}
+                                 << QByteArray("Medal of Heroism: achieved\n");
+        QTest::newRow("--quiet, nothing to change")
+            << QStringList{u"--quiet"_s, u"--dry-run"_s, u"achieve"_s, u"8"_s} << QByteArray();
     }
 
     void dryRun()
@@ -319,9 +342,9 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("expected"); // "@B" stands for the backup's path
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"9"_s, u"150"_s}
-                                   << u"9 Shotgun Expert: value 13 -> 150\nbackup: @B\n"_s;
+                                   << u"Shotgun Expert: counter 13 \u2192 150 (required 150)\nbackup: @B\n"_s;
         QTest::newRow("achieve, one of them achieved already")
-            << QStringList{u"achieve"_s, u"8"_s, u"1"_s} << u"1 Medal of Heroism: isSet 0 -> 1\nbackup: @B\n"_s;
+            << QStringList{u"achieve"_s, u"8"_s, u"1"_s} << u"Medal of Heroism: achieved\nbackup: @B\n"_s;
         QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"set-value"_s, u"9"_s, u"150"_s} << QString();
     }
 
@@ -334,7 +357,8 @@ private slots:
         const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QByteArray());
-        QCOMPARE(QString::fromUtf8(result.out), expected.replace(u"@B"_s, SideCopies::backupPath(profile.path())));
+        QCOMPARE(QString::fromUtf8(result.out),
+                 expected.replace(u"@B"_s, QDir::toNativeSeparators(SideCopies::backupPath(profile.path()))));
         QVERIFY(profile.read() != ProfileBuilder::typical().build());
     }
 
@@ -380,6 +404,85 @@ private slots:
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
+    }
+
+    // With --language Russian no message of the tool is left in English.
+    void russianMessages_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("withProfile");
+        const auto row = [](const char* name, const QStringList& arguments, bool withProfile = true) {
+            QTest::newRow(name) << arguments << withProfile;
+        };
+        row("show, with a hint", {u"show"_s});
+        row("dry run", {u"--dry-run"_s, u"achieve"_s, u"1"_s, u"8"_s});
+        row("edit and backup", {u"achieve"_s, u"1"_s});
+        row("counter below 0", {u"set-value"_s, u"9"_s, u"--"_s, u"-7"_s});
+        row("a flag of 2", {u"unachieve"_s, u"40"_s});
+        row("nothing to change", {u"achieve"_s, u"8"_s});
+        row("value out of range", {u"set-value"_s, u"8"_s, u"--"_s, u"2147483648"_s});
+        row("not an ID", {u"achieve"_s, u"46"_s});
+        row("the unused 24", {u"achieve"_s, u"24"_s});
+        row("no counter", {u"set-value"_s, u"0"_s, u"5"_s});
+        row("unknown command", {u"frobnicate"_s});
+        row("unknown option", {u"show"_s, u"--bogus"_s});
+        row("option that does not go", {u"show"_s, u"--dry-run"_s});
+        row("option twice", {u"show"_s, u"--json"_s, u"--json"_s});
+        row("no command", {});
+        row("no IDs", {u"achieve"_s});
+        row("IDs and --all", {u"achieve"_s, u"--all"_s, u"3"_s});
+        row("set-value without VALUE", {u"set-value"_s, u"8"_s});
+        row("--from neither copy", {u"restore"_s, u"--from"_s, u"journal"_s});
+        row("restore without a backup", {u"restore"_s});
+        row("apply without SOURCE", {u"apply"_s});
+        row("apply of a missing file", {u"apply"_s, u"nowhere.json"_s});
+        row("locate finds none", {u"locate"_s}, false);
+        row("show finds none", {u"show"_s}, false);
+    }
+
+    void russianMessages()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, withProfile);
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.flags[40] = 2;
+        const TempProfile profile(builder.build());
+        QStringList given{u"--language"_s, u"Russian"_s};
+        if (withProfile)
+            given << u"--profile"_s << profile.path();
+        const Run result = run(given + arguments);
+        QVERIFY(!(result.out + result.err).isEmpty());
+
+        // The program's name opens each message; paths and the commands a player types are no words.
+        const QStringList notWords{u"orvane-profile"_s,
+                                   profile.path(),
+                                   SideCopies::backupPath(profile.path()),
+                                   SideCopies::originalPath(profile.path()),
+                                   m_home->path(),
+                                   u"unachieve"_s,
+                                   u"achieve"_s,
+                                   u"set-value"_s};
+        const EnglishWords english;
+        QStringList failures;
+        for (const QByteArray& line : (result.out + result.err).split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (const QStringList words = english.foundIn(text, notWords); !words.isEmpty())
+                failures.append(u"\"%1\" holds %2"_s.arg(text, words.join(u", "_s)));
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    }
+
+    // A value the profile cannot hold is named with the range a player can type.
+    void valueOutOfRange()
+    {
+        const TempProfile profile(ProfileBuilder::typical().build());
+        for (const QString& value : {u"2147483648"_s, u"1.5"_s}) {
+            const Run result = run({u"--profile"_s, profile.path(), u"set-value"_s, u"8"_s, u"--"_s, value});
+            QCOMPARE(result.exitCode, 2);
+            QVERIFY2(
+                result.err.contains("'" + value.toUtf8() + "' is not a whole number from -2147483648 to 2147483647"),
+                result.err.constData());
+        }
     }
 
     // An option's value is the word after it, unless that word is an option or missing; an
@@ -446,7 +549,8 @@ private slots:
             const Run result =
                 run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + command);
             QCOMPARE(result.exitCode, 1);
-            QVERIFY2(QString::fromUtf8(result.err).contains(QString(message).replace(u"%1"_s, profile.path())),
+            QVERIFY2(QString::fromUtf8(result.err)
+                         .contains(QString(message).replace(u"%1"_s, QDir::toNativeSeparators(profile.path()))),
                      result.err.constData());
         }
         QCOMPARE(QFile::exists(profile.path()), exists);
@@ -474,7 +578,7 @@ private slots:
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
+        QCOMPARE(result.out, QByteArray("Medal of Heroism: achieved\n"));
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
     }
 
@@ -502,7 +606,7 @@ private slots:
 
         result = run(arguments + QStringList{u"--dry-run"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("1 Medal of Heroism: isSet 0 -> 1\n"));
+        QCOMPARE(result.out, QByteArray("Medal of Heroism: achieved\n"));
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
@@ -521,7 +625,13 @@ private slots:
                 file.write(ProfileBuilder::typical().build());
             return QFileInfo(path).canonicalFilePath();
         };
-        QVERIFY(run({u"locate"_s}).exitCode == 1);
+        // With no profile, every place looked in is named.
+        const Run none = run({u"locate"_s});
+        QCOMPARE(none.exitCode, 1);
+        QVERIFY2(none.err.contains("Places searched:"), none.err.constData());
+        QVERIFY2(none.err.contains(
+                     QDir::toNativeSeparators(m_home->filePath(u"Documents/BioWare/Mass Effect/Save"_s)).toUtf8()),
+                 none.err.constData());
         QCOMPARE(run({u"show"_s}).exitCode, 1);
 
 #ifdef Q_OS_WIN
@@ -597,7 +707,7 @@ private slots:
         QVERIFY(shell.waitForFinished(-1));
         const QByteArray err = shell.readAllStandardError();
         QVERIFY2(shell.exitCode() == 0, err.constData());
-        QCOMPARE(shell.readAllStandardOutput(), QByteArray("1 Medal of Heroism: isSet 0 -> 1\nbackup: ") +
+        QCOMPARE(shell.readAllStandardOutput(), QByteArray("Medal of Heroism: achieved\nbackup: ") +
                                                     m_home->path().toUtf8() +
                                                     "/caf\xef\xbf\xbd/Profile.MassEffectProfile.backup\n");
 
@@ -615,6 +725,15 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
         QVERIFY(help.out.contains("set-value ID VALUE"));
+        // The Windows habit, also after a command; a "/?" given as a value stays a value.
+        for (const QStringList& arguments : {QStringList{u"/?"_s}, QStringList{u"show"_s, u"/?"_s}}) {
+            const Run asked = run(arguments);
+            QCOMPARE(asked.exitCode, 0);
+            QCOMPARE(asked.out, help.out);
+        }
+        const Run named = run({u"--profile"_s, u"/?"_s, u"show"_s});
+        QCOMPARE(named.exitCode, 1);
+        QVERIFY(named.out.isEmpty());
     }
 
     // restore and apply take the flags and counters of another file through the same save.
@@ -664,10 +783,10 @@ private slots:
         const Run result = run(QStringList{u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
-        QByteArray out("3 Council Legion of Merit: isSet 0 -> 1\n8 Pistol Expert: isSet 1 -> 0\n"
-                       "9 Shotgun Expert: value 13 -> 150\n");
+        QByteArray out("Council Legion of Merit: achieved\nPistol Expert: no longer achieved\n"
+                       "Shotgun Expert: counter 13 \xe2\x86\x92 150 (required 150)\n");
         if (!dryRun)
-            out += "backup: " + SideCopies::backupPath(profile.path()).toUtf8() + '\n';
+            out += "backup: " + QDir::toNativeSeparators(SideCopies::backupPath(profile.path())).toUtf8() + '\n';
         QCOMPARE(result.out, out);
         if (file != u"backup"_s || dryRun)
             QCOMPARE(TempProfile::readFile(path), written);

@@ -1,4 +1,5 @@
 #include "discovery/FoundProfile.h"
+#include "lang/LanguagePack.h"
 
 #include <QDir>
 #include <QTest>
@@ -10,6 +11,7 @@ class TestFoundProfile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LanguagePack::loadLanguage(QStringLiteral("English")); }
     void label_data()
     {
         QTest::addColumn<int>("place");

@@ -1,5 +1,6 @@
 #include "discovery/ProfileLocations.h"
 #include "discovery/SteamLibraryFolders.h"
+#include "lang/LanguagePack.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +116,8 @@ class TestProfileLocations : public QObject
     Q_OBJECT
 
 private slots:
+    // The places are named in English.
+    void initTestCase() { LanguagePack::loadLanguage(QStringLiteral("English")); }
     void profilesInOrder_data()
     {
         QTest::addColumn<QStringList>("profiles");

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 278);
-    QCOMPARE(bytes.count('\r'), 278);
-    QCOMPARE(bytes.count('\n'), 278);
+    QCOMPARE(bytes.count("\r\n"), 345);
+    QCOMPARE(bytes.count('\r'), 345);
+    QCOMPARE(bytes.count('\n'), 345);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 279);
-    QCOMPARE(lines.count(QString()), 51);
+    QCOMPARE(lines.size(), 346);
+    QCOMPARE(lines.count(QString()), 52);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -191,8 +191,6 @@ void TestLanguagePack::languageFileLayout()
           u"Language"_s,
           u"Status"_s,
           u"ACHIEVED_COUNT"_s,
-          u"UNSAVED_COUNT"_s,
-          u"SAVED"_s,
           u"READBACK_FAILED"_s,
           u"GAME_RUNNING"_s,
           u"HINT_TICKED_BELOW"_s,
@@ -228,8 +226,74 @@ void TestLanguagePack::languageFileLayout()
           u"DUMP_BAD_ID"_s,
           u"DUMP_ID_TWICE"_s,
           u"DUMP_BAD_NUMBER"_s}},
+        {u"// Words:"_s,
+         {u"Locale"_s,
+          u"PluralRule"_s,
+          u"DATE_TIME"_s,
+          u"NAMELESS"_s,
+          u"EMPTY"_s,
+          u"CHANGE_ACHIEVED"_s,
+          u"CHANGE_UNACHIEVED"_s,
+          u"CHANGE_FLAG"_s,
+          u"CHANGE_COUNTER"_s,
+          u"CHANGE_COUNTER_ONLY"_s,
+          u"CHANGE_COUNTER_POSITION"_s,
+          u"CHANGE_FLAG_POSITION"_s,
+          u"UNSAVED.one"_s,
+          u"UNSAVED.few"_s,
+          u"UNSAVED.many"_s,
+          u"SAVED_CHANGES.one"_s,
+          u"SAVED_CHANGES.few"_s,
+          u"SAVED_CHANGES.many"_s,
+          u"RESTORE_BACKUP"_s,
+          u"RESTORE_ORIGINAL"_s,
+          u"RESTORE_BACKUP_MISSING"_s,
+          u"RESTORE_ORIGINAL_MISSING"_s,
+          u"WHOLE_NUMBER"_s,
+          u"TOOL_PROFILE"_s,
+          u"TOOL_HINTS"_s,
+          u"TOOL_FIX"_s,
+          u"TOOL_NONE_FOUND"_s,
+          u"TOOL_NAME_ONE"_s,
+          u"TOOL_NOTHING"_s,
+          u"TOOL_NOTHING_WRITTEN"_s,
+          u"TOOL_BACKUP"_s,
+          u"TOOL_NEGATIVE"_s,
+          u"TOOL_NO_LANGUAGE"_s,
+          u"TOOL_NO_ACHIEVEMENT"_s,
+          u"TOOL_NO_COUNTER"_s,
+          u"TOOL_GAME_RUNNING"_s,
+          u"TOOL_TRY_HELP"_s,
+          u"TOOL_FORCED"_s,
+          u"TOOL_NO_TERMINAL"_s,
+          u"TOOL_CANCELLED"_s,
+          u"TOOL_YES_NO"_s,
+          u"FOUND_DOCUMENTS"_s,
+          u"FOUND_STEAM"_s,
+          u"FOUND_WINE"_s,
+          u"DOCK_FLOAT"_s,
+          u"DOCK_CLOSE"_s,
+          u"USAGE_NEEDS_VALUE"_s,
+          u"USAGE_NOT_AN_ID"_s,
+          u"USAGE_UNUSED_ID"_s,
+          u"USAGE_UNKNOWN_COMMAND"_s,
+          u"USAGE_UNKNOWN_OPTION"_s,
+          u"USAGE_OPTION_NOT_WITH"_s,
+          u"USAGE_TWICE"_s,
+          u"USAGE_NO_COMMAND"_s,
+          u"USAGE_NO_ARGUMENTS"_s,
+          u"USAGE_IDS_OR_ALL"_s,
+          u"USAGE_NEEDS_ID"_s,
+          u"USAGE_SET_VALUE"_s,
+          u"USAGE_RESTORE"_s,
+          u"USAGE_FROM"_s,
+          u"USAGE_APPLY"_s,
+          u"READBACK_FOUND"_s,
+          u"READBACK_PAST_END"_s,
+          u"LIBRARY_TOO_LARGE"_s}},
         {u"// Saves cut short:"_s,
-         {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s, u"SAVED_BACKUP_KEPT"_s,
+         {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s,
+          u"SAVED_BACKUP_KEPT.one"_s, u"SAVED_BACKUP_KEPT.few"_s, u"SAVED_BACKUP_KEPT.many"_s, u"TOOL_BACKUP_KEPT"_s,
           u"ORIGINAL_NOT_MADE"_s, u"FOLDER_NOT_FLUSHED"_s}},
         {u"// Stuff:"_s, stuff},
     };
@@ -412,7 +476,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 279);
+    QCOMPARE(LangStrings::instance().lines().size(), 346);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

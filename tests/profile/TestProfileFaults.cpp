@@ -65,7 +65,8 @@ struct Session
 
     QString changedText() const
     {
-        return u"'"_s + profile.path() + u"' has changed on disk since it was loaded. Open it again before saving."_s;
+        return u"'"_s + QDir::toNativeSeparators(profile.path()) +
+               u"' has changed on disk since it was loaded. Open it again before saving."_s;
     }
 
     const ProfileBuilder builder = ProfileBuilder::typical();
@@ -398,8 +399,8 @@ void TestProfileFaults::heldByAnotherInstance()
     QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::InUse);
     QVERIFY(waited.elapsed() >= LockWaitMs);
     QVERIFY(session.messages.questions.isEmpty());
-    QCOMPARE(session.messages.messages,
-             QStringList{u"'"_s + session.profile.path() + u"' is in use by another program."_s});
+    QCOMPARE(session.messages.messages, QStringList{u"'"_s + QDir::toNativeSeparators(session.profile.path()) +
+                                                    u"' is in use by another program."_s});
 #ifndef Q_OS_WIN
     // Windows keeps the profile from this test's reads, too, while the other instance holds it.
     QCOMPARE(session.profile.read(), profileBefore);

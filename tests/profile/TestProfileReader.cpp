@@ -366,8 +366,10 @@ void TestProfileReader::cannotOpen()
     ProfileReader reader(table, messages);
     reader.setLockWait(100);
     QCOMPARE(reader.LoadFile(profile.path(), [&] { ++refreshes; }), held ? LoadResult::InUse : LoadResult::CannotOpen);
-    QCOMPARE(messages.messages, QStringList{held ? u"'"_s + profile.path() + u"' is in use by another program."_s
-                                                 : u"Can't open file '"_s + profile.path() + u"' for reading."_s});
+    QCOMPARE(
+        messages.messages,
+        QStringList{held ? u"'"_s + QDir::toNativeSeparators(profile.path()) + u"' is in use by another program."_s
+                         : u"Can't open file '"_s + QDir::toNativeSeparators(profile.path()) + u"' for reading."_s});
     QVERIFY(messages.errors.isEmpty());
     QVERIFY(table.isActive());
     QCOMPARE(table.recordCount(), 0);
@@ -382,7 +384,8 @@ void TestProfileReader::messageTakesPathVerbatim()
     AchievementTable table;
     RecordingMessages messages;
     ProfileReader(table, messages).LoadFile(profile.path());
-    QCOMPARE(messages.messages, QStringList{u"'"_s + profile.path() + u"' is not a profile; %d %1"_s});
+    QCOMPARE(messages.messages,
+             QStringList{u"'"_s + QDir::toNativeSeparators(profile.path()) + u"' is not a profile; %d %1"_s});
 }
 
 void TestProfileReader::reloadKeepsCurrentAchievement()

@@ -98,9 +98,12 @@ class TestProfileWriter : public QObject
 private slots:
     void init()
     {
-        LangStrings::instance().setText(u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
-                                        u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
-                                        u"INVALID_VALUE='%1' is not a valid integer value"_s);
+        LangStrings::instance().setText(
+            u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
+            u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
+            u"INVALID_VALUE='%1' is not a valid integer value\r\n"
+            u"READBACK_FOUND=achievement %1: %2 expected at %3, found %4\r\n"
+            u"READBACK_PAST_END=achievement %1: %2 expected at %3, past the end of the file"_s);
     }
 
     void saveWithoutEditsOnlyAlignsBlockFlags();

@@ -278,7 +278,7 @@ void TestSafeSave::changeUnderTheSameStamp()
         }
     }));
     QCOMPARE(session.tick(9), SaveResult::ChangedOnDisk);
-    QCOMPARE(session.messages.messages, QStringList{u"changed "_s + path});
+    QCOMPARE(session.messages.messages, QStringList{u"changed "_s + QDir::toNativeSeparators(path)});
     QCOMPARE(session.profile.read(), theirs);
     QVERIFY(!QFile::exists(session.backup()));
 }
@@ -469,11 +469,13 @@ void TestSafeSave::journalOnOpen()
     QVERIFY(session.load());
     if (finished) {
         QCOMPARE(session.profile.read(), after);
-        QCOMPARE(session.messages.messages, QStringList{u"finished "_s + session.profile.path()});
+        QCOMPARE(session.messages.messages,
+                 QStringList{u"finished "_s + QDir::toNativeSeparators(session.profile.path())});
     } else {
         QCOMPARE(session.profile.read(), onDisk);
         QCOMPARE(session.messages.messages,
-                 state == u"foreign" ? QStringList{u"foreign "_s + session.journal()} : QStringList{});
+                 state == u"foreign" ? QStringList{u"foreign "_s + QDir::toNativeSeparators(session.journal())}
+                                     : QStringList{});
     }
     QCOMPARE(session.table.locateId(9) ? session.table.currentRecord().isSet : std::nullopt,
              std::optional<qint32>(finished ? 1 : 0));
@@ -486,7 +488,7 @@ void TestSafeSave::journalOnOpen()
     QVERIFY(QFileInfo::exists(session.journal()));
     session.messages = RecordingMessages();
     QCOMPARE(session.tick(12), SaveResult::NoJournal);
-    QCOMPARE(session.messages.messages, QStringList{u"foreign "_s + session.journal()});
+    QCOMPARE(session.messages.messages, QStringList{u"foreign "_s + QDir::toNativeSeparators(session.journal())});
     QCOMPARE(session.profile.read(), onDisk);
 }
 

@@ -33,22 +33,46 @@ QChar fromCodePage1251(char byte)
 
 namespace LanguageFile {
 
-QString text(const QString& language, const QString& key)
+namespace {
+
+// The file's entries as key and value, decoded.
+QList<QPair<QByteArray, QString>> entries(const QString& language)
 {
+    QList<QPair<QByteArray, QString>> found;
     QFile file(QStringLiteral(ORVANE_RESOURCES_DIR) + u'/' + language + u".ini"_s);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray wanted = key.toLatin1() + '=';
+        return found;
     for (const QByteArray& line : file.readAll().split('\n')) {
-        if (!line.startsWith(wanted))
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
             continue;
         QString value;
-        for (const char byte : line.mid(wanted.size()))
+        for (const char byte : line.mid(eq + 1))
             if (byte != '\r')
                 value += fromCodePage1251(byte);
-        return value;
+        found.append({line.left(eq), value});
+    }
+    return found;
+}
+
+} // namespace
+
+QString text(const QString& language, const QString& key)
+{
+    const QByteArray wanted = key.toLatin1();
+    for (const auto& [entryKey, value] : entries(language)) {
+        if (entryKey == wanted)
+            return value;
     }
     return {};
+}
+
+QStringList values(const QString& language)
+{
+    QStringList all;
+    for (const auto& entry : entries(language))
+        all.append(entry.second);
+    return all;
 }
 
 } // namespace LanguageFile

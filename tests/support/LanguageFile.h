@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The texts of a language file in resources/, read apart from the program's language pack: a
 // test that checks a message the program shows states what the file says, not what the program's
@@ -10,5 +11,8 @@ namespace LanguageFile {
 // The value of `key` in resources/<language>.ini, as the file spells it; a null string when the
 // file or the key is missing.
 QString text(const QString& language, const QString& key);
+
+// Every value of resources/<language>.ini, in file order.
+QStringList values(const QString& language);
 
 } // namespace LanguageFile

@@ -630,7 +630,11 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
 
     ModalWatcher watcher;
     QString chosen = second.path();
+    QString startFolder;
+    QString selected;
     watcher.onFileDialog = [&](QFileDialog* dialog) {
+        startFolder = dialog->directory().absolutePath();
+        selected = dialog->selectedFiles().value(0);
         // The dialog selects the current profile again once its folder has loaded: type the name
         // only after that, as the user would.
         if (auto* folder = dialog->findChild<QFileSystemModel*>()) {
@@ -641,6 +645,9 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
         static_cast<QDialog*>(dialog)->accept();
     };
     pressCtrl(list(), Qt::Key_O);
+    // The dialog starts in the open profile's folder with the profile selected.
+    QCOMPARE(startFolder, m_home->saveFolder());
+    QCOMPARE(QFileInfo(selected), QFileInfo(m_home->saveFolder() + u"/Profile.MassEffectProfile"_s));
     QCOMPARE(m_window->profilePath(), second.path());
     QCOMPARE(rowCount(), 46);
     QCOMPARE(tick(8), Qt::Unchecked);
@@ -648,7 +655,10 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
 
     chosen = missing;
     pressCtrl(list(), Qt::Key_O);
-    QCOMPARE(watcher.messages, QStringList{u"Can't open file '%1' for reading."_s.arg(missing)});
+    QCOMPARE(startFolder, second.dir());
+    QCOMPARE(QFileInfo(selected), QFileInfo(second.path()));
+    QCOMPARE(watcher.messages,
+             QStringList{u"Can't open file '%1' for reading."_s.arg(QDir::toNativeSeparators(missing))});
     QCOMPARE(m_window->profilePath(), missing);
     QVERIFY(m_window->table().isActive());
     QCOMPARE(m_window->table().recordCount(), 0);

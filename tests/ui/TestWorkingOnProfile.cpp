@@ -275,7 +275,7 @@ void TestWorkingOnProfile::statusBarAndChangeList()
     perform(Edit::TickRow);
     perform(Edit::TypeCounter);
     QCOMPARE(changeLines(),
-             (QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s, u"9 Shotgun Expert: value 13 -> 77"_s}));
+             (QStringList{u"Medal of Heroism: achieved"_s, u"Shotgun Expert: counter 13 \u2192 77 (required 150)"_s}));
     QVERIFY(statusText().contains(u"%1 of 45 achieved"_s.arg(achieved + 1)));
     QVERIFY(statusText().contains(u"2 unsaved changes"_s));
 
@@ -402,7 +402,7 @@ void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
     QTest::keyClicks(current, u"88"_s);
     list()->setFocus();
     QTest::qWait(0);
-    QCOMPARE(changeLines(), QStringList{u"9 Shotgun Expert: value 13 -> 88"_s});
+    QCOMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
     QCOMPARE(m_window->history().stack().count(), 1);
 
     press(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -653,7 +653,7 @@ void TestWorkingOnProfile::drop()
         QCOMPARE(watcher.messages.size(), 1);
         QVERIFY2(watcher.messages[0].contains(QDir::toNativeSeparators(path)), qPrintable(watcher.messages[0]));
         QCOMPARE(m_window->profilePath(), m_path);
-        QCOMPARE(changeLines(), QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s});
+        QCOMPARE(changeLines(), QStringList{u"Medal of Heroism: achieved"_s});
     }
     QCOMPARE(TempProfile::readFile(path), dropped);
 }
@@ -670,6 +670,12 @@ void TestWorkingOnProfile::filter_data()
     QTest::newRow("none") << u"English"_s << u"no such achievement"_s << QList<int>{};
     QTest::newRow("Russian") << u"Russian"_s << u"ПИСТОЛЕТ"_s << QList<int>{8};
     QTest::newRow("English text, Russian chosen") << u"Russian"_s << u"pistol expert"_s << QList<int>{};
+    QTest::newRow("words in any order") << u"English"_s << u"mastery  THROW"_s << QList<int>{13};
+    QTest::newRow("every word must be found") << u"English"_s << u"throw pistol"_s << QList<int>{};
+    QTest::newRow("е for ё") << u"Russian"_s << u"пес войны"_s << QList<int>{30};
+    QTest::newRow("ё for е, capitals") << u"Russian"_s << u"ВОЙНЫ ПЁС"_s << QList<int>{30};
+    QTest::newRow("ё typed, ё written") << u"Russian"_s << u"подъём мастер"_s << QList<int>{12};
+    QTest::newRow("Russian, any order") << u"Russian"_s << u"броска мастер"_s << QList<int>{13};
 }
 
 void TestWorkingOnProfile::filter()
@@ -758,12 +764,23 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     const QByteArray before = TempProfile::readFile(m_path);
 
     QStringList copies;
+    QStringList copyTips;
     QStringList shownChanges;
     QString caption;
+    // What each copy is and when it was made, in words; its path as the tooltip.
+    const auto written = [](const QString& path) {
+        return QLocale(u"en_GB"_s).toString(QFileInfo(path).lastModified(), u"d MMMM yyyy HH:mm"_s);
+    };
+    const QStringList expectedCopies{u"Backup, "_s + written(SideCopies::backupPath(m_path)),
+                                     u"Original, "_s + written(SideCopies::originalPath(m_path))};
+    // The player looks at another achievement than the one the copy changes.
+    QVERIFY(m_window->table().moveToId(13));
     watcher.onDialog = [&](QDialog* dialog) {
         auto* choices = dialog->findChild<QListWidget*>(u"lbCopies"_s);
-        for (int row = 0; row < choices->count(); ++row)
+        for (int row = 0; row < choices->count(); ++row) {
             copies.append(choices->item(row)->text());
+            copyTips.append(choices->item(row)->toolTip());
+        }
         choices->setCurrentRow(copy);
         auto* changes = dialog->findChild<QListWidget*>(u"lbChangeList"_s);
         for (int row = 0; row < changes->count(); ++row)
@@ -776,9 +793,11 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     };
     action("aRestore")->trigger();
 
-    QCOMPARE(copies.size(), 2);
-    QVERIFY(copies[0].startsWith(QDir::toNativeSeparators(m_path + u".backup, saved "_s)));
-    QVERIFY(copies[1].startsWith(QDir::toNativeSeparators(m_path + u".original, saved "_s)));
+    QCOMPARE(copies, expectedCopies);
+    QCOMPARE(copyTips, (QStringList{QDir::toNativeSeparators(SideCopies::backupPath(m_path)),
+                                    QDir::toNativeSeparators(SideCopies::originalPath(m_path))}));
+    QCOMPARE(m_window->table().currentRecord().id, 13);
+    QCOMPARE(list()->currentIndex().data().toString(), u"Throw Mastery"_s);
     QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
     if (!error.isEmpty()) {
         // Named with what is wrong; nothing is written.
@@ -788,8 +807,8 @@ void TestWorkingOnProfile::restoreFromEachCopy()
         return;
     }
     const QStringList expected =
-        copy == 0 ? QStringList{u"8 Pistol Expert: isSet 0 -> 1"_s}
-                  : QStringList{u"1 Medal of Heroism: isSet 1 -> 0"_s, u"8 Pistol Expert: isSet 0 -> 1"_s};
+        copy == 0 ? QStringList{u"Pistol Expert: achieved"_s}
+                  : QStringList{u"Medal of Heroism: no longer achieved"_s, u"Pistol Expert: achieved"_s};
     QCOMPARE(shownChanges, expected);
     QCOMPARE(TempProfile::readFile(m_path),
              copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : savedBytes(builder));
@@ -807,13 +826,13 @@ void TestWorkingOnProfile::applyFromAnotherFile_data()
     other.flags[3] = 1;
     other.counters[counterOf(other, 9)].value = 140;
     QTest::newRow("profile") << other.build()
-                             << QStringList{u"1 Medal of Heroism: isSet 1 -> 0"_s,
-                                            u"3 Council Legion of Merit: isSet 0 -> 1"_s,
-                                            u"9 Shotgun Expert: value 13 -> 140"_s}
+                             << QStringList{u"Medal of Heroism: no longer achieved"_s,
+                                            u"Council Legion of Merit: achieved"_s,
+                                            u"Shotgun Expert: counter 13 \u2192 140 (required 150)"_s}
                              << QString();
     QTest::newRow("dump") << QByteArray(R"({"achievements":[{"id":3,"isSet":1},{"id":10,"isSet":1,"value":9}]})")
-                          << QStringList{u"3 Council Legion of Merit: isSet 0 -> 1"_s,
-                                         u"10 Assault Rifle Expert: value 203 -> 9"_s}
+                          << QStringList{u"Council Legion of Merit: achieved"_s,
+                                         u"Assault Rifle Expert: counter 203 \u2192 9 (required 150)"_s}
                           << QString();
     QTest::newRow("ID outside 0-45") << QByteArray(R"({"achievements":[{"id":46,"isSet":1}]})") << QStringList{}
                                      << u"46"_s;
@@ -865,7 +884,7 @@ void TestWorkingOnProfile::applyFromAnotherFile()
         // The reason names the file; the profile and the pending tick stay.
         QVERIFY2(caption.contains(path) && caption.contains(error), qPrintable(caption));
         QCOMPARE(TempProfile::readFile(m_path), bytes);
-        QCOMPARE(changeLines(), QStringList{u"1 Medal of Heroism: isSet 0 -> 1"_s});
+        QCOMPARE(changeLines(), QStringList{u"Medal of Heroism: achieved"_s});
     }
 }
 
@@ -884,14 +903,20 @@ void TestWorkingOnProfile::habits()
     press(QKeySequence(Qt::Key_F1));
     QVERIFY(aboutShown);
 
-    // Without a save folder the Open dialog starts at home.
+    // Without a save folder the Open dialog starts in Documents, or at home without one.
     QString folder;
     watcher.onFileDialog = [&](QFileDialog* dialog) {
         folder = dialog->directory().absolutePath();
         dialog->reject();
     };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(!QFileInfo::exists(documents));
     action("aOpenFile")->trigger();
     QCOMPARE(folder, QDir::home().absolutePath());
+    QVERIFY(QDir().mkpath(documents));
+    action("aOpenFile")->trigger();
+    QCOMPARE(folder, QDir(documents).absolutePath());
+    QVERIFY(QDir(documents).removeRecursively());
 
     // The file name's completer leaves no popup behind when the dialog closes.
     for (const char* name : {"Pa.MassEffectProfile", "Pb.MassEffectProfile"})

@@ -5,6 +5,7 @@
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
+#include "discovery/windows/WindowsDocumentsFolder.h"
 #include "storage/SideCopies.h"
 #include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
@@ -20,6 +21,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+#include <type_traits>
 
 #include <windows.h>
 
@@ -89,28 +94,40 @@ class TestWindowsPlatform : public QObject
 
 private slots:
     void initTestCase() { LanguagePack::loadLanguage(u"English"_s); }
-    void documentsFolderFromTheRegistry();
+    void documentsFolderWindowsAnswers();
+    void documentsFolderFromShellFolders();
     void otherProgramHoldsTheProfile_data();
     void otherProgramHoldsTheProfile();
     void readOnlyProfileIsLeftAlone();
     void namesOnlyTheWideApiReaches_data();
     void namesOnlyTheWideApiReaches();
+    void programsCarryTheManifest_data();
+    void programsCarryTheManifest();
 };
 
-// Both programs find the default profile in the "Personal" shell folder, set here as a user
-// would see it set by Windows, with `reg add`, to a user folder with Cyrillic letters.
-void TestWindowsPlatform::documentsFolderFromTheRegistry()
+// The player moved Documents to a OneDrive-style folder with Cyrillic letters: Windows records the
+// move under "User Shell Folders", set here with the system's own `reg add` as an expandable value,
+// and leaves "Shell Folders" naming the old folder, which still holds an old profile. Both programs
+// take the folder Windows answers with, where the game saves.
+void TestWindowsPlatform::documentsFolderWindowsAnswers()
 {
     QTemporaryDir users;
-    const QString documents = users.filePath(u"Пётр Иванов/Мои документы"_s);
-    const QString profile = documents + u"/BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s;
-    QVERIFY(QDir().mkpath(QFileInfo(profile).path()));
-    const ProfileBuilder builder = ProfileBuilder::typical();
-    {
+    const auto place = [&](const QString& documents, const ProfileBuilder& builder) {
+        const QString profile = documents + u"/BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s;
+        QDir().mkpath(QFileInfo(profile).path());
         QFile file(profile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
         file.write(builder.build());
-    }
+        return profile;
+    };
+    const QString staleDocuments = users.filePath(u"Пётр/Documents"_s);
+    const QString stale = place(staleDocuments, ProfileBuilder::typical());
+    ProfileBuilder moved = ProfileBuilder::typical();
+    moved.flags[3] = 1;
+    const QString documents = users.filePath(u"Пётр/OneDrive - Личный/Документы"_s);
+    const QString profile = place(documents, moved);
+    QVERIFY(!stale.isEmpty() && !profile.isEmpty());
     // The editor's pictures: with the profile found by default, named, and without it.
     QTemporaryDir shots;
     const auto shoot = [&](const QStringList& arguments, const QString& name) {
@@ -120,20 +137,19 @@ void TestWindowsPlatform::documentsFolderFromTheRegistry()
         return editor.exitCode == 0 ? QImage(shots.filePath(name)) : QImage();
     };
     // Wine sets up a new prefix's desktop with the first window program that runs in it, and may
-    // write the shell folders again then: that happens here, before the value is set.
+    // write the shell folders again then: that happens here, before the values are set.
     QVERIFY(!shoot({QDir::toNativeSeparators(profile)}, u"first.png"_s).isNull());
 
-    // Restores the value afterwards; the value itself is written by the system's own tool.
-    const DocumentsFolder restore(documents);
+    // Both keys name the old folder, then the move; the previous values come back afterwards.
+    const DocumentsFolder restore(staleDocuments);
     const Run reg =
         run(u"reg"_s,
-            {u"add"_s, u"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s, u"/v"_s,
-             u"Personal"_s, u"/t"_s, u"REG_SZ"_s, u"/d"_s, QDir::toNativeSeparators(documents) + u"  "_s, u"/f"_s});
+            {u"add"_s, u"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"_s, u"/v"_s,
+             u"Personal"_s, u"/t"_s, u"REG_EXPAND_SZ"_s, u"/d"_s, QDir::toNativeSeparators(documents), u"/f"_s});
     QCOMPARE(reg.exitCode, 0);
     QCOMPARE(QSettings(ShellFolders, QSettings::NativeFormat).value(u"Personal"_s).toString(),
-             QDir::toNativeSeparators(documents) + u"  "_s);
+             QDir::toNativeSeparators(staleDocuments));
 
-    // The blanks after the value do not count.
     const QString expected = QDir::toNativeSeparators(profile);
     const Run located = tool({u"locate"_s});
     QCOMPARE(located.exitCode, 0);
@@ -151,6 +167,19 @@ void TestWindowsPlatform::documentsFolderFromTheRegistry()
     const QImage without = shoot({}, u"without.png"_s);
     QVERIFY(!without.isNull());
     QVERIFY(without != named);
+}
+
+// Where Windows cannot answer, the "Shell Folders" entry stands in; blanks around it do not count.
+void TestWindowsPlatform::documentsFolderFromShellFolders()
+{
+    QTemporaryDir documents;
+    const DocumentsFolder restore(documents.path());
+    const QString native = QDir::toNativeSeparators(documents.path());
+    const Run reg =
+        run(u"reg"_s, {u"add"_s, u"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s,
+                       u"/v"_s, u"Personal"_s, u"/t"_s, u"REG_SZ"_s, u"/d"_s, u" "_s + native + u"  "_s, u"/f"_s});
+    QCOMPARE(reg.exitCode, 0);
+    QCOMPARE(WindowsDocumentsFolder::fromShellFolders(), native);
 }
 
 void TestWindowsPlatform::otherProgramHoldsTheProfile_data()
@@ -188,7 +217,8 @@ void TestWindowsPlatform::otherProgramHoldsTheProfile()
         messages.answerOk = true;
         QCOMPARE(document.save(), SaveResult::InUse);
         QVERIFY(messages.questions.isEmpty());
-        QCOMPARE(messages.messages, QStringList{inUse.arg(profile.path())});
+        // The message names the profile as Explorer shows it, with backslashes.
+        QCOMPARE(messages.messages, QStringList{inUse.arg(path)});
     }
     QCOMPARE(profile.read(), builder.build());
     QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
@@ -260,6 +290,64 @@ void TestWindowsPlatform::namesOnlyTheWideApiReaches()
     QVERIFY2(saved.exitCode == 0, saved.err.constData());
     QCOMPARE(TempProfile::readFile(SideCopies::backupPath(path)), builder.build());
     QVERIFY(TempProfile::readFile(path) != builder.build());
+}
+
+void TestWindowsPlatform::programsCarryTheManifest_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("editor") << QString::fromUtf8(ORVANE_EDITOR);
+    QTest::newRow("tool") << QString::fromUtf8(ORVANE_PROFILE_TOOL);
+}
+
+// The manifest Windows reads from the program file: one, as resource 1 of type 24, run without
+// elevation, written for Windows 7 to 11, sharp on every monitor and with long paths.
+void TestWindowsPlatform::programsCarryTheManifest()
+{
+    QFETCH(QString, program);
+    const std::wstring path = QDir::toNativeSeparators(program).toStdWString();
+    const HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    QVERIFY(module);
+    const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&::FreeLibrary)> owned(module, &::FreeLibrary);
+    int manifests = 0;
+    ::EnumResourceNamesW(
+        module, RT_MANIFEST,
+        [](HMODULE, LPCWSTR, LPWSTR, LONG_PTR count) -> BOOL {
+            ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&manifests));
+    QCOMPARE(manifests, 1);
+    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    QVERIFY(found);
+    const char* bytes = static_cast<const char*>(::LockResource(::LoadResource(module, found)));
+    QVERIFY(bytes);
+    QXmlStreamReader xml(QByteArray(bytes, ::SizeofResource(module, found)));
+
+    QString level;
+    QStringList systems;
+    QString awareness;
+    QString longPaths;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == u"requestedExecutionLevel")
+            level = xml.attributes().value(u"level"_s).toString();
+        else if (name == u"supportedOS")
+            systems.append(xml.attributes().value(u"Id"_s).toString());
+        else if (name == u"dpiAwareness")
+            awareness = xml.readElementText();
+        else if (name == u"longPathAware")
+            longPaths = xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(level, u"asInvoker"_s);
+    // Windows 7, 8, 8.1 and 10 (which 11 shares).
+    QCOMPARE(systems,
+             (QStringList{u"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"_s, u"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"_s,
+                          u"{1f676c76-80e1-4239-95bb-83d0f6d0da78}"_s, u"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"_s}));
+    QCOMPARE(awareness, u"PerMonitorV2"_s);
+    QCOMPARE(longPaths, u"true"_s);
 }
 
 QTEST_GUILESS_MAIN(TestWindowsPlatform)

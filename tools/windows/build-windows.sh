@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build: both programs and the whole test suite cross-built with mingw-w64 against the
 # cached static Qt and libzip (tools/windows/build-qt.sh), the suite run under Wine and Xvfb, and
-# the portable zip packed.
+# the portable zip and the installer packed.
 #   tools/windows/build-windows.sh          build what is missing, test, pack
 #   tools/windows/build-windows.sh --test   only when the cached Qt is there: build and test
 set -euo pipefail
@@ -53,20 +53,16 @@ cmake --build "$BUILD" --parallel "$JOBS"
 xvfb-run -a -s "-screen 0 1024x768x24" "$ROOT/tools/windows/run-suite.sh" "$BUILD" "$PREFIX" "$JOBS"
 [ "${1:-}" = "--test" ] && exit 0
 
-# The portable download: both programs, the README as text and the licence, nothing to install.
+# The portable download: both programs, the players' README and the licence, nothing to install.
+# The build staged them (cmake/Windows.cmake) and made the installer from the same files.
 version="$(sed -n 's/^#define ORVANE_VERSION "\(.*\)"$/\1/p' "$BUILD/generated/BuildInfo.h")"
 name="orvane-profile-editor-$version-windows-x64"
-stage="$BUILD/package/$name"
-rm -rf "$BUILD/package" && mkdir -p "$stage"
-for program in orvane-profile-editor orvane-profile; do
-    x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$BUILD/$program.exe"
-done
-sed 's/$/\r/' "$ROOT/README.md" >"$stage/README.txt"
-for licence in LICENSE LICENSE.txt COPYING; do
-    if [ -e "$ROOT/$licence" ]; then
-        sed 's/$/\r/' "$ROOT/$licence" >"$stage/LICENSE.txt"
-    fi
-done
 rm -f "$BUILD/$name.zip"
 (cd "$BUILD/package" && cmake -E tar cf "$BUILD/$name.zip" --format=zip "$name")
 echo "Wrote $BUILD/$name.zip"
+if [ -e "$BUILD/$name-setup.exe" ]; then
+    echo "Wrote $BUILD/$name-setup.exe"
+else
+    echo "No installer: makensis (Debian's nsis) is not installed" >&2
+    exit 1
+fi

@@ -7,11 +7,15 @@ ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${WINDOWS_BUILD_DIR:-$ROOT/build-windows}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+# The picture shows a player's profile where the game keeps it, not a build folder: the demo
+# profile is copied into a user folder "Player" of the Wine prefix.
+save="$BUILD/wine-prefix/drive_c/users/Player/Documents/BioWare/Mass Effect/Save"
+mkdir -p "$save"
+cp "$BUILD/demo/Profile.MassEffectProfile" "$save/"
 # The language follows the system locale, which Wine takes from LC_ALL.
-# Wine reads an absolute Unix path as one on the drive that maps the Unix root.
 LC_ALL=ru_RU.UTF-8 ORVANE_SCREENSHOT="$scratch/shot.png" \
     xvfb-run -a -s "-screen 0 1024x768x24" "$ROOT/tools/windows/wine-run.sh" "$BUILD/wine-prefix" \
-    "$BUILD/orvane-profile-editor.exe" "$BUILD/demo/Profile.MassEffectProfile"
+    "$BUILD/orvane-profile-editor.exe" 'C:\Users\Player\Documents\BioWare\Mass Effect\Save\Profile.MassEffectProfile'
 mkdir -p "$ROOT/docs"
 cp "$scratch/shot.png" "$ROOT/docs/screenshot-windows.png"
 echo "Wrote $ROOT/docs/screenshot-windows.png"

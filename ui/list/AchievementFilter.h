@@ -4,8 +4,9 @@
 
 #include <QSortFilterProxyModel>
 
-// The check list's rows that match the filter text: an achievement's name, requirement or
-// reward in the current language holds the text, ignoring case. An empty text matches all rows.
+// The check list's rows that match the filter text: each of its words is found, in any order, in
+// an achievement's name, requirement or reward in the current language, ignoring case and the
+// difference of "е" and "ё". An empty text matches all rows.
 class AchievementFilter : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+    // A text as the filter compares it: case-folded, "ё" as "е", blanks collapsed.
+    static QString searchForm(const QString& text);
 
 private:
     const AchievementTable& m_table;
