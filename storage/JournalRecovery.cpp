@@ -183,7 +183,8 @@ Outcome assessUnwritable(LockedFile& file, const QString& path, const FormatChec
     QByteArray content;
     const bool readable = file.isOpen() && readWhole(file, content);
     for (const QString& journalPath : SaveJournal::placesOf(path, identity)) {
-        if (SideFile::kindOf(journalPath) == SideFile::Kind::Missing)
+        const SideFile::Kind kind = SideFile::kindOf(journalPath);
+        if (kind == SideFile::Kind::Missing || kind == SideFile::Kind::Unreachable)
             continue;
         if (!readable)
             return Outcome::Pending;

@@ -55,8 +55,10 @@ bool anyLeftovers(const QString& target, const FileIdentity& identity)
 {
     QStringList names = SaveJournal::placesOf(target, identity);
     names << temporaryPath(backupPath(target)) << temporaryPath(originalPath(target));
+    // A name the system cannot look at holds nothing this program could read back either.
     for (const QString& name : names) {
-        if (SideFile::kindOf(name) != SideFile::Kind::Missing)
+        const SideFile::Kind kind = SideFile::kindOf(name);
+        if (kind != SideFile::Kind::Missing && kind != SideFile::Kind::Unreachable)
             return true;
     }
     return false;

@@ -104,7 +104,7 @@ SideFile::Kind SideFile::kindOf(const QString& path)
     };
     const QByteArray native = QFile::encodeName(path);
     if (InjectedFaults::hits(InjectedFaults::Call::Lstat, native.constData()) || ::lstat(native.constData(), &st) != 0)
-        return errno == ENOENT ? Kind::Missing : Kind::Unreachable;
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unreachable;
     if (S_ISLNK(st.st_mode))
         return Kind::Link;
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;

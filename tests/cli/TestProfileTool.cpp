@@ -904,6 +904,9 @@ private slots:
     // reason.
     void saveCutShortThatCannotBeCompleted()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Wine run by root lets writes through the read-only attribute");
+#endif
         ORVANE_RUN_UNPRIVILEGED();
         const ProfileBuilder builder = ProfileBuilder::typical();
         const QByteArray before = builder.build();

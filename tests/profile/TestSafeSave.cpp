@@ -3,6 +3,7 @@
 #include "profile/ProfileDocument.h"
 #include "storage/ContentDigest.h"
 #include "storage/LockedFile.h"
+#include "storage/NativePath.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
@@ -552,7 +553,7 @@ void TestSafeSave::plantedJournalWritesNothing()
     QVERIFY(QFileInfo::exists(session.journal()));
     // A journal beside a link is no journal of the file the link leads to: it is not even read.
     if (plant != u"link")
-        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + session.journal());
+        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + NativePath::display(session.journal()));
     if (target == session.profile.path() && plant != u"no profile") {
         // Nor does a save go on beside it.
         QCOMPARE(session.tick(12), SaveResult::NoJournal);
@@ -613,7 +614,7 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     session.messages = RecordingMessages();
     const QString other = cutThroughLink ? real : linked;
     QCOMPARE(session.document.load(other), LoadResult::Loaded);
-    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + other});
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(other)});
     QCOMPARE(session.profile.read(), after);
     QVERIFY(!QFileInfo::exists(session.journal()));
     QCOMPARE(session.tick(12), SaveResult::Saved);
@@ -640,16 +641,16 @@ void TestSafeSave::saveCutShortThatMustWait()
         QVERIFY(session.document.saveCutShort());
         // First the save cut short, then the load's own word on the file in use.
         QCOMPARE(session.messages.messages.size(), 2);
-        QCOMPARE(session.messages.messages.first(), u"pending "_s + session.profile.path());
+        QCOMPARE(session.messages.messages.first(), u"pending "_s + NativePath::display(session.profile.path()));
         session.messages = RecordingMessages();
         QCOMPARE(session.document.save(), SaveResult::SaveCutShort);
-        QCOMPARE(session.messages.messages, QStringList{u"pending "_s + session.profile.path()});
+        QCOMPARE(session.messages.messages, QStringList{u"pending "_s + NativePath::display(session.profile.path())});
     }
     QCOMPARE(session.profile.read(), half);
     session.messages = RecordingMessages();
     QVERIFY(session.load());
     QVERIFY(!session.document.saveCutShort());
-    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + session.profile.path()});
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(session.profile.path())});
     QCOMPARE(session.profile.read(), after);
 }
 
@@ -691,14 +692,14 @@ void TestSafeSave::flushThatFailsIsTold()
     QCOMPARE(session.tick(9), SaveResult::NotFlushed);
     // What is true: the values are in the file, the disk has not confirmed them, the next open
     // finishes the save.
-    QCOMPARE(session.messages.messages, QStringList{u"not confirmed "_s + session.profile.path()});
+    QCOMPARE(session.messages.messages, QStringList{u"not confirmed "_s + NativePath::display(session.profile.path())});
     QVERIFY(session.messages.errors.isEmpty());
     const QByteArray written = session.profile.read();
     QCOMPARE(ProfileBuilder::int32At(written, session.builder.flagPos(9)), 1);
     InjectedFaults::clear();
     session.messages = RecordingMessages();
     QVERIFY(session.load());
-    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + session.profile.path()});
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(session.profile.path())});
     QCOMPARE(session.profile.read(), written);
 #endif
 }
