@@ -28,7 +28,7 @@ QString of(const QString& path)
     QString resolved = QString::fromWCharArray(name.data(), qsizetype(length));
     // The answer always carries the "\\?\" prefix; a share's is "\\?\UNC\server\share".
     if (resolved.startsWith(u"\\\\?\\UNC\\"))
-        resolved = u"\\\\" + resolved.mid(8);
+        resolved = QStringLiteral("\\\\") + resolved.mid(8);
     else if (resolved.startsWith(u"\\\\?\\"))
         resolved = resolved.mid(4);
     const QString given = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
