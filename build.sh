@@ -7,7 +7,8 @@
 #                      line says whether that ran
 #   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60); fails if one fails
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
-#   ./build.sh screenshot  build, then picture the main window on the demo profile into docs/screenshot.png
+#   ./build.sh screenshot [WxH]  build, then picture the main window on the demo profile, filling a
+#                      screen of that size (1280x800, a Steam Deck's, unless given), into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 #   ./build.sh package Release build into build-package/, the Debian package, lintian, and a try in a
 #                      clean Debian 12 made by debootstrap (tools/package/)
@@ -79,20 +80,26 @@ names_profile() {
 }
 
 take_screenshot() {
-    local scratch status=0 save="Documents/BioWare/Mass Effect/Save"
+    local scratch status=0 size="${1:-1280x800}" save="Documents/BioWare/Mass Effect/Save"
+    [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "A screenshot's size reads WIDTHxHEIGHT, such as 1280x800." >&2; return 1; }
     scratch="$(mktemp -d)"
     mkdir -p "$ROOT/docs" "$scratch/player/$save"
     cp "$BUILD_DIR/demo/Profile.MassEffectProfile" "$scratch/player/$save/"
+    # A screen of that size (a Steam Deck's by default), which the window fills.
+    printf '{"screens": [{"name": "screen", "x": 0, "y": 0, "width": %d, "height": %d, "dpr": 1}]}\n' \
+        "${size%x*}" "${size#*x}" >"$scratch/player/screen.json"
+    export ORVANE_SCREENSHOT_SIZE="$size"
     # ORVANE_SCREENSHOT makes the editor save its window once drawn, then quit. The picture shows
     # a player's home, /home/player: the scratch folder is mounted over /home in a mount namespace
     # of the editor's own. Where namespaces are not allowed, the scratch folder's path shows.
     if unshare --user --map-root-user --mount true 2>/dev/null; then
         unshare --user --map-root-user --mount sh -c \
-            'mount --bind "$1" /home && HOME=/home/player QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$2" \
-                exec "$3" "/home/player/$4/Profile.MassEffectProfile"' \
+            'mount --bind "$1" /home && HOME=/home/player QT_QPA_PLATFORM=offscreen:configfile=/home/player/screen.json \
+                ORVANE_SCREENSHOT="$2" exec "$3" "/home/player/$4/Profile.MassEffectProfile"' \
             sh "$scratch" "$ROOT/docs/screenshot.png" "$BUILD_DIR/orvane-profile-editor" "$save" || status=$?
     else
-        HOME="$scratch/player" QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
+        HOME="$scratch/player" QT_QPA_PLATFORM="offscreen:configfile=$scratch/player/screen.json" \
+            ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
             "$BUILD_DIR/orvane-profile-editor" "$scratch/player/$save/Profile.MassEffectProfile" || status=$?
     fi
     rm -rf "$scratch"
@@ -182,7 +189,7 @@ run)
 screenshot)
     install_missing "${BUILD_PACKAGES[@]}"
     build_main
-    take_screenshot
+    take_screenshot "${1:-}"
     ;;
 bench)
     # Timings need an optimised build of their own; arguments go to Google Benchmark.
@@ -211,7 +218,7 @@ windows)
     exec "$ROOT/tools/windows/build-windows.sh"
     ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot|bench|package|bundle|windows}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot [WxH]|bench|package|bundle|windows}" >&2
     exit 2
     ;;
 esac

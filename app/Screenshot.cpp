@@ -54,3 +54,14 @@ void stageScreenshot(TOrvaneForm& form)
         table.setField(AchievementTable::Value, 120);
     table.locateId(13);
 }
+
+QSize screenshotSize(const QString& text)
+{
+    const QStringList sides = text.split(u'x');
+    if (sides.size() != 2)
+        return {};
+    bool wide = false;
+    bool high = false;
+    const QSize size(sides[0].toInt(&wide), sides[1].toInt(&high));
+    return wide && high && !size.isEmpty() ? size : QSize();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -13,3 +14,7 @@ void scheduleScreenshot(QWidget& window, const QString& path);
 // and the hint of achievement 13 (its counter has reached the target, but it is not ticked) in
 // the panel. Only the window's table changes; nothing is saved.
 void stageScreenshot(TOrvaneForm& form);
+
+// The picture's size from "WIDTHxHEIGHT", such as "1280x800" for a Steam Deck's screen; invalid for
+// anything else, and the window keeps its own size.
+QSize screenshotSize(const QString& text);

@@ -47,6 +47,8 @@ int main(int argc, char* argv[])
 
     if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
         stageScreenshot(form);
+        if (const QSize size = screenshotSize(qEnvironmentVariable("ORVANE_SCREENSHOT_SIZE")); size.isValid())
+            form.resize(size);
         scheduleScreenshot(form, shot);
     }
     return app.exec();

@@ -15,10 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QLabel* addField(QStatusBar& bar, const QString& name, QLabel* label)
+QLabel* addField(QStatusBar& bar, const QString& name, QLabel* label, int stretch = 0)
 {
     label->setObjectName(name);
-    bar.addPermanentWidget(label);
+    bar.addPermanentWidget(label, stretch);
     return label;
 }
 
@@ -37,10 +37,15 @@ int achievedCount(const AchievementTable& table)
 
 ProfileStatusBar::ProfileStatusBar(QStatusBar& bar)
     // A path deep in a Proton prefix would otherwise widen the window past a scaled screen.
-    : m_path(addField(bar, u"lStatusPath"_s, new ElidedLabel(&bar))),
+    : m_bar(bar), m_path(addField(bar, u"lStatusPath"_s, new ElidedLabel(&bar), 1)),
       m_achieved(addField(bar, u"lStatusAchieved"_s, new QLabel(&bar))),
       m_unsaved(addField(bar, u"lStatusUnsaved"_s, new QLabel(&bar)))
 {
+    QObject::connect(&bar, &QStatusBar::messageChanged, &bar, [this](const QString& message) {
+        setFieldsVisible(message.isEmpty());
+        if (message.isEmpty())
+            m_bar.setToolTip({});
+    });
 }
 
 void ProfileStatusBar::show(const QString& path, const AchievementTable& table, qsizetype unsaved)
@@ -52,4 +57,18 @@ void ProfileStatusBar::show(const QString& path, const AchievementTable& table, 
                                         LanguageFormat::number(AchievementLimits::GameCount))
                              : QString());
     m_unsaved->setText(open ? LanguageFormat::counted(u"UNSAVED", unsaved) : QString());
+}
+
+void ProfileStatusBar::showSaved(int changes, const QString& path, const QString& backup, bool backupKept)
+{
+    // The file names keep the line short; the folder is the path field's, and the tooltip has both.
+    m_bar.showMessage(LanguageFormat::counted(backupKept ? u"SAVED_BACKUP_KEPT" : u"SAVED_CHANGES", changes)
+                          .arg(QFileInfo(path).fileName(), QFileInfo(backup).fileName()));
+    m_bar.setToolTip(QDir::toNativeSeparators(path) + u'\n' + QDir::toNativeSeparators(backup));
+}
+
+void ProfileStatusBar::setFieldsVisible(bool visible)
+{
+    for (QLabel* field : {m_path, m_achieved, m_unsaved})
+        field->setVisible(visible);
 }

@@ -7,15 +7,22 @@ class QLabel;
 class QStatusBar;
 
 // The status bar's standing fields: the open profile's path, how many achievements it has
-// achieved and how many changes are unsaved. Empty while no profile is open.
+// achieved and how many changes are unsaved. Empty while no profile is open. A message such as
+// the one after a save takes the whole bar while it shows: the fields step aside for it.
 class ProfileStatusBar
 {
 public:
     explicit ProfileStatusBar(QStatusBar& bar);
 
     void show(const QString& path, const AchievementTable& table, qsizetype unsaved);
+    // Says how many changes were saved to the profile at `path` and where its backup is.
+    // `backupKept`: the profile had not loaded whole, so the backup there was stays as it was.
+    void showSaved(int changes, const QString& path, const QString& backup, bool backupKept = false);
 
 private:
+    void setFieldsVisible(bool visible);
+
+    QStatusBar& m_bar;
     QLabel* m_path;
     QLabel* m_achieved;
     QLabel* m_unsaved;

@@ -8,8 +8,10 @@
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
 #include "profile/SourceTransfer.h"
+#include "ui/BulkActions.h"
 #include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
+#include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
 #include "ui/ProfileStatusBar.h"
 #include "ui/ProgramIcon.h"
@@ -18,9 +20,11 @@
 #include "ui/list/AchievementListModel.h"
 #include "ui/list/CheckListAccessible.h"
 #include "ui/list/ListWidth.h"
+#include "ui/widgets/CounterField.h"
 #include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/FieldDelegate.h"
+#include "ui/widgets/WrappingDelegate.h"
 #include "ui_TOrvaneForm.h"
 
 #include <QAbstractButton>
@@ -39,6 +43,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QListView>
+#include <QMenu>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QScreen>
@@ -78,6 +83,21 @@ ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& nam
     return source;
 }
 
+// A Found profiles entry: the place's name and its path, shortened in the middle to half the
+// screen's width, with the whole path as its tooltip.
+QAction* addFoundEntry(QMenu& menu, const FoundProfile& profile)
+{
+    menu.setToolTipsVisible(true);
+    const QString label = profile.label() + u" \u2014 "_s;
+    const int room = menu.screen() ? menu.screen()->availableGeometry().width() / 2 : 640;
+    const QFontMetrics metrics(menu.font());
+    const QString path = QDir::toNativeSeparators(profile.path);
+    QAction* action = menu.addAction(
+        label + metrics.elidedText(path, Qt::ElideMiddle, std::max(room - metrics.horizontalAdvance(label), 0)));
+    action->setToolTip(path);
+    return action;
+}
+
 bool isWithin(const QObject* object, const QWidget* window)
 {
     const auto* widget = qobject_cast<const QWidget*>(object);
@@ -92,8 +112,7 @@ TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& st
 {
     m_ui->setupUi(this);
     setUpControls();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitToScreen();
     ErrorReport::runGuarded(this, [&] { FormCreate(startPath); });
 }
 
@@ -141,6 +160,13 @@ void TOrvaneForm::setUpControls()
     const int iconSide = m_ui->clbList->fontMetrics().height();
     m_ui->clbList->setIconSize(QSize(iconSide, iconSide));
     m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
+    m_counterField = new CounterField(
+        *m_ui->dbeValue, *m_ui->lValueHint, [this] { ErrorReport::runGuarded(this, [this] { commitBeforeAction(); }); },
+        [this] {
+            m_mapper->revert();
+            m_ui->dbeValue->setModified(false);
+        },
+        this);
     for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
                            static_cast<QWidget*>(m_ui->dbeRequiredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
         setFaceColour(field, true);
@@ -191,8 +217,11 @@ void TOrvaneForm::setUpWorkingOnProfile()
     connect(m_ui->aUndo, &QAction::triggered, this, [this] { aUndoExecute(true); });
     connect(m_ui->aRedo, &QAction::triggered, this, [this] { aUndoExecute(false); });
     connect(m_ui->aRevert, &QAction::triggered, this, &TOrvaneForm::aRevertExecute);
-    connect(m_ui->aAchieveAll, &QAction::triggered, this, [this] { aAchieveAllExecute(true); });
-    connect(m_ui->aUnachieveAll, &QAction::triggered, this, [this] { aAchieveAllExecute(false); });
+    m_bulk = new BulkActions(
+        m_table, *m_history, *m_list, *m_ui->clbList, {m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aCompleteAll},
+        [this] { return commitBeforeAction(); }, this);
+    setUpKeyboard();
+    setUpEmptyState();
     connect(m_ui->miFound, &QMenu::aboutToShow, this, &TOrvaneForm::miFoundShow);
     connect(m_ui->aRestore, &QAction::triggered, this, &TOrvaneForm::aRestoreExecute);
     connect(m_ui->aApply, &QAction::triggered, this, &TOrvaneForm::aApplyExecute);
@@ -201,6 +230,8 @@ void TOrvaneForm::setUpWorkingOnProfile()
     m_ui->eFilter->installEventFilter(this);
 
     m_status = std::make_unique<ProfileStatusBar>(*statusBar());
+    // A change line too long for the change list wraps.
+    m_ui->lbChanges->setItemDelegate(new WrappingDelegate(*m_ui->lbChanges));
     // A growing window widens the list too, so that long names (Russian ones) show whole.
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
@@ -208,7 +239,8 @@ void TOrvaneForm::setUpWorkingOnProfile()
     // The list and the panel keep the form's size; the change list and the status bar come on
     // top. In debug mode the raw grid needs the room, and its own rows show every value.
     m_ui->dChanges->setVisible(!m_debugMode);
-    resize(std::max(width() + (m_debugMode ? 0 : m_ui->dChanges->sizeHint().width()), minimumSizeHint().width()),
+    resize(std::max({width() + (m_debugMode ? 0 : m_ui->dChanges->sizeHint().width()), minimumSizeHint().width(),
+                     m_debugMode ? sizeHint().width() : 0}),
            height() + statusBar()->sizeHint().height());
     m_history->restart();
     showHint();
@@ -241,11 +273,13 @@ void TOrvaneForm::FormCreate(const QString& startPath)
             qWarning().noquote() << note;
         profile = search.defaultProfile();
         m_openFolder = search.openDialogFolder();
+        m_empty->setSearched(search.saveFolders());
     }
     if (!profile.isEmpty())
         m_openFolder = QFileInfo(profile).absolutePath();
     if (!profile.isEmpty())
         LoadFile(profile);
+    showEmptyState();
     // Once shown: only then is the splitter laid out and its room known.
     QTimer::singleShot(0, this, [this] { ListWidth::fitListToNames(*m_ui->sMain, *m_ui->pList, *m_ui->clbList); });
 }
@@ -261,6 +295,7 @@ void TOrvaneForm::LoadFile(const QString& path)
     statusBar()->clearMessage();
     m_history->restart();
     aSaveFileUpdate();
+    showEmptyState();
 }
 
 void TOrvaneForm::postLoadRefresh()
@@ -295,6 +330,7 @@ void TOrvaneForm::LoadLanguage()
     }
     // The names, requirements and rewards the filter matches are those of the new language.
     m_list->refilter();
+    m_bulk->retranslate();
     showWorkingState();
     showHint();
 }
@@ -316,13 +352,14 @@ void TOrvaneForm::retranslate()
     m_ui->aUndo->setText(GetString(u"miUndo"));
     m_ui->aRedo->setText(GetString(u"miRedo"));
     m_ui->aRevert->setText(GetString(u"miRevert"));
-    m_ui->aAchieveAll->setText(GetString(u"miAchieveAll"));
-    m_ui->aUnachieveAll->setText(GetString(u"miUnachieveAll"));
+    m_bulk->retranslate();
     m_ui->miFound->setTitle(GetString(u"miFound"));
     m_ui->aRestore->setText(GetString(u"miRestore"));
     m_ui->aApply->setText(GetString(u"miApply"));
     m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
+    m_counterField->retranslate();
+    m_empty->retranslate();
     // The dock's own buttons keep the texts Qt gave them before any language was chosen.
     for (const auto& [button, key] : {std::pair{"qt_dockwidget_floatbutton", u"DOCK_FLOAT"},
                                       std::pair{"qt_dockwidget_closebutton", u"DOCK_CLOSE"}}) {
@@ -472,6 +509,11 @@ void TOrvaneForm::reportRefusal(const EditResult& edit)
 {
     // Leaving the field afterwards does not report the same refusal a second time.
     m_editRefused = true;
+    // The Current field's text says so beside the field, where it stays until the text changes.
+    if (!m_debugMode && edit.key() == EditResult::invalidValue({}).key()) {
+        m_counterField->showRange();
+        return;
+    }
     ErrorReport::show(this, edit.errorString());
 }
 
@@ -497,11 +539,8 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && watched == m_ui->eFilter &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        m_ui->eFilter->clear();
+    if (event->type() == QEvent::KeyPress && watched == m_ui->eFilter && filterKey(*static_cast<QKeyEvent*>(event)))
         return true;
-    }
     if (event->type() == QEvent::FocusOut && (watched == m_ui->dbeValue || watched == m_ui->lAchieved)) {
         // A menu or another window taking the focus is not the user leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -594,11 +633,7 @@ bool TOrvaneForm::verifySaved(int changes)
         ErrorReport::show(this, text);
         return false;
     }
-    const QString backup = QDir::toNativeSeparators(m_document.backupPath());
-    // A profile that did not load whole is no copy worth keeping: the backup there was stays.
-    statusBar()->showMessage(
-        LanguageFormat::counted(m_document.keptBackup() ? u"SAVED_BACKUP_KEPT" : u"SAVED_CHANGES", changes)
-            .arg(backup));
+    m_status->showSaved(changes, profilePath(), m_document.backupPath(), m_document.keptBackup());
     return true;
 }
 
@@ -629,21 +664,6 @@ void TOrvaneForm::aRevertExecute()
     ErrorReport::runGuarded(this, [this] {
         if (!profilePath().isEmpty())
             LoadFile(profilePath());
-    });
-}
-
-void TOrvaneForm::aAchieveAllExecute(bool achieved)
-{
-    ErrorReport::runGuarded(this, [&] {
-        if (!commitBeforeAction())
-            return;
-        m_history->bulk([&] {
-            for (int row = 0; row < m_table.recordCount(); ++row) {
-                const std::optional<qint32> id = m_table.record(row).id;
-                if (AchievementLimits::isGameAchievement(id))
-                    m_table.setData(m_table.index(row, AchievementTable::IsSet), achieved ? 1 : 0);
-            }
-        });
     });
 }
 
@@ -683,7 +703,8 @@ void TOrvaneForm::showWorkingState()
 
     m_ui->aUndo->setEnabled(m_history->stack().canUndo());
     m_ui->aRedo->setEnabled(m_history->stack().canRedo());
-    for (QAction* action : {m_ui->aRevert, m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aRestore, m_ui->aApply})
+    for (QAction* action :
+         {m_ui->aRevert, m_ui->aAchieveAll, m_ui->aUnachieveAll, m_ui->aCompleteAll, m_ui->aRestore, m_ui->aApply})
         action->setEnabled(m_table.recordCount() > 0);
 }
 
@@ -694,6 +715,92 @@ void TOrvaneForm::eFilterChange(const QString& text)
     if (!text.isEmpty())
         m_ui->eFilter->setClearButtonEnabled(true);
     ErrorReport::runGuarded(this, [&] { m_list->setFilterText(text); });
+    m_bulk->retranslate();
+}
+
+void TOrvaneForm::fitToScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The frame is known once the window is shown; before that the size alone is bounded.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    const QRect available = screen->availableGeometry();
+    resize(size().boundedTo(available.marginsRemoved(frame).size()).expandedTo(minimumSize()));
+    // A window's position is its frame's.
+    QRect placed(QPoint(), size().grownBy(frame));
+    placed.moveCenter(available.center());
+    move(placed.topLeft());
+}
+
+void TOrvaneForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
+}
+
+void TOrvaneForm::setUpEmptyState()
+{
+    m_empty = new EmptyState(centralWidget());
+    m_empty->setVisible(false);
+    m_ui->mainLayout->addWidget(m_empty);
+    connect(m_empty, &EmptyState::openRequested, this, &TOrvaneForm::aOpenFileExecute);
+    connect(m_empty, &EmptyState::demoRequested, this,
+            [this] { ErrorReport::runGuarded(this, [this] { LoadFile(EmptyState::demoProfile()); }); });
+}
+
+void TOrvaneForm::showEmptyState()
+{
+    // A load that fails after an earlier one leaves that one's rows, which stay in view.
+    const bool empty = m_table.recordCount() == 0 && m_list->rows().rowCount() == 0;
+    if (empty == m_empty->isVisibleTo(this))
+        return;
+    m_empty->setVisible(empty);
+    m_ui->sMain->setVisible(!empty);
+    if (empty)
+        m_empty->setFocus(Qt::OtherFocusReason);
+    else
+        (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))->setFocus();
+}
+
+void TOrvaneForm::setUpKeyboard()
+{
+    QWidget* list = m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList);
+    auto* find = new QAction(this);
+    find->setObjectName(u"aFind"_s);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] {
+        if (!m_ui->eFilter->isVisible())
+            return;
+        m_ui->eFilter->setFocus(Qt::ShortcutFocusReason);
+        m_ui->eFilter->selectAll();
+    });
+    addAction(find);
+
+    // The list has the focus at start, as the program's first versions had it.
+    list->setFocus(Qt::OtherFocusReason);
+}
+
+bool TOrvaneForm::filterKey(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        m_ui->eFilter->clear();
+        m_ui->clbList->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_ui->clbList->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TOrvaneForm::miFoundShow()
@@ -704,7 +811,7 @@ void TOrvaneForm::miFoundShow()
         const QString open = QFileInfo(profilePath()).absoluteFilePath();
         for (const FoundProfile& profile : found) {
             const QString& path = profile.path;
-            QAction* action = m_ui->miFound->addAction(u"%1 \u2014 %2"_s.arg(profile.label(), path));
+            QAction* action = addFoundEntry(*m_ui->miFound, profile);
             action->setCheckable(true);
             action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
             connect(action, &QAction::triggered, this,

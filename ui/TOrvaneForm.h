@@ -15,10 +15,14 @@
 #include <utility>
 
 class AchievementList;
+class BulkActions;
+class CounterField;
 class EditHistory;
+class EmptyState;
 class ProfileStatusBar;
 class QDataWidgetMapper;
 class QFileDialog;
+class QKeyEvent;
 class TAboutBoxForm;
 
 namespace Ui {
@@ -78,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The detail controls with the columns they show.
@@ -109,11 +114,19 @@ private:
     void setUpWorkingOnProfile();
     void aUndoExecute(bool undo);
     void aRevertExecute();
-    void aAchieveAllExecute(bool achieved);
     void miFoundShow();
     void aRestoreExecute();
     void aApplyExecute();
     void eFilterChange(const QString& text);
+    // Ctrl+F, the filter's keys and the focus at start.
+    void setUpKeyboard();
+    // Bounds the window to the screen's available area and centres it there, frame included.
+    void fitToScreen();
+    // While no profile is open the window says where it looked and offers the ways on.
+    void setUpEmptyState();
+    void showEmptyState();
+    // Esc clears the filter and goes back to the list, Down and Enter go into it.
+    bool filterKey(const QKeyEvent& key);
     void bFixClick();
     // Takes the flags and counters of a source into the table as one step and saves, after
     // showing what would change; `paths` are the files the user chooses from, copies of the open
@@ -152,6 +165,10 @@ private:
     ProfileDocument m_document;
     QDataWidgetMapper* m_mapper = nullptr;
     AchievementList* m_list = nullptr;
+    CounterField* m_counterField = nullptr;
+    BulkActions* m_bulk = nullptr;
+    EmptyState* m_empty = nullptr;
+    bool m_fitted = false;
     EditHistory* m_history = nullptr;
     std::unique_ptr<ProfileStatusBar> m_status;
     QFileDialog* m_openDialog = nullptr;

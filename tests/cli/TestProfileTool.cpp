@@ -209,7 +209,7 @@ private slots:
         const QList<QByteArray> lines = result.out.split('\n');
         // The profile it read, the table, a blank line, the heading, one hint and the end of its line.
         QCOMPARE(lines.size(), 1 + 46 + 2 + 1 + 1);
-        QCOMPARE(lines.at(0), "Profile: " + profile.path().toUtf8());
+        QCOMPARE(lines.at(0), "Profile: " + QDir::toNativeSeparators(profile.path()).toUtf8());
         QCOMPARE(lines.at(9).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(10).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(2).simplified(), QByteArray("1 [ ] Medal of Heroism"));

@@ -46,8 +46,8 @@ private slots:
     void countedWithMore()
     {
         LanguagePack::loadLanguage(u"Russian"_s);
-        QCOMPARE(LanguageFormat::counted(u"SAVED_CHANGES", 3).arg(u"/home/player/p.backup"_s),
-                 u"Сохранено 3 изменения; резервная копия: /home/player/p.backup"_s);
+        QCOMPARE(LanguageFormat::counted(u"SAVED_CHANGES", 3).arg(u"p"_s, u"p.backup"_s),
+                 u"Сохранено 3 изменения в p; резервная копия p.backup"_s);
     }
 
     void dateTime_data()

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 345);
-    QCOMPARE(bytes.count('\r'), 345);
-    QCOMPARE(bytes.count('\n'), 345);
+    QCOMPARE(bytes.count("\r\n"), 358);
+    QCOMPARE(bytes.count('\r'), 358);
+    QCOMPARE(bytes.count('\n'), 358);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 346);
-    QCOMPARE(lines.count(QString()), 52);
+    QCOMPARE(lines.size(), 359);
+    QCOMPARE(lines.count(QString()), 53);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -291,6 +291,9 @@ void TestLanguagePack::languageFileLayout()
           u"READBACK_FOUND"_s,
           u"READBACK_PAST_END"_s,
           u"LIBRARY_TOO_LARGE"_s}},
+        {u"// Seeing what happened, by keyboard:"_s,
+         {u"COUNTER_RANGE"_s, u"miCompleteAll"_s, u"miAchieveShown"_s, u"miUnachieveShown"_s, u"miCompleteShown"_s,
+          u"miAchieve"_s, u"miUnachieve"_s, u"miComplete"_s, u"EMPTY_LOOKED"_s, u"EMPTY_OPEN"_s, u"EMPTY_DEMO"_s}},
         {u"// Saves cut short:"_s,
          {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s,
           u"SAVED_BACKUP_KEPT.one"_s, u"SAVED_BACKUP_KEPT.few"_s, u"SAVED_BACKUP_KEPT.many"_s, u"TOOL_BACKUP_KEPT"_s,
@@ -476,7 +479,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 346);
+    QCOMPARE(LangStrings::instance().lines().size(), 359);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -117,6 +117,12 @@ private:
     // The rows the list shows selected.
     QList<int> selectedRows() const;
     QLineEdit* current() const { return child<QLineEdit>("dbeValue"); }
+    // The Current field's word on a refused value, shown beside it.
+    bool rangeShown() const
+    {
+        const auto* hint = child<QLabel>("lValueHint");
+        return hint->isVisible() && hint->text() == u"a whole number from -2147483648 to 2147483647"_s;
+    }
     void clickRow(int row) const;
     void toggleRow(int row) const;
     void typeIntoCurrent(const QString& text) const;
@@ -519,8 +525,10 @@ void TestMainWindow::currentFieldInput()
     QCoreApplication::processEvents();
     QCOMPARE(m_window->table().record(9).value.value_or(-1), stored);
     if (refused) {
-        // One message for the one move; the list stays with the panel, the text stays pending.
-        QCOMPARE(watcher.messages, QStringList{invalidValue(typed)});
+        // The allowed range beside the field, no box; the list stays with the panel, the text
+        // stays pending.
+        QVERIFY(watcher.messages.isEmpty());
+        QVERIFY(rangeShown());
         QCOMPARE(currentRow(), 9);
         QCOMPARE(current()->text(), shown);
         QCOMPARE(tick(12), tickBefore);
@@ -546,7 +554,8 @@ void TestMainWindow::refusedMoveKeepsOneCurrentRow()
     // The click on Shotgun Expert is refused: the list, the panel and the table stay on Pistol.
     ModalWatcher watcher;
     clickRow(9);
-    QTRY_COMPARE(watcher.messages, QStringList{invalidValue(typed)});
+    QTRY_VERIFY(rangeShown());
+    QVERIFY(watcher.messages.isEmpty());
     QCOMPARE(currentRow(), 8);
     QCOMPARE(selectedRows(), QList<int>{8});
     QCOMPARE(table.currentRecord().id, 8);
@@ -608,7 +617,8 @@ void TestMainWindow::languageSwitchRefusedWithTextInCurrent()
 
     ModalWatcher watcher;
     QTest::keyClick(chooser, Qt::Key_Down);
-    QTRY_COMPARE(watcher.messages, QStringList{invalidValue(u"1-2"_s)});
+    QTRY_VERIFY(rangeShown());
+    QVERIFY(watcher.messages.isEmpty());
     // Nothing switched: the chooser, the captions and the rows stay English, the text pending.
     QCOMPARE(chooser->currentText(), u"English"_s);
     QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
@@ -636,10 +646,11 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
         startFolder = dialog->directory().absolutePath();
         selected = dialog->selectedFiles().value(0);
         // The dialog selects the current profile again once its folder has loaded: type the name
-        // only after that, as the user would.
+        // only after that, as the user would. Under Wine on a busy machine the folder takes
+        // seconds; where it loaded before the spy, the wait only runs out.
         if (auto* folder = dialog->findChild<QFileSystemModel*>()) {
             QSignalSpy loaded(folder, &QFileSystemModel::directoryLoaded);
-            loaded.wait(300);
+            loaded.wait(5000);
         }
         dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();
@@ -688,7 +699,10 @@ void TestMainWindow::debugGridEditsAreSaved()
     QCOMPARE(grid->model(), &m_window->table());
     QCOMPARE(rowCount(), 0);
     QCOMPARE(grid->model()->headerData(AchievementTable::cPos, Qt::Horizontal).toString(), u"dataOffset"_s);
-    QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+    // Given the room it asks for, the grid shows every column; the test's screen is narrower, so
+    // the window opened within it and the grid scrolls sideways there.
+    m_window->resize(m_window->sizeHint().width(), m_window->height());
+    QTRY_VERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
 
     // A value still being typed in a cell is saved.
     grid->setFocus();

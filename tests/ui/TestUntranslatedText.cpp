@@ -164,6 +164,7 @@ void TestUntranslatedText::windowInRussian()
     QTest::keyClicks(current, u"99999999999"_s);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(list(), 10));
     QCoreApplication::processEvents();
+    expectRussian(m_window.get(), u"refused counter"_s);
     current->setText(u"13"_s);
     current->setModified(false);
 
@@ -201,7 +202,8 @@ void TestUntranslatedText::windowInRussian()
     m_window->LoadFile(notProfile);
     expectRussian(m_window.get(), u"failed load"_s);
 
-    QVERIFY2(watcher.messages.size() >= 4, qPrintable(watcher.messages.join(u'\n')));
+    // The refused counter says so beside its field, in no box of its own.
+    QVERIFY2(watcher.messages.size() >= 3, qPrintable(watcher.messages.join(u'\n')));
     for (const QString& message : std::as_const(watcher.messages)) {
         if (const QStringList words = m_english.foundIn(message, m_paths); !words.isEmpty())
             m_failures.append(u"message: \"%1\" holds %2"_s.arg(message, words.join(u", "_s)));

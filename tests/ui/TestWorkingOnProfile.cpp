@@ -283,7 +283,7 @@ void TestWorkingOnProfile::statusBarAndChangeList()
     save();
     QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
     QCOMPARE(m_window->statusBar()->currentMessage(),
-             u"Saved 2 changes; backup: %1"_s.arg(QDir::toNativeSeparators(m_path + u".backup"_s)));
+             u"Saved 2 changes to Profile.MassEffectProfile; backup Profile.MassEffectProfile.backup"_s);
     QVERIFY(changeLines().isEmpty());
     QVERIFY(statusText().contains(u"0 unsaved changes"_s));
 }
@@ -400,9 +400,9 @@ void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
     QTest::mouseClick(current, Qt::LeftButton);
     current->selectAll();
     QTest::keyClicks(current, u"88"_s);
+    // Leaving the field takes the text in; on Windows the focus moves with the next events.
     list()->setFocus();
-    QTest::qWait(0);
-    QCOMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
+    QTRY_COMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
     QCOMPARE(m_window->history().stack().count(), 1);
 
     press(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -471,8 +471,8 @@ void TestWorkingOnProfile::damagedLoadThenSaveKeepsTheBackup()
     save();
     QCOMPARE(TempProfile::readFile(SideCopies::backupPath(path)), good);
     QCOMPARE(m_window->statusBar()->currentMessage(),
-             u"Saved 0 changes; the profile did not load whole, so the backup was kept as it was: %1"_s.arg(
-                 QDir::toNativeSeparators(SideCopies::backupPath(path))));
+             u"Saved 0 changes to Profile.MassEffectProfile; it did not load whole, so the backup "
+             u"Profile.MassEffectProfile.backup was kept as it was"_s);
 }
 
 void TestWorkingOnProfile::readBackFindsDifference()
@@ -609,7 +609,10 @@ void TestWorkingOnProfile::foundProfilesOpenOne()
     emit menu->aboutToShow();
     QCOMPARE(menu->actions().size(), 1);
     QAction* entry = menu->actions().constFirst();
-    QCOMPARE(entry->text(), u"Documents \u2014 %1"_s.arg(QDir::toNativeSeparators(found)));
+    // The path may be shortened in the middle; the tooltip holds it whole.
+    QCOMPARE(entry->toolTip(), QDir::toNativeSeparators(found));
+    QVERIFY(entry->text().startsWith(u"Documents \u2014 "_s));
+    QVERIFY(menu->toolTipsVisible());
     QVERIFY(!entry->isChecked());
 
     entry->trigger();
@@ -957,7 +960,9 @@ void TestWorkingOnProfile::debugGridShowsWholeTitles()
         const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
         QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title), qPrintable(title));
     }
-    QVERIFY(header->length() <= grid->viewport()->width());
+    // Given the room it asks for, which the test's narrow screen does not give at first.
+    m_window->resize(m_window->sizeHint().width(), m_window->height());
+    QTRY_VERIFY(header->length() <= grid->viewport()->width());
     // Rows one line high, also for the long texts.
     QVERIFY(grid->rowHeight(9) < 2 * grid->fontMetrics().height());
 }

@@ -7,6 +7,8 @@
 #include <QListView>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 AchievementList::AchievementList(AchievementTable& table, QListView& view, Mover mover, QObject* parent)
     : QObject(parent), m_table(table), m_mover(std::move(mover)), m_rows(new AchievementListModel(table, this)),
       m_filter(new AchievementFilter(table, this)), m_selection(new AchievementSelection(m_filter, this))
@@ -19,7 +21,7 @@ AchievementList::AchievementList(AchievementTable& table, QListView& view, Mover
     m_selection->setMover(
         [this](int row) { return !m_filtering && m_mover(m_filter->mapToSource(m_filter->index(row, 0)).row()); });
     view.setSelectionModel(m_selection);
-    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 const QString& AchievementList::filterText() const
@@ -30,6 +32,29 @@ const QString& AchievementList::filterText() const
 int AchievementList::currentId() const
 {
     return m_filter->mapToSource(m_selection->currentIndex()).row();
+}
+
+QList<int> AchievementList::shownIds() const
+{
+    QList<int> ids;
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        const int id = m_filter->mapToSource(m_filter->index(row, 0)).row();
+        if (m_rows->isEnabledRow(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+QList<int> AchievementList::selectedIds() const
+{
+    QList<int> ids;
+    for (const QModelIndex& index : m_selection->selectedRows()) {
+        const int id = m_filter->mapToSource(index).row();
+        if (m_rows->isEnabledRow(id))
+            ids.append(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 QModelIndex AchievementList::viewIndex(int id) const

@@ -31,6 +31,10 @@ public:
 
     // The achievement of the view's current row, -1 for none.
     int currentId() const;
+    // The achievements of the rows the filter shows, and of the selected rows, by ID.
+    QList<int> shownIds() const;
+    QList<int> selectedIds() const;
+
     // Makes achievement `id`'s row the current one without asking the mover; none when the
     // filter hides it.
     void follow(int id);

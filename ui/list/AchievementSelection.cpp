@@ -2,8 +2,6 @@
 
 #include <QScopedValueRollback>
 
-#include <algorithm>
-
 AchievementSelection::AchievementSelection(QAbstractItemModel* model, QObject* parent)
     : QItemSelectionModel(model, parent)
 {
@@ -11,6 +9,9 @@ AchievementSelection::AchievementSelection(QAbstractItemModel* model, QObject* p
 
 void AchievementSelection::follow(int row)
 {
+    // The table follows a move of the user's: the view then selects as its click or key says.
+    if (m_moving)
+        return;
     const QScopedValueRollback following(m_following, true);
     const QModelIndex index = model()->index(row, 0);
     if (index != currentIndex() || !isSelected(index))
@@ -19,8 +20,12 @@ void AchievementSelection::follow(int row)
 
 void AchievementSelection::setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command)
 {
-    if (!m_following && index.isValid() && index != currentIndex() && m_mover && !m_mover(index.row()))
-        return;
+    if (!m_following && index.isValid() && m_mover) {
+        const QScopedValueRollback moving(m_moving, true);
+        m_refused = index != currentIndex() && !m_mover(index.row());
+        if (m_refused)
+            return;
+    }
     QItemSelectionModel::setCurrentIndex(index, command);
 }
 
@@ -32,17 +37,7 @@ void AchievementSelection::select(const QModelIndex& index, QItemSelectionModel:
 void AchievementSelection::select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command)
 {
     // A view selects what was clicked also when the move there was refused.
-    if (!m_following && command.testFlag(Select) && !onlyCurrentRow(selection))
+    if (!m_following && m_refused && command.testFlag(Select))
         return;
     QItemSelectionModel::select(selection, command);
-}
-
-bool AchievementSelection::onlyCurrentRow(const QItemSelection& selection) const
-{
-    if (!currentIndex().isValid())
-        return true;
-    const int row = currentIndex().row();
-    return std::all_of(selection.begin(), selection.end(), [row](const QItemSelectionRange& range) {
-        return !range.isValid() || (range.top() == row && range.bottom() == row);
-    });
 }

@@ -6,8 +6,8 @@
 
 // The check list's current row, which moves only together with the table's cursor. A move the
 // user makes to another row first asks the mover to bring the table there, and does not happen
-// when the mover refuses; nor can a row other than the current one become selected. Moves of
-// the table itself are shown through follow().
+// when the mover refuses; then the click or key that asked selects nothing either. Other rows
+// join the selection with Shift and Ctrl. Moves of the table itself are shown through follow().
 class AchievementSelection : public QItemSelectionModel
 {
     Q_OBJECT
@@ -28,8 +28,9 @@ public:
     void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override;
 
 private:
-    bool onlyCurrentRow(const QItemSelection& selection) const;
-
     Mover m_mover;
     bool m_following = false;
+    bool m_moving = false;
+    // The last move the user asked for was refused: its selection is dropped too.
+    bool m_refused = false;
 };

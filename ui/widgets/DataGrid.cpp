@@ -85,8 +85,9 @@ void DataGrid::showTable(AchievementTable& table)
     const int section = widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) +
                         header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
     header->setMinimumSectionSize(section);
-    setMinimumWidth(section * AchievementTable::ColumnCount + 2 * frameWidth() +
-                    style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    m_wholeWidth =
+        section * AchievementTable::ColumnCount + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    updateGeometry();
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(fontMetrics().height() + 4);
@@ -94,4 +95,10 @@ void DataGrid::showTable(AchievementTable& table)
         if (current.isValid() && current.row() != table.currentRow())
             table.gotoRow(current.row());
     });
+}
+
+QSize DataGrid::sizeHint() const
+{
+    const QSize hint = QTableView::sizeHint();
+    return {std::max(hint.width(), m_wholeWidth), hint.height()};
 }

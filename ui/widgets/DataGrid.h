@@ -22,7 +22,13 @@ public:
     // when the table cannot store it.
     EditResult commitOpenEditor();
 
+    // Wide enough for every column title side by side; on a narrower screen it scrolls sideways.
+    QSize sizeHint() const override;
+
 signals:
     // A cell's text was refused by the table, so the edit did not take.
     void valueRefused(const QString& text);
+
+private:
+    int m_wholeWidth = 0;
 };

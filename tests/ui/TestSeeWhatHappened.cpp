@@ -1,0 +1,431 @@
+#include "ModalWatcher.h"
+#include "UiHelpers.h"
+#include "app/EditorArguments.h"
+#include "discovery/ProfileLocations.h"
+#include "support/ProfileBuilder.h"
+#include "ui/EditHistory.h"
+#include "ui/EmptyState.h"
+#include "ui/TOrvaneForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString Range = u"a whole number from -2147483648 to 2147483647"_s;
+
+} // namespace
+
+// What the window tells the player and how it takes the keyboard: the save's line, the Current
+// field's keys, the bulk actions over all, shown and selected rows, the focus and the filter's keys.
+class TestSeeWhatHappened : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saveLineFitsTheDefaultSize_data();
+    void saveLineFitsTheDefaultSize();
+    void statusPathElidedInTheMiddle();
+    void currentFieldKeys_data();
+    void currentFieldKeys();
+    void completeAllIsOneStep();
+    void bulkActionsOnShownRows_data();
+    void bulkActionsOnShownRows();
+    void severalSelectedRows();
+    void changeLinesWrap();
+    void noProfileFound();
+    void focusAtStartAndFilterKeys();
+
+private:
+    void open(const ProfileBuilder& builder, const QString& language = u"English"_s);
+    template <typename T> T* child(const char* name) const
+    {
+        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    QListView* list() const { return child<QListView>("clbList"); }
+    QLineEdit* current() const { return child<QLineEdit>("dbeValue"); }
+    QLineEdit* filter() const { return child<QLineEdit>("eFilter"); }
+    bool rangeShown() const { return child<QLabel>("lValueHint")->isVisible(); }
+    const AchievementRecord& record(int id) const { return m_window->table().record(m_window->table().rowOfId(id)); }
+    int changeCount() const { return child<QListWidget>("lbChanges")->count(); }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {});
+    void typeIntoCurrent(const QString& text);
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<TOrvaneForm> m_window;
+};
+
+void TestSeeWhatHappened::init()
+{
+    m_home = std::make_unique<TempHome>();
+}
+
+void TestSeeWhatHappened::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+}
+
+void TestSeeWhatHappened::open(const ProfileBuilder& builder, const QString& language)
+{
+    const QString path = m_home->putProfile(builder.build());
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, path);
+    m_window->setGameCheck(GameCheck(nullptr));
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child<QComboBox>("cbLang")->setCurrentText(language);
+}
+
+void TestSeeWhatHappened::clickRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    list()->scrollTo(list()->model()->index(row, 0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers, rowCentre(list(), row));
+}
+
+void TestSeeWhatHappened::typeIntoCurrent(const QString& text)
+{
+    QTest::mouseClick(current(), Qt::LeftButton);
+    current()->selectAll();
+    QTest::keyClicks(current(), text);
+}
+
+void TestSeeWhatHappened::saveLineFitsTheDefaultSize_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("English")
+        << u"English"_s << u"Saved 1 change to Profile.MassEffectProfile; backup Profile.MassEffectProfile.backup"_s;
+    QTest::newRow("Russian")
+        << u"Russian"_s
+        << u"Сохранено 1 изменение в Profile.MassEffectProfile; резервная копия Profile.MassEffectProfile.backup"_s;
+}
+
+void TestSeeWhatHappened::saveLineFitsTheDefaultSize()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, line);
+    open(ProfileBuilder::typical(), language);
+    clickRow(9);
+    typeIntoCurrent(u"77"_s);
+    QTest::keyClick(current(), Qt::Key_Return);
+    ModalWatcher watcher;
+    QTest::keySequence(list(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+
+    QStatusBar* bar = m_window->statusBar();
+    QCOMPARE(bar->currentMessage(), line);
+    // The bar draws its message from 6 pixels in to 12 before its end, or to its first field.
+    for (const QLabel* field : bar->findChildren<QLabel*>())
+        QVERIFY2(!field->isVisible(), qPrintable(field->objectName()));
+    QVERIFY2(bar->fontMetrics().horizontalAdvance(line) <= bar->width() - 18,
+             qPrintable(u"%1 > %2"_s.arg(bar->fontMetrics().horizontalAdvance(line)).arg(bar->width() - 18)));
+    QVERIFY(bar->toolTip().contains(QDir::toNativeSeparators(m_window->profilePath() + u".backup"_s)));
+
+    // The next change brings the fields back.
+    clickRow(1);
+    QTest::keyClick(list(), Qt::Key_Space);
+    QVERIFY(bar->currentMessage().isEmpty());
+    QVERIFY(bar->findChild<QLabel*>(u"lStatusPath"_s)->isVisible());
+}
+
+void TestSeeWhatHappened::statusPathElidedInTheMiddle()
+{
+    open(ProfileBuilder::typical());
+    const auto* path = m_window->statusBar()->findChild<QLabel*>(u"lStatusPath"_s);
+    const QString whole = QDir::toNativeSeparators(m_window->profilePath());
+    QCOMPARE(path->text(), whole);
+    // At the window's narrowest the path gives way, and its tooltip holds it whole.
+    m_window->resize(m_window->minimumSizeHint().width(), m_window->height());
+    QTRY_VERIFY(path->width() < path->fontMetrics().horizontalAdvance(whole));
+    m_window->grab();
+    QCOMPARE(path->toolTip(), whole);
+}
+
+void TestSeeWhatHappened::currentFieldKeys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("range");
+
+    // Achievement 9 holds 13.
+    QTest::newRow("Enter takes the value in") << u"77"_s << int(Qt::Key_Return) << u"77"_s << 77 << false;
+    QTest::newRow("Enter on the keypad") << u"-5"_s << int(Qt::Key_Enter) << u"-5"_s << -5 << false;
+    QTest::newRow("Esc puts back the stored value") << u"55"_s << int(Qt::Key_Escape) << u"13"_s << 13 << false;
+    QTest::newRow("a letter is refused") << u"4x"_s << int(Qt::Key_unknown) << u"4"_s << 13 << true;
+    QTest::newRow("beyond 32 bits") << u"2147483648"_s << int(Qt::Key_Return) << u"2147483648"_s << 13 << true;
+    QTest::newRow("below 32 bits") << u"-2147483649"_s << int(Qt::Key_Return) << u"-2147483649"_s << 13 << true;
+}
+
+void TestSeeWhatHappened::currentFieldKeys()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    QFETCH(bool, range);
+
+    open(ProfileBuilder::typical());
+    clickRow(9);
+    ModalWatcher watcher;
+    typeIntoCurrent(typed);
+    if (key != Qt::Key_unknown)
+        QTest::keyClick(current(), Qt::Key(key));
+    QCOMPARE(current()->text(), shown);
+    QCOMPARE(record(9).value, stored);
+    // The change list and the count follow at once, with the focus still in the field.
+    QCOMPARE(changeCount(), stored == 13 ? 0 : 1);
+    QCOMPARE(m_window->statusBar()->findChild<QLabel*>(u"lStatusUnsaved"_s)->text(),
+             stored == 13 ? u"0 unsaved changes"_s : u"1 unsaved change"_s);
+    QCOMPARE(QApplication::focusWidget(), current());
+    QCOMPARE(rangeShown(), range);
+    if (range)
+        QCOMPARE(child<QLabel>("lValueHint")->text(), Range);
+
+    // Clicking elsewhere again and again shows no box; a refused value keeps the row.
+    clickRow(10);
+    clickRow(11);
+    QCoreApplication::processEvents();
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    QCOMPARE(list()->currentIndex().row(), typed.size() >= 10 ? 9 : 11);
+    if (typed.size() >= 10) {
+        QVERIFY(rangeShown());
+        // Mending the text takes the word away.
+        typeIntoCurrent(u"1"_s);
+        QVERIFY(!rangeShown());
+    }
+}
+
+void TestSeeWhatHappened::completeAllIsOneStep()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(builder);
+    QAction* complete = child<QAction>("aCompleteAll");
+    QCOMPARE(complete->text(), u"&Complete all"_s);
+    const int stepsBefore = m_window->history().stack().count();
+    complete->trigger();
+
+    QCOMPARE(m_window->history().stack().count(), stepsBefore + 1);
+    // The fixture holds counters below, at and above their requirement.
+    bool raisedOne = false;
+    for (const ProfileBuilder::Counter& counter : builder.counters) {
+        QCOMPARE(record(counter.id).value, std::max(counter.value, counter.requiredValue));
+        raisedOne |= counter.value < counter.requiredValue;
+    }
+    QVERIFY(raisedOne);
+    for (int id = 0; id < 46; ++id)
+        QCOMPARE(record(id).isSet, id == 24 ? builder.flags[24] : 1);
+
+    m_window->history().stack().undo();
+    for (const ProfileBuilder::Counter& counter : builder.counters)
+        QCOMPARE(record(counter.id).value, counter.value);
+    for (int id = 0; id < 46; ++id)
+        QCOMPARE(record(id).isSet, builder.flags[static_cast<size_t>(id)]);
+}
+
+void TestSeeWhatHappened::bulkActionsOnShownRows_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("achieve") << u"aAchieveAll"_s << u"&Achieve %1 shown"_s;
+    QTest::newRow("unachieve") << u"aUnachieveAll"_s << u"U&nachieve %1 shown"_s;
+    QTest::newRow("complete") << u"aCompleteAll"_s << u"&Complete %1 shown"_s;
+}
+
+void TestSeeWhatHappened::bulkActionsOnShownRows()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, caption);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(builder);
+    QTest::keyClicks(filter(), u"Expert"_s);
+    const int count = list()->model()->rowCount();
+    QVERIFY(count > 1 && count < 45);
+    QAction* bulk = child<QAction>(action.toLatin1().constData());
+    QCOMPARE(bulk->text(), caption.arg(count));
+
+    // The IDs of the shown rows, as the table's names say.
+    QSet<int> ids;
+    for (int row = 0; row < count; ++row) {
+        const QString name = list()->model()->index(row, 0).data().toString();
+        for (int id = 0; id < 46; ++id) {
+            if (AchievementTable::calculatedText(AchievementTable::cName, record(id)) == name)
+                ids.insert(id);
+        }
+    }
+    QCOMPARE(ids.size(), count);
+
+    bulk->trigger();
+    const bool achieved = action != u"aUnachieveAll"_s;
+    for (int id = 0; id < 46; ++id)
+        QCOMPARE(record(id).isSet, ids.contains(id) ? (achieved ? 1 : 0) : builder.flags[static_cast<size_t>(id)]);
+    QCOMPARE(m_window->history().stack().count(), 1);
+
+    // In another language the filter matches other rows, and the menu counts those.
+    child<QComboBox>("cbLang")->setCurrentText(u"Russian"_s);
+    QVERIFY(list()->model()->rowCount() != count);
+    QVERIFY2(bulk->text().contains(u"(%1)"_s.arg(list()->model()->rowCount())), qPrintable(bulk->text()));
+
+    // Without a filter the menu speaks of all again.
+    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+    filter()->clear();
+    QVERIFY(!bulk->text().contains(u"shown"_s));
+}
+
+void TestSeeWhatHappened::severalSelectedRows()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(builder);
+    // Row 24 has no achievement and drops out of any selection's work.
+    clickRow(1);
+    clickRow(3, Qt::ControlModifier);
+    clickRow(5, Qt::ShiftModifier);
+    clickRow(9, Qt::ControlModifier);
+    const QList<int> selected = {1, 3, 4, 5, 9};
+    QList<int> rows;
+    for (const QModelIndex& index : list()->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, selected);
+
+    // Space achieves them all in one step, and then, all achieved, unachieves them.
+    QTest::keyClick(list(), Qt::Key_Space);
+    for (const int id : selected)
+        QCOMPARE(record(id).isSet, 1);
+    QCOMPARE(m_window->history().stack().count(), 1);
+    QTest::keyClick(list(), Qt::Key_Space);
+    for (const int id : selected)
+        QCOMPARE(record(id).isSet, 0);
+    QCOMPARE(m_window->history().stack().count(), 2);
+
+    // The context menu's Complete raises the selected counters as well.
+    QCOMPARE(list()->contextMenuPolicy(), Qt::CustomContextMenu);
+    child<QAction>("aCompleteSelected")->trigger();
+    for (const int id : selected)
+        QCOMPARE(record(id).isSet, 1);
+    QCOMPARE(record(9).value, record(9).requiredValue);
+    QCOMPARE(record(2).isSet, builder.flags[2]);
+    child<QAction>("aUnachieveSelected")->trigger();
+    QCOMPARE(record(9).isSet, 0);
+    QCOMPARE(m_window->history().stack().count(), 4);
+    QCOMPARE(child<QAction>("aAchieveSelected")->text(), u"Achieve"_s);
+
+    // A plain click leaves one row, which Space ticks as before.
+    clickRow(2);
+    QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
+    QTest::keyClick(list(), Qt::Key_Space);
+    QCOMPARE(record(2).isSet, builder.flags[2] == 0 ? 1 : 0);
+}
+
+void TestSeeWhatHappened::changeLinesWrap()
+{
+    open(ProfileBuilder::typical(), u"Russian"_s);
+    child<QAction>("aCompleteAll")->trigger();
+    auto* changes = child<QListWidget>("lbChanges");
+    QVERIFY(changes->count() > 1);
+    m_window->resizeDocks({child<QDockWidget>("dChanges")}, {changes->fontMetrics().averageCharWidth() * 20},
+                          Qt::Horizontal);
+    QCoreApplication::processEvents();
+    bool wrapped = false;
+    for (int row = 0; row < changes->count(); ++row) {
+        const QRect shown = changes->visualItemRect(changes->item(row));
+        QVERIFY2(shown.right() <= changes->viewport()->width(), qPrintable(changes->item(row)->text()));
+        wrapped |= shown.height() >= 2 * changes->fontMetrics().height();
+    }
+    QVERIFY(wrapped);
+    QCOMPARE(changes->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestSeeWhatHappened::noProfileFound()
+{
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
+    m_window->setGameCheck(GameCheck(nullptr));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+
+    QVERIFY(child<QWidget>("pEmpty")->isVisible());
+    QVERIFY(!child<QWidget>("sMain")->isVisible());
+    const QString text = child<QLabel>("lEmpty")->text();
+    QVERIFY2(text.startsWith(u"No profile was found. These places were searched:"_s), qPrintable(text));
+    const ProfileLocations::Search search(ProfileLocations::Environment::current());
+    QVERIFY(!search.saveFolders().isEmpty());
+    for (const QString& folder : search.saveFolders())
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(folder));
+    QVERIFY(text.contains(QDir::toNativeSeparators(m_home->saveFolder())));
+    auto* openButton = child<QPushButton>("bEmptyOpen");
+    QCOMPARE(openButton->text(), u"&Open a profile..."_s);
+    QCOMPARE(QApplication::focusWidget(), openButton);
+    // The build's demo profile lies beside the test, as beside the editor it builds.
+    QCOMPARE(child<QPushButton>("bEmptyDemo")->isVisibleTo(m_window.get()), !EmptyState::demoProfile().isEmpty());
+
+    // Open's dialog loads the chosen profile, and the list takes the empty state's place.
+    const QString path = m_home->putProfile(ProfileBuilder::typical().build());
+    ModalWatcher watcher;
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    openButton->click();
+    QCOMPARE(m_window->profilePath(), path);
+    QVERIFY(!child<QWidget>("pEmpty")->isVisible());
+    QVERIFY(child<QWidget>("sMain")->isVisible());
+    QCOMPARE(m_window->focusWidget(), list());
+}
+
+void TestSeeWhatHappened::focusAtStartAndFilterKeys()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(builder);
+    QCOMPARE(QApplication::focusWidget(), list());
+    const int start = list()->currentIndex().row();
+    QTest::keyClick(list(), Qt::Key_Down);
+    QCOMPARE(list()->currentIndex().row(), start + 1);
+    QCOMPARE(m_window->table().currentRecord().id, start + 1);
+    QTest::keyClick(list(), Qt::Key_Space);
+    QCOMPARE(record(start + 1).isSet, builder.flags[size_t(start + 1)] == 0 ? 1 : 0);
+
+    QTest::keySequence(list(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(QApplication::focusWidget(), filter());
+    QTest::keyClicks(filter(), u"Expert"_s);
+    QTest::keyClick(filter(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), list());
+    QCOMPARE(filter()->text(), u"Expert"_s);
+
+    QTest::keySequence(list(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(filter()->selectedText(), u"Expert"_s);
+    QTest::keyClick(filter(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), list());
+
+    QTest::keySequence(list(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QTest::keyClick(filter(), Qt::Key_Escape);
+    QVERIFY(filter()->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), list());
+    QCOMPARE(list()->model()->rowCount(), 46);
+}
+
+QTEST_MAIN(TestSeeWhatHappened)
+#include "TestSeeWhatHappened.moc"

@@ -1,0 +1,129 @@
+#include "UiHelpers.h"
+#include "app/EditorArguments.h"
+#include "support/ProfileBuilder.h"
+#include "ui/TOrvaneForm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Where a Steam library on a Steam Deck's SD card keeps the game's profile under Proton: the
+// longest place the lookup knows.
+const QString SdCardSaves = u"/run/media/mmcblk0p1/SteamLibrary/steamapps/compatdata/17460/pfx/drive_c/users/"
+                            u"steamuser/Documents/BioWare/Mass Effect/Save"_s;
+
+} // namespace
+
+// The window on a small screen, such as a Steam Deck's (the screen's size comes from the platform's
+// configuration file that the suite is started with): it opens inside the screen's available area
+// in both languages and both modes, with a long path, and its minimum width depends on neither.
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensInsideTheScreen_data();
+    void opensInsideTheScreen();
+    void minimumWidthIgnoresPathAndLanguage();
+
+private:
+    void open(const QString& path, bool debugMode, const QString& language);
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<TOrvaneForm> m_window;
+};
+
+void TestWindowFit::init()
+{
+    m_home = std::make_unique<TempHome>();
+}
+
+void TestWindowFit::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+}
+
+void TestWindowFit::open(const QString& path, bool debugMode, const QString& language)
+{
+    // The language the window starts in, as a player's system would choose it.
+    qputenv("LANG", language == u"Russian"_s ? "ru_RU.UTF-8" : "en_US.UTF-8");
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(debugMode), debugMode, path);
+    m_window->setGameCheck(GameCheck(nullptr));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->findChild<QComboBox*>(u"cbLang"_s)->setCurrentText(language);
+    QCoreApplication::processEvents();
+}
+
+void TestWindowFit::opensInsideTheScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("debugMode");
+    for (const QString& language : {u"English"_s, u"Russian"_s}) {
+        QTest::addRow("%s", qPrintable(language)) << language << false;
+        QTest::addRow("%s, debug mode", qPrintable(language)) << language << true;
+    }
+}
+
+void TestWindowFit::opensInsideTheScreen()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, debugMode);
+    const QString folder = m_home->path() + SdCardSaves;
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u"/Profile.MassEffectProfile"_s;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ProfileBuilder::typical().build());
+    file.close();
+
+    open(path, debugMode, language);
+    const QRect available = m_window->screen()->availableGeometry();
+    QVERIFY2(available.contains(m_window->frameGeometry()),
+             qPrintable(u"frame %1,%2 %3x%4 on %5x%6"_s.arg(m_window->frameGeometry().x())
+                            .arg(m_window->frameGeometry().y())
+                            .arg(m_window->frameGeometry().width())
+                            .arg(m_window->frameGeometry().height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    // Nothing inside asks for more than the screen has.
+    QVERIFY(m_window->minimumSizeHint().width() <= available.width());
+    QVERIFY(m_window->minimumSizeHint().height() <= available.height());
+    const auto* shown = m_window->statusBar()->findChild<QLabel*>(u"lStatusPath"_s);
+    QCOMPARE(shown->text(), QDir::toNativeSeparators(path));
+    QVERIFY(shown->minimumSizeHint().width() < shown->fontMetrics().horizontalAdvance(shown->text()));
+}
+
+void TestWindowFit::minimumWidthIgnoresPathAndLanguage()
+{
+    const QString shortPath = m_home->putProfile(ProfileBuilder::typical().build());
+    QList<int> widths;
+    for (const QString& language : {u"English"_s, u"Russian"_s}) {
+        for (const QString& path : {shortPath, QString(shortPath).insert(shortPath.lastIndexOf(u'/'), SdCardSaves)}) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile::copy(shortPath, path);
+            open(path, false, language);
+            widths.append(m_window->minimumSizeHint().width());
+            m_window.reset();
+        }
+    }
+    QCOMPARE(widths, QList<int>(widths.size(), widths.first()));
+}
+
+QTEST_MAIN(TestWindowFit)
+#include "TestWindowFit.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// What the window shows while no profile is open: that none was found, each place the lookup
+// searched, and the ways on: Open, and the demo profile where the build left one beside the program.
+class EmptyState : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EmptyState(QWidget* parent = nullptr);
+
+    void setSearched(const QStringList& folders);
+    void retranslate();
+    // The build's demo profile beside the program; empty where there is none, as once installed.
+    static QString demoProfile();
+
+signals:
+    void openRequested();
+    void demoRequested();
+
+private:
+    QLabel* m_text;
+    QPushButton* m_open;
+    QPushButton* m_demo;
+    QStringList m_searched;
+};
