@@ -34,6 +34,11 @@
 #include <QtTest>
 
 #include <memory>
+#ifndef Q_OS_WIN
+#include "storage/posix/InjectedFaults.h"
+
+#include <cerrno>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -103,6 +108,7 @@ private slots:
     void changeListEqualsDryRun();
     void readBackFindsDifference();
     void damagedLoadThenSaveKeepsTheBackup();
+    void saveWithoutAJournalIsAsked();
     void hints_data();
     void hints();
     void gameRunningAsksBeforeSave_data();
@@ -473,6 +479,32 @@ void TestWorkingOnProfile::damagedLoadThenSaveKeepsTheBackup()
     QCOMPARE(m_window->statusBar()->currentMessage(),
              u"Saved 0 changes to Profile.MassEffectProfile; it did not load whole, so the backup "
              u"Profile.MassEffectProfile.backup was kept as it was"_s);
+}
+
+void TestWorkingOnProfile::saveWithoutAJournalIsAsked()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the journal's failure is injected through the posix layer");
+#else
+    // No journal anywhere: beside the profile nor in the state folder.
+    const auto clear = qScopeGuard([] { InjectedFaults::clear(); });
+    InjectedFaults::fail(InjectedFaults::Call::CreateNew, EACCES, ".journal");
+    const QByteArray before = ProfileBuilder::typical().build();
+    open(m_home->putProfile(before));
+    perform(Edit::TickRow);
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Cancel;
+    save();
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(u"half written"_s), qPrintable(watcher.messages[0]));
+    QCOMPARE(TempProfile::readFile(m_path), before);
+
+    watcher.answer = QMessageBox::Ok;
+    save();
+    QCOMPARE(watcher.messages.size(), 2);
+    QVERIFY(m_window->statusBar()->currentMessage().startsWith(u"Saved 1 change"_s));
+    QVERIFY(TempProfile::readFile(m_path) != before);
+#endif
 }
 
 void TestWorkingOnProfile::readBackFindsDifference()
