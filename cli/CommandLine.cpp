@@ -19,6 +19,7 @@ const QString DryRunOption = u"dry-run"_s;
 const QString ForceOption = u"force"_s;
 const QString QuietOption = u"quiet"_s;
 const QString FromOption = u"from"_s;
+const QString ReplaceOption = u"replace"_s;
 
 const char* const Commands = "Commands:\n"
                              "  show [--json]             list every achievement of the profile\n"
@@ -27,7 +28,7 @@ const char* const Commands = "Commands:\n"
                              "  set-value ID VALUE        set the current counter of a counter achievement\n"
                              "  locate                    list the profiles found and where, default first\n"
                              "  restore [--from COPY]     take back the values of <profile>.backup or .original\n"
-                             "  apply SOURCE              take the values of a profile or a show --json dump\n"
+                             "  apply [--replace] SOURCE  add what a profile or a show --json dump has achieved\n"
                              "\n"
                              "Edits copy the profile to <profile>.backup before writing, then print each\n"
                              "change and the backup's path.";
@@ -51,6 +52,8 @@ struct Parser
             {ForceOption, u"Edits: save even while the game runs or when the backup cannot be made."_s},
             {QuietOption, u"Edits: print nothing but errors."_s},
             {FromOption, u"restore: backup (the default) or original."_s, u"COPY"_s},
+            {ReplaceOption, u"apply: make every flag and counter the same as the source's, instead of adding "
+                            u"what it has achieved and keeping the higher counter."_s},
         });
         parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value, locate, restore or apply."_s,
                                      u"COMMAND [ARGS]"_s);
@@ -200,6 +203,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.dryRun = parser.isSet(DryRunOption);
     result.force = parser.isSet(ForceOption);
     result.quiet = parser.isSet(QuietOption);
+    result.replace = parser.isSet(ReplaceOption);
     if (parser.isSet(ProfileOption) && result.profile.isEmpty())
         throw UsageError(GetString(u"USAGE_NEEDS_VALUE").arg(u"--profile"_s));
     if (parser.isSet(LanguageOption) && result.language.isEmpty())
@@ -212,6 +216,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     refuseOption(result.force && !result.isEdit(), ForceOption, name);
     refuseOption(result.quiet && !result.isEdit(), QuietOption, name);
     refuseOption(parser.isSet(FromOption) && result.command != Command::Restore, FromOption, name);
+    refuseOption(result.replace && result.command != Command::Apply, ReplaceOption, name);
 
     switch (result.command) {
     case Command::Show:

@@ -34,6 +34,8 @@ struct CommandLine
     Copy from = Copy::Backup;
     // apply: the profile or dump to take the values from.
     QString source;
+    // apply: every flag and counter becomes the source's, instead of adding what is missing.
+    bool replace = false;
 
     bool isEdit() const
     {

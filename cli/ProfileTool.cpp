@@ -16,6 +16,7 @@
 #include "storage/NativePath.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -257,20 +258,27 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
             print(GetString(u"TOOL_NOTHING").arg(NativePath::display(document.path())) + u'\n');
         return Done;
     }
+    // A restore writes the copy's bytes back as they are, also the ones the table holds no value for.
+    QByteArray restoredFrom;
+    if (commandLine.command == CommandLine::Command::Restore) {
+        QFile copy(copyPath(commandLine, document));
+        if (copy.open(QIODevice::ReadOnly))
+            restoredFrom = copy.readAll();
+    }
     ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
-    SaveResult result = document.save(goOn);
+    SaveResult result = document.save(goOn, restoredFrom);
     // --force or the terminal's answer lets the save go on without a backup.
     if (result == SaveResult::NeedsBackup &&
-        messages.askOkCancel(GetString(u"WARNING"_s), GetString(u"CANT_BACKUP"_s))) {
+        messages.askOkCancel(GetString(u"WARNING"_s), ProfileMessages::backupQuestion(document.backupPath()))) {
         goOn = ProfileDocument::GoOn::WithoutBackup;
-        result = document.save(goOn);
+        result = document.save(goOn, restoredFrom);
     }
     // Only --force goes on without a journal: a crash would leave the profile half written.
     if (result == SaveResult::NeedsJournal) {
         ConsoleMessages::print(m_err,
                                ProfileMessages::withPath(u"NO_JOURNAL_FORCE"_s, NativePath::display(document.path())));
         if (commandLine.force)
-            result = document.save(goOn, ProfileDocument::Journal::Optional);
+            result = document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
     }
     if (result != SaveResult::Saved)
         return Failed;
@@ -310,14 +318,20 @@ void ProfileTool::printChange(const PendingChanges::Change& change)
     print(PendingChanges::describe(change) + u'\n');
 }
 
+QString ProfileTool::copyPath(const CommandLine& commandLine, const ProfileDocument& document)
+{
+    return commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
+}
+
 EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
 {
     const bool restore = commandLine.command == CommandLine::Command::Restore;
-    QString path = commandLine.source;
-    if (restore)
-        path = commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
+    const QString path = restore ? copyPath(commandLine, document) : commandLine.source;
+    // A copy of the profile comes back whole; another file adds to it unless told to replace.
+    const SourceTransfer::Merge merge =
+        restore || commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing;
     const SourceTransfer transfer(path, document.table(),
-                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
+                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile, merge);
     return transfer.takeInto(document.table());
 }
 

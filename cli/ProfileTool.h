@@ -49,6 +49,8 @@ private:
     // restore and apply: sets the table to the flags and counters of the file the command names;
     // refused, with nothing changed, when that file cannot give them.
     static EditResult takeValues(const CommandLine& commandLine, ProfileDocument& document);
+    // The copy of the profile that `restore` takes its values from.
+    static QString copyPath(const CommandLine& commandLine, const ProfileDocument& document);
     // True, after saying so, when the game runs and `force` does not override it.
     bool gameRunning(bool force);
     void print(const QString& text);

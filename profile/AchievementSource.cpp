@@ -143,7 +143,7 @@ SourceRead AchievementSource::fromDump(const QString& path)
     return {AchievementSource(path, std::move(*read.entries)), {}};
 }
 
-EditResult AchievementSource::applyTo(AchievementTable& table) const
+EditResult AchievementSource::applyTo(AchievementTable& table, Merge merge) const
 {
     for (const Entry& entry : m_entries) {
         if (!table.locateId(entry.id))
@@ -153,8 +153,17 @@ EditResult AchievementSource::applyTo(AchievementTable& table) const
     }
     for (const Entry& entry : m_entries) {
         table.locateId(entry.id);
-        table.setField(AchievementTable::IsSet, entry.isSet);
-        if (entry.value)
+        if (merge == Merge::MakeSame) {
+            table.setField(AchievementTable::IsSet, entry.isSet);
+            if (entry.value)
+                table.setField(AchievementTable::Value, *entry.value);
+            continue;
+        }
+        if (entry.isSet != 0 && table.fieldAsInteger(AchievementTable::IsSet) == 0)
+            table.setField(AchievementTable::IsSet, entry.isSet);
+        // A counter the table holds no number for takes the source's.
+        if (entry.value &&
+            (table.isNull(AchievementTable::Value) || *entry.value > table.fieldAsInteger(AchievementTable::Value)))
             table.setField(AchievementTable::Value, *entry.value);
     }
     return {};

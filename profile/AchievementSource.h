@@ -32,10 +32,19 @@ public:
     // differ, which makes it a copy of another profile.
     static SourceRead fromCopy(const QString& path, const AchievementTable& table);
 
-    // Sets the flags and counters of `table` to the source's, matching achievements by ID. Changes
+    // How the source's values meet the table's.
+    enum class Merge {
+        // Ticks what the source has achieved and keeps what the table has; each counter takes the
+        // higher of the two values.
+        AddMissing,
+        // Every flag and counter becomes the source's.
+        MakeSame,
+    };
+
+    // Takes the source's flags and counters into `table`, matching achievements by ID. Changes
     // nothing and is refused when the table cannot take them all: an achievement it does not hold,
     // or a counter value for one without a counter.
-    EditResult applyTo(AchievementTable& table) const;
+    EditResult applyTo(AchievementTable& table, Merge merge = Merge::MakeSame) const;
 
 private:
     // The entries of a profile loaded into `table`.

@@ -3,6 +3,7 @@
 #include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
+#include "storage/ContentDigest.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SafePatch.h"
 #include "storage/SaveJournal.h"
@@ -68,9 +69,10 @@ LoadResult ProfileDocument::load(const QString& path, const std::function<void()
     return result;
 }
 
-SaveResult ProfileDocument::save(GoOn goOn, Journal journal)
+SaveResult ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom, Journal journal)
 {
     m_keptBackup = false;
+    m_restoredFrom.clear();
     if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
         m_messages.showError(edit.errorString());
         return SaveResult::InvalidEdit;
@@ -81,7 +83,13 @@ SaveResult ProfileDocument::save(GoOn goOn, Journal journal)
         m_messages.showError(ProfileMessages::cantSaveText());
         return SaveResult::OutOfFile;
     }
-    const std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
+    std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
+    // A copy of this profile holds the same positions; one cut short keeps the table's bytes there.
+    for (FileWrite& write : writes) {
+        if (write.position + write.bytes.size() <= restoredFrom.size())
+            write.bytes = restoredFrom.mid(write.position, write.bytes.size());
+    }
+    m_restoredFrom = restoredFrom;
     SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
     options.withoutJournal = journal == Journal::Optional;
     options.keepExistingCopies = !m_loadedWhole;
@@ -129,6 +137,19 @@ SaveResult ProfileDocument::save(GoOn goOn, Journal journal)
     return result;
 }
 
+bool ProfileDocument::changedOnDisk() const
+{
+    if (!m_fingerprint.isValid())
+        return false;
+    if (FileStamp::ofPath(m_path) != m_fingerprint.stamp)
+        return true;
+    // A profile that cannot be read is for the save to report.
+    QFile file(m_path);
+    if (!m_fingerprint.hasDigest || !file.open(QIODevice::ReadOnly))
+        return false;
+    return ContentDigest::of(file.readAll()) != m_fingerprint.digest;
+}
+
 QString ProfileDocument::backupPath() const
 {
     return SideCopies::backupPath(ResolvedPath::of(m_path));
@@ -144,5 +165,11 @@ QStringList ProfileDocument::unsavedValues() const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return {file.errorString()};
-    return ProfileWriter::unwritten(m_table, file.readAll());
+    QStringList missing = ProfileWriter::unwritten(m_table, file.readAll());
+    // Where the restored copy itself differs from the table, its bytes are what was written.
+    if (!m_restoredFrom.isEmpty()) {
+        const QStringList ofCopy = ProfileWriter::unwritten(m_table, m_restoredFrom);
+        missing.removeIf([&](const QString& line) { return ofCopy.contains(line); });
+    }
+    return missing;
 }

@@ -50,7 +50,14 @@ public:
     // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller. The
     // same for a journal: NeedsJournal, and `journal` to go on without one. A profile that did
     // not load whole replaces no backup or original there is.
-    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup, Journal journal = Journal::Required);
+    // A restore passes the bytes of the copy it took its values from: every position a save writes
+    // then takes the copy's bytes, so that the profile comes back as the copy was also where a
+    // counter block's achieved field and the flag disagree, which the table holds as one value.
+    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup, const QByteArray& restoredFrom = {},
+                    Journal journal = Journal::Required);
+    // Whether the profile is no longer the file, or holds other bytes, than at the load or the last
+    // save: a save would be refused.
+    bool changedOnDisk() const;
     // Reads the profile back after a save: the values it does not hold, one line each, or the
     // reason it could not be read; empty when it holds every value the save wrote.
     QStringList unsavedValues() const;
@@ -79,5 +86,7 @@ private:
     JournalRecovery::Outcome m_recovered = JournalRecovery::Outcome::Nothing;
     bool m_loadedWhole = false;
     bool m_keptBackup = false;
+    // The copy the last save restored, for reading it back.
+    QByteArray m_restoredFrom;
     int m_lockWaitMs = LockedFile::DefaultLockWaitMs;
 };

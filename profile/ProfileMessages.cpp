@@ -3,6 +3,8 @@
 #include "lang/LangStrings.h"
 #include "storage/NativePath.h"
 
+#include <QFileInfo>
+
 using namespace Qt::Literals::StringLiterals;
 
 QString ProfileMessages::withPath(const QString& key, const QString& path)
@@ -22,4 +24,11 @@ QString ProfileMessages::cantLoadText()
 QString ProfileMessages::cantSaveText()
 {
     return u"Unknown error. Cant save file!"_s;
+}
+
+QString ProfileMessages::backupQuestion(const QString& backupPath)
+{
+    if (QFileInfo::exists(backupPath))
+        return GetString(u"CANT_BACKUP"_s);
+    return GetString(u"NO_BACKUP_YET"_s).arg(NativePath::display(backupPath));
 }

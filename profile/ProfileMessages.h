@@ -22,4 +22,7 @@ public:
 
     static QString cantLoadText();
     static QString cantSaveText();
+    // The question before a save goes on without the backup it could not make; where there is
+    // no backup from before either, it says that the profile will have none.
+    static QString backupQuestion(const QString& backupPath);
 };

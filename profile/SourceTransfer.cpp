@@ -1,6 +1,7 @@
 #include "profile/SourceTransfer.h"
 
-SourceTransfer::SourceTransfer(const QString& path, const AchievementTable& table, Kind kind) : m_path(path)
+SourceTransfer::SourceTransfer(const QString& path, const AchievementTable& table, Kind kind, Merge merge)
+    : m_path(path), m_merge(merge)
 {
     SourceRead read =
         kind == Kind::CopyOfOpen ? AchievementSource::fromCopy(path, table) : AchievementSource::fromFile(path);
@@ -13,7 +14,7 @@ SourceTransfer::SourceTransfer(const QString& path, const AchievementTable& tabl
     trial.open();
     for (const AchievementRecord& record : now)
         trial.appendValues(record);
-    m_result = read.source->applyTo(trial);
+    m_result = read.source->applyTo(trial, m_merge);
     if (!m_result.accepted())
         return;
     m_source = std::move(read.source);
@@ -24,5 +25,5 @@ EditResult SourceTransfer::takeInto(AchievementTable& table) const
 {
     if (!m_source)
         return m_result;
-    return m_source->applyTo(table);
+    return m_source->applyTo(table, m_merge);
 }

@@ -23,22 +23,26 @@ public:
         AnyFile,
     };
 
-    // Reads the file at `path` for the table as it stands.
-    SourceTransfer(const QString& path, const AchievementTable& table, Kind kind);
+    using Merge = AchievementSource::Merge;
+
+    // Reads the file at `path` for the table as it stands, to be taken in the way `merge` says.
+    SourceTransfer(const QString& path, const AchievementTable& table, Kind kind, Merge merge = Merge::MakeSame);
 
     const QString& path() const { return m_path; }
+    Merge merge() const { return m_merge; }
     // Accepted when the table can take the file's values; otherwise why it cannot.
     const EditResult& result() const { return m_result; }
     bool usable() const { return m_result.accepted(); }
     // What taking the values would change, in the order of the table; empty when unusable.
     const std::vector<PendingChanges::Change>& changes() const { return m_changes; }
 
-    // Sets the table's flags and counters to the file's; refused, with nothing changed, when
+    // Takes the file's flags and counters into the table; refused, with nothing changed, when
     // the file was unusable or the table can no longer take them.
     EditResult takeInto(AchievementTable& table) const;
 
 private:
     QString m_path;
+    Merge m_merge;
     std::optional<AchievementSource> m_source;
     EditResult m_result;
     std::vector<PendingChanges::Change> m_changes;

@@ -205,7 +205,6 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
 
     const int permissions = file.permissionBits();
     SideCopies::removeTemporaries(path);
-    result.originalMissing = !SideCopies::keepOriginal(path, content, permissions);
     result.keptBackup =
         options.keepExistingCopies && SideFile::kindOf(SideCopies::backupPath(path)) == SideFile::Kind::Regular;
     result.backedUp = result.keptBackup || SideCopies::writeBackup(path, content, permissions);
@@ -233,6 +232,9 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
             journaled = false;
         }
     }
+    // Only a patch that goes on to write keeps the file as it was before its first patch: one
+    // refused or cancelled before this point leaves no copy nobody asked for.
+    result.originalMissing = !SideCopies::keepOriginal(path, content, permissions);
     // The backup's new name goes to the disk with the journal's, before the first write.
     if (!journaled)
         folderFlushed = DiskSync::syncFolderOf(path);

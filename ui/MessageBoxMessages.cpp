@@ -2,6 +2,7 @@
 
 #include "ui/ErrorReport.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -21,4 +22,30 @@ bool MessageBoxMessages::askOkCancel(const QString& title, const QString& text)
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel, m_owner);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
+}
+
+bool MessageBoxMessages::askOkNamed(const QString& text, const QString& ok)
+{
+    QMessageBox box(QMessageBox::Question, m_owner->window()->windowTitle(), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, m_owner);
+    box.button(QMessageBox::Ok)->setText(ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+MessageBoxMessages::Answer MessageBoxMessages::askSaveDiscardCancel(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, m_owner->window()->windowTitle(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_owner);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
 }

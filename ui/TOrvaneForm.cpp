@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCompleter>
 #include <QDataWidgetMapper>
 #include <QDateTime>
@@ -37,19 +38,23 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -102,6 +107,18 @@ bool isWithin(const QObject* object, const QWidget* window)
 {
     const auto* widget = qobject_cast<const QWidget*>(object);
     return widget && widget->window() == window;
+}
+
+// An editable text field with a selection, where Ctrl+X is Cut.
+bool hasTextToCut(const QObject* object)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(object))
+        return !line->isReadOnly() && line->hasSelectedText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(object))
+        return !text->isReadOnly() && text->textCursor().hasSelection();
+    if (const auto* text = qobject_cast<const QTextEdit*>(object))
+        return !text->isReadOnly() && text->textCursor().hasSelection();
+    return false;
 }
 
 } // namespace
@@ -173,7 +190,7 @@ void TOrvaneForm::setUpControls()
     // Installed after the mapper's own filters, so these run first.
     m_ui->dbeValue->installEventFilter(this);
     m_ui->lAchieved->installEventFilter(this);
-    // Ctrl+X exits also from a text field, which would otherwise take it as Cut.
+    // Ctrl+X exits from anywhere but a field with text selected to cut.
     qApp->installEventFilter(this);
 
     // gData: the raw table, shown only in debug mode.
@@ -534,7 +551,7 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && isWithin(watched, this)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == m_ui->aExit->shortcut()) {
+        if (QKeySequence(key->keyCombination()) == m_ui->aExit->shortcut() && !hasTextToCut(watched)) {
             event->ignore();
             return true;
         }
@@ -583,7 +600,7 @@ void TOrvaneForm::aOpenFileExecute()
         // The file name's completer keeps its popup open when the dialog closes under it.
         for (QCompleter* completer : dialog->findChildren<QCompleter*>())
             completer->popup()->hide();
-        if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty() || !workMayBeDropped())
             return;
         LoadFile(dialog->selectedFiles().constFirst());
     });
@@ -598,24 +615,97 @@ void TOrvaneForm::aSaveFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         aSaveFileUpdate();
-        if (!m_ui->aSaveFile->isEnabled() || !gameCheckPasses())
+        if (!m_ui->aSaveFile->isEnabled() || !commitBeforeAction())
             return;
-        ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
-        SaveResult result = m_document.save(goOn);
-        if (result == SaveResult::NeedsBackup &&
-            m_messages.askOkCancel(GetString(u"WARNING"), GetString(u"CANT_BACKUP"))) {
-            goOn = ProfileDocument::GoOn::WithoutBackup;
-            result = m_document.save(goOn);
+        // Writing back what the profile holds would only replace the backup of the last real change.
+        if (m_history->pendingChanges().empty()) {
+            statusBar()->showMessage(GetString(u"NOTHING_TO_SAVE"));
+            return;
         }
-        if (result == SaveResult::NeedsJournal &&
-            m_messages.askOkCancel(GetString(u"WARNING"),
-                                   ProfileMessages::withPath(u"NO_JOURNAL"_s, QDir::toNativeSeparators(profilePath()))))
-            result = m_document.save(goOn, ProfileDocument::Journal::Optional);
-        if (result != SaveResult::Saved)
-            return;
-        verifySaved(static_cast<int>(m_history->pendingChanges().size()));
-        m_history->restart();
+        saveProfile();
     });
+}
+
+bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
+{
+    if (!gameCheckPasses())
+        return false;
+    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
+    const int changes = static_cast<int>(pending.size());
+    // Another program wrote the profile: the save would be refused. Reading it again keeps both
+    // that program's values and the player's changes.
+    if (m_document.changedOnDisk()) {
+        const QString path = QDir::toNativeSeparators(profilePath());
+        if (m_messages.askOkNamed(GetString(u"CHANGED_ON_DISK").arg(path),
+                                  LanguageFormat::counted(u"RELOAD_KEEP", changes)))
+            reloadKeeping(pending);
+        return false;
+    }
+    ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
+    SaveResult result = m_document.save(goOn, restoredFrom);
+    if (result == SaveResult::NeedsBackup &&
+        m_messages.askOkCancel(GetString(u"WARNING"), ProfileMessages::backupQuestion(m_document.backupPath()))) {
+        goOn = ProfileDocument::GoOn::WithoutBackup;
+        result = m_document.save(goOn, restoredFrom);
+    }
+    if (result == SaveResult::NeedsJournal &&
+        m_messages.askOkCancel(GetString(u"WARNING"),
+                               ProfileMessages::withPath(u"NO_JOURNAL"_s, QDir::toNativeSeparators(profilePath()))))
+        result = m_document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
+    if (result != SaveResult::Saved)
+        return false;
+    verifySaved(changes);
+    m_history->restart();
+    return true;
+}
+
+void TOrvaneForm::reloadKeeping(const std::vector<PendingChanges::Change>& changes)
+{
+    LoadFile(profilePath());
+    QStringList lost;
+    m_history->bulk([&] {
+        for (const PendingChanges::Change& change : changes) {
+            const int row = change.id ? m_table.rowOfId(*change.id) : -1;
+            const bool noCounter = row >= 0 && change.column == AchievementTable::Value && !m_table.record(row).cPos;
+            const QVariant value = change.after ? QVariant(*change.after) : QVariant();
+            if (row < 0 || noCounter || !m_table.setData(m_table.index(row, change.column), value))
+                lost.append(PendingChanges::describe(change));
+        }
+    });
+    if (!lost.isEmpty())
+        m_messages.showMessage(GetString(u"CHANGES_LOST").arg(lost.join(u"; ")));
+}
+
+bool TOrvaneForm::workMayBeDropped()
+{
+    if (!commitBeforeAction())
+        return false;
+    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
+    if (pending.empty())
+        return true;
+    const QString text =
+        LanguageFormat::counted(u"SAVE_CHANGES", std::ssize(pending)).arg(QDir::toNativeSeparators(profilePath()));
+    switch (m_messages.askSaveDiscardCancel(text)) {
+    case MessageBoxMessages::Answer::Save:
+        return saveProfile();
+    case MessageBoxMessages::Answer::Discard:
+        m_history->stack().setIndex(0);
+        m_history->restart();
+        return true;
+    case MessageBoxMessages::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TOrvaneForm::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    ErrorReport::runGuarded(this, [&] { mayClose = workMayBeDropped(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool TOrvaneForm::gameCheckPasses()
@@ -662,7 +752,7 @@ void TOrvaneForm::aUndoExecute(bool undo)
 void TOrvaneForm::aRevertExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        if (!profilePath().isEmpty())
+        if (!profilePath().isEmpty() && workMayBeDropped())
             LoadFile(profilePath());
     });
 }
@@ -814,8 +904,12 @@ void TOrvaneForm::miFoundShow()
             QAction* action = addFoundEntry(*m_ui->miFound, profile);
             action->setCheckable(true);
             action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
-            connect(action, &QAction::triggered, this,
-                    [this, path] { ErrorReport::runGuarded(this, [&] { LoadFile(path); }); });
+            connect(action, &QAction::triggered, this, [this, path] {
+                ErrorReport::runGuarded(this, [&] {
+                    if (workMayBeDropped())
+                        LoadFile(path);
+                });
+            });
         }
         if (found.isEmpty())
             m_ui->miFound->addAction(GetString(u"NO_PROFILES"))->setEnabled(false);
@@ -842,7 +936,17 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
             m_messages.showMessage(GetString(u"BAD_DROP").arg(QDir::toNativeSeparators(path)));
             return;
         }
-        LoadFile(path);
+        // Asked once the drop is over: a question inside the drop closes at once, and the program
+        // the file came from waits for the drop to end.
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                ErrorReport::runGuarded(this, [&] {
+                    if (workMayBeDropped())
+                        LoadFile(path);
+                });
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -875,17 +979,25 @@ void TOrvaneForm::aApplyExecute()
 
 void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen)
 {
-    if (!m_table.hasCurrent() || !commitBeforeAction())
+    if (!m_table.hasCurrent() || !workMayBeDropped())
         return;
     std::vector<SourceTransfer> transfers;
     std::vector<ChangesDialog::Source> sources;
     for (const SourceFile& file : files) {
-        transfers.emplace_back(file.path, m_table,
-                               copiesOfOpen ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile);
-        sources.push_back(preview(transfers.back(), file.named, file.missing));
+        if (copiesOfOpen) {
+            transfers.emplace_back(file.path, m_table, SourceTransfer::Kind::CopyOfOpen);
+            sources.push_back(preview(transfers.back(), file.named, file.missing));
+            continue;
+        }
+        for (const auto& [merge, key] : {std::pair{SourceTransfer::Merge::AddMissing, u"APPLY_ADD"},
+                                         std::pair{SourceTransfer::Merge::MakeSame, u"APPLY_SAME"}}) {
+            transfers.emplace_back(file.path, m_table, SourceTransfer::Kind::AnyFile, merge);
+            sources.push_back(preview(transfers.back(), file.named, file.missing));
+            sources.back().title = GetString(key).arg(sources.back().title);
+        }
     }
-    ChangesDialog dialog(title, GetString(u"CONFIRM_CHANGES").arg(QDir::toNativeSeparators(profilePath())),
-                         std::move(sources), this);
+    const QString caption = GetString(copiesOfOpen ? u"CONFIRM_CHANGES" : u"APPLY_CONFIRM");
+    ChangesDialog dialog(title, caption.arg(QDir::toNativeSeparators(profilePath())), std::move(sources), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int chosen = dialog.chosen();
@@ -899,14 +1011,22 @@ void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceF
         m_messages.showMessage(taken.errorString());
         return;
     }
-    aSaveFileExecute();
     if (current)
         m_table.moveToId(*current);
+    if (!copiesOfOpen)
+        return;
+    // The copy's bytes go back as they are, also the ones the table holds no value for. The copy
+    // is closed before the save: Windows replaces no backup that is open.
+    QByteArray bytes;
+    if (QFile copy(transfers[size_t(chosen)].path()); copy.open(QIODevice::ReadOnly))
+        bytes = copy.readAll();
+    saveProfile(bytes);
 }
 
 void TOrvaneForm::aExitExecute()
 {
-    QCoreApplication::exit(0);
+    // Closing the last window ends the program; the close asks about pending changes.
+    close();
 }
 
 void TOrvaneForm::aAboutExecute()

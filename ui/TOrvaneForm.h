@@ -2,6 +2,7 @@
 
 #include "discovery/GameCheck.h"
 #include "profile/AchievementTable.h"
+#include "profile/PendingChanges.h"
 #include "profile/ProfileDocument.h"
 #include "ui/MessageBoxMessages.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class AchievementList;
 class BulkActions;
@@ -80,6 +82,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -128,9 +131,6 @@ private:
     // Esc clears the filter and goes back to the list, Down and Enter go into it.
     bool filterKey(const QKeyEvent& key);
     void bFixClick();
-    // Takes the flags and counters of a source into the table as one step and saves, after
-    // showing what would change; `paths` are the files the user chooses from, copies of the open
-    // profile when `copiesOfOpen`.
     // A file to take values from, with how the preview names it: `named` holds "%1" for the
     // file's date, `missing` is shown when there is no such file.
     struct SourceFile
@@ -139,7 +139,20 @@ private:
         QString named;
         QString missing;
     };
+    // Takes the flags and counters of a source into the table as one step, after showing what
+    // would change. `files` are copies of the open profile when `copiesOfOpen`, which come back
+    // whole and are saved at once; another file is taken in one of two ways the user chooses and
+    // stays pending.
     void takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen);
+    // Before an action that would lose the pending changes: asks whether to save them, and
+    // returns whether the action may go on. With Discard the table goes back to the saved profile.
+    bool workMayBeDropped();
+    // Saves and checks what was saved; false when nothing was written. A restore passes the copy's
+    // bytes, which the save writes back as they are.
+    bool saveProfile(const QByteArray& restoredFrom = {});
+    // Reads the profile again and makes `changes` on it once more, as one step; names those that
+    // no longer apply.
+    void reloadKeeping(const std::vector<PendingChanges::Change>& changes);
     // False when the game runs and the user does not want to save anyway.
     bool gameCheckPasses();
     // The status bar, the change list and the hint of the current record, after any change.

@@ -55,7 +55,7 @@ _orvane_profile()
     locate) options="--profile --language" ;;
     restore) options="--from --dry-run --force --quiet --profile --language" ;;
     apply)
-        options="--dry-run --force --quiet --profile --language"
+        options="--replace --dry-run --force --quiet --profile --language"
         if [ "$arguments" -eq 0 ] && [[ $cur != -* ]]; then
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")

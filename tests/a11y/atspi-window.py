@@ -246,6 +246,10 @@ def run_checks(editor, profile, texts, home, started):
         fail("the change list shows %s after ticking '%s'" % (lines, name))
     print("ticked '%s'; the change list says '%s'" % (name, lines[0]), flush=True)
 
+    # The tick taken back, so that Exit has no pending change to ask about.
+    action.doAction(names.index("Toggle"))
+    wait_for("the change list emptied", lambda: changes.childCount == 0)
+
     # Leaves through File > Exit, as a screen reader's user would: the editor ends by itself, and a
     # sanitizer's report at its exit fails the test.
     exit_item = named(pyatspi.ROLE_MENU_ITEM, texts["miExit"].replace("&", ""))

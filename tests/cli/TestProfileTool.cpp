@@ -335,6 +335,7 @@ private slots:
         row("--from on apply", {u"apply"_s, u"x.json"_s, u"--from"_s, u"backup"_s});
         row("apply without SOURCE", {u"apply"_s});
         row("apply with two SOURCEs", {u"apply"_s, u"a"_s, u"b"_s});
+        row("--replace on restore", {u"restore"_s, u"--replace"_s});
     }
 
     void editReport_data()
@@ -754,10 +755,11 @@ private slots:
         QTest::newRow("restore --dry-run")
             << u"original"_s << same << false << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s};
         QTest::newRow("apply another player's profile")
-            << u"source"_s << another << false << QStringList{u"apply"_s, u"SOURCE"_s};
-        QTest::newRow("apply a dump") << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s};
+            << u"source"_s << another << false << QStringList{u"apply"_s, u"--replace"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump") << u"source"_s << another << true
+                                      << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
         QTest::newRow("apply a dump --dry-run")
-            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s};
+            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s, u"--replace"_s};
     }
 
     void transfers()
@@ -794,15 +796,37 @@ private slots:
             QCOMPARE(profile.read(), before);
             return;
         }
-        QCOMPARE(profile.read(), otherStateSaved());
+        // A copy of the profile comes back byte for byte, also its counter block of Pistol Expert,
+        // whose achieved field says 1 while the flag says 0.
+        QCOMPARE(profile.read(), file == u"source"_s ? otherStateSaved() : written);
         // The save kept the state it replaced, also in place of the backup it restored.
         QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), before);
+    }
+
+    // Without --replace, apply ticks what the source has achieved and raises counters, and unticks
+    // and lowers nothing: the source's 8 is not achieved, which the profile keeps.
+    void applyAddsWhatIsMissing()
+    {
+        const TempProfile profile(ProfileBuilder::typical().build());
+        const QString path = m_home->filePath(u"Other.MassEffectProfile"_s);
+        TempProfile::writeFile(path, otherState(true).build());
+
+        const Run result = run({u"--profile"_s, profile.path(), u"apply"_s, path});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out,
+                 "Council Legion of Merit: achieved\nShotgun Expert: counter 13 \u2192 150 (required 150)\nbackup: " +
+                     QDir::toNativeSeparators(SideCopies::backupPath(profile.path())).toUtf8() + '\n');
+        QCOMPARE(profile.read(), savedBytes(ProfileBuilder::typical(), {{3, 1}}, {{9, 150}}));
     }
 
     // The profile as it was before the first save comes back after any number of saves.
     void restoreOriginalAfterSaves()
     {
-        const ProfileBuilder builder = ProfileBuilder::typical();
+        // Pistol Expert (8) is achieved while its counter block says it is not; the first save makes
+        // the block agree.
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.counters[0].blockIsSet = 0;
         const TempProfile profile(builder.build());
         const QStringList tool{u"--profile"_s, profile.path()};
         for (const QStringList& edit : {QStringList{u"achieve"_s, u"1"_s}, QStringList{u"set-value"_s, u"9"_s, u"7"_s},
@@ -811,7 +835,9 @@ private slots:
 
         const Run result = run(tool + QStringList{u"restore"_s, u"--from"_s, u"original"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(profile.read(), savedBytes(builder, {}, {}));
+        // Byte for byte, also the counter blocks' achieved fields that disagree with their flags.
+        QVERIFY(savedBytes(builder, {}, {}) != builder.build());
+        QCOMPARE(profile.read(), builder.build());
         QCOMPARE(TempProfile::readFile(profile.path() + u".original"_s), builder.build());
         QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())),
                  savedBytes(builder, everyRow(0), {{9, 7}}));

@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 358);
-    QCOMPARE(bytes.count('\r'), 358);
-    QCOMPARE(bytes.count('\n'), 358);
+    QCOMPARE(bytes.count("\r\n"), 372);
+    QCOMPARE(bytes.count('\r'), 372);
+    QCOMPARE(bytes.count('\n'), 372);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 359);
+    QCOMPARE(lines.size(), 373);
     QCOMPARE(lines.count(QString()), 53);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -294,6 +294,10 @@ void TestLanguagePack::languageFileLayout()
         {u"// Seeing what happened, by keyboard:"_s,
          {u"COUNTER_RANGE"_s, u"miCompleteAll"_s, u"miAchieveShown"_s, u"miUnachieveShown"_s, u"miCompleteShown"_s,
           u"miAchieve"_s, u"miUnachieve"_s, u"miComplete"_s, u"EMPTY_LOOKED"_s, u"EMPTY_OPEN"_s, u"EMPTY_DEMO"_s}},
+        {u"// Keeping the player's work:"_s,
+         {u"SAVE_CHANGES.one"_s, u"SAVE_CHANGES.few"_s, u"SAVE_CHANGES.many"_s, u"NOTHING_TO_SAVE"_s, u"APPLY_ADD"_s,
+          u"APPLY_SAME"_s, u"APPLY_CONFIRM"_s, u"CHANGED_ON_DISK"_s, u"RELOAD_KEEP.one"_s, u"RELOAD_KEEP.few"_s,
+          u"RELOAD_KEEP.many"_s, u"CHANGES_LOST"_s, u"NO_BACKUP_YET"_s}},
         {u"// Saves cut short:"_s,
          {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s,
           u"SAVED_BACKUP_KEPT.one"_s, u"SAVED_BACKUP_KEPT.few"_s, u"SAVED_BACKUP_KEPT.many"_s, u"TOOL_BACKUP_KEPT"_s,
@@ -479,7 +483,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 359);
+    QCOMPARE(LangStrings::instance().lines().size(), 373);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

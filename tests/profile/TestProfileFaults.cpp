@@ -324,9 +324,10 @@ void TestProfileFaults::backupCannotBeWritten()
         QVERIFY(QDir(session.backup()).isEmpty());
     else
         QCOMPARE(TempProfile::readFile(session.backup()), original);
-    // No temporary copy left behind: the profile, its original and, but for the folder, its backup.
+    // No temporary copy left behind: the profile, its original but from a save that was cancelled
+    // before its first write, and, but for the folder, its backup.
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
-             fault == u"folder" ? 2 : 3);
+             fault == u"folder" ? (answerOk ? 2 : 1) : 3);
 }
 
 void TestProfileFaults::readOnlyFolder_data()
@@ -351,9 +352,9 @@ void TestProfileFaults::readOnlyFolder()
     QVERIFY(!profileBefore.isEmpty());
     const QStringList filesBefore = QDir(session.profile.dir()).entryList(QDir::Files);
 
-    // The folder takes no new file: no temporary copy, no journal beside it. The journal goes to
-    // the state folder; an existing backup is rewritten in place, and without one the save goes
-    // on only once the user said so.
+    // The folder takes no new file: no temporary copy, no journal beside it, no original. The
+    // journal goes to the state folder; an existing backup is rewritten in place, and without one
+    // the user is asked, and OK writes.
     const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
     QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
@@ -369,6 +370,9 @@ void TestProfileFaults::readOnlyFolder()
         QCOMPARE(TempProfile::readFile(session.backup()), profileBefore);
     } else {
         QCOMPARE(session.messages.questions.size(), 1);
+        // The save is done; that it could keep no original is told.
+        QCOMPARE(session.messages.messages.size(), 1);
+        QVERIFY(session.messages.errors.isEmpty());
     }
 }
 

@@ -15,6 +15,8 @@ using Change = PendingChanges::Change;
 using Kind = SourceTransfer::Kind;
 
 Q_DECLARE_METATYPE(SourceTransfer::Kind)
+Q_DECLARE_METATYPE(SourceTransfer::Merge)
+Q_DECLARE_METATYPE(std::vector<PendingChanges::Change>)
 
 namespace {
 
@@ -94,6 +96,44 @@ private slots:
         };
         QCOMPARE(transfer.changes(), expected);
 
+        QVERIFY(transfer.takeInto(table).accepted());
+        QCOMPARE(PendingChanges::list(loaded, table), expected);
+    }
+
+    // Adding what is missing ticks what the source has achieved and raises counters to the source's,
+    // but unticks nothing and lowers nothing; making it the same takes every value as it is.
+    void twoWaysToTake_data()
+    {
+        QTest::addColumn<SourceTransfer::Merge>("merge");
+        QTest::addColumn<std::vector<Change>>("expected");
+        QTest::newRow("add what is missing")
+            << SourceTransfer::Merge::AddMissing
+            << std::vector<Change>{{3, AchievementTable::IsSet, 0, 1}, {9, AchievementTable::Value, 13, 150}};
+        QTest::newRow("make it the same") << SourceTransfer::Merge::MakeSame
+                                          << std::vector<Change>{{3, AchievementTable::IsSet, 0, 1},
+                                                                 {8, AchievementTable::IsSet, 1, 0},
+                                                                 {9, AchievementTable::Value, 13, 150},
+                                                                 {10, AchievementTable::Value, 203, 7}};
+    }
+
+    void twoWaysToTake()
+    {
+        QFETCH(SourceTransfer::Merge, merge);
+        QFETCH(std::vector<Change>, expected);
+        const TempProfile profile(ProfileBuilder::typical().build());
+        const QString path = profile.path() + u".source"_s;
+        ProfileBuilder source = ProfileBuilder::typical();
+        source.flags[3] = 1;
+        source.flags[8] = 0;
+        source.counters[1].value = 150;
+        source.counters[2].value = 7;
+        TempProfile::writeFile(path, source.build());
+        AchievementTable table;
+        load(profile.path(), table);
+        const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
+
+        const SourceTransfer transfer(path, table, Kind::AnyFile, merge);
+        QCOMPARE(transfer.changes(), expected);
         QVERIFY(transfer.takeInto(table).accepted());
         QCOMPARE(PendingChanges::list(loaded, table), expected);
     }

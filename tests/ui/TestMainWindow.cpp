@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,6 +96,8 @@ private slots:
     void openedFileReplacesRowsAndFailedLoadKeepsThem();
     void debugGridEditsAreSaved();
     void debugGridRefusesTextThatIsNoInteger();
+    void debugGridEmptiedNumberStoresNull_data();
+    void debugGridEmptiedNumberStoresNull();
     void debugGridRowIsTheTableCursor();
     // Last: exiting ends every event loop of the test program.
     void ctrlXExitsFromCurrentField();
@@ -258,12 +261,12 @@ void TestMainWindow::startsOnDefaultProfile()
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Medal of Honor"_s);
     QVERIFY(child<QAction>("aSaveFile")->isEnabled());
 
-    // Saving without an edit writes back what was read; only a block's flag can follow its twin.
+    // Saving without an edit writes nothing, not even a backup.
     ModalWatcher watcher;
     pressCtrl(list(), Qt::Key_S);
     QVERIFY(watcher.messages.isEmpty());
-    QCOMPARE(TempProfile::readFile(path), savedBytes(builder));
-    QCOMPARE(TempProfile::readFile(path + u".backup"_s), builder.build());
+    QCOMPARE(TempProfile::readFile(path), builder.build());
+    QVERIFY(!QFile::exists(path + u".backup"_s));
 }
 
 void TestMainWindow::startUpWithoutLanguages_data()
@@ -645,12 +648,19 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
     watcher.onFileDialog = [&](QFileDialog* dialog) {
         startFolder = dialog->directory().absolutePath();
         selected = dialog->selectedFiles().value(0);
-        // The dialog selects the current profile again once its folder has loaded: type the name
-        // only after that, as the user would. Under Wine on a busy machine the folder takes
-        // seconds; where it loaded before the spy, the wait only runs out.
+        // The dialog selects the current profile again once its own folder has loaded (its
+        // parents load first): type the name only after that, as the user would. A folder that
+        // shows its files has loaded before.
         if (auto* folder = dialog->findChild<QFileSystemModel*>()) {
+            const QFileInfo shown(dialog->directory().absolutePath());
             QSignalSpy loaded(folder, &QFileSystemModel::directoryLoaded);
-            loaded.wait(5000);
+            const auto shownLoaded = [&] {
+                return std::any_of(loaded.begin(), loaded.end(),
+                                   [&](const QList<QVariant>& path) { return QFileInfo(path.at(0).toString()) == shown; });
+            };
+            if (folder->rowCount(folder->index(shown.absoluteFilePath())) == 0)
+                QTRY_VERIFY_WITH_TIMEOUT(shownLoaded(), 30000);
+            QCoreApplication::processEvents();
         }
         dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();
@@ -745,6 +755,42 @@ void TestMainWindow::debugGridRefusesTextThatIsNoInteger()
     QVERIFY(!m_window->table().record(0).value);
 }
 
+void TestMainWindow::debugGridEmptiedNumberStoresNull_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("counter value") << int(AchievementTable::Value) << 9;
+    QTest::newRow("achieved flag") << int(AchievementTable::IsSet) << 8;
+}
+
+void TestMainWindow::debugGridEmptiedNumberStoresNull()
+{
+    QFETCH(int, column);
+    QFETCH(int, row);
+    const TempProfile profile(ProfileBuilder::typical().build());
+    open(profile.path(), true);
+    auto* grid = child<QTableView>("gData");
+    ModalWatcher watcher;
+    const QModelIndex cell = grid->model()->index(row, column);
+    const auto stored = [&] {
+        const AchievementRecord record = m_window->table().record(row);
+        return column == AchievementTable::Value ? record.value : record.isSet;
+    };
+    QVERIFY(stored().has_value());
+
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), cell.data(Qt::EditRole).toString());
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!stored().has_value());
+    QVERIFY(watcher.messages.isEmpty());
+}
+
 void TestMainWindow::debugGridRowIsTheTableCursor()
 {
     const TempProfile profile(ProfileBuilder::typical().build());
@@ -776,13 +822,14 @@ void TestMainWindow::ctrlXExitsFromCurrentField()
     toggleRow(6);
     clickRow(8);
     QTest::mouseClick(current(), Qt::LeftButton);
-    pressCtrl(current(), Qt::Key_A);
+    // With text selected Ctrl+X would cut it; without, it is Exit, which asks about the tick.
+    current()->deselect();
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Discard;
 
-    QEventLoop loop;
-    QTimer::singleShot(0, this, [this] { pressCtrl(current(), Qt::Key_X); });
-    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });
-    QCOMPARE(loop.exec(), 0);
-    QCOMPARE(current()->text(), u"150"_s);
+    pressCtrl(current(), Qt::Key_X);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(watcher.messages.size(), 1);
     QCOMPARE(profile.read(), builder.build());
 }
 

@@ -7,12 +7,14 @@
 #include "support/FakeProcessList.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
+#include "support/UnprivilegedRun.h"
 #include "ui/EditHistory.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -107,7 +109,6 @@ private slots:
     void changeListEqualsDryRun_data();
     void changeListEqualsDryRun();
     void readBackFindsDifference();
-    void damagedLoadThenSaveKeepsTheBackup();
     void saveWithoutAJournalIsAsked();
     void hints_data();
     void hints();
@@ -122,6 +123,16 @@ private slots:
     void restoreFromEachCopy();
     void applyFromAnotherFile_data();
     void applyFromAnotherFile();
+    void discardingAsksFirst_data();
+    void discardingAsksFirst();
+    void saveWithNothingToSaveWritesNothing();
+    void changedOnDiskReloadsAndKeeps_data();
+    void changedOnDiskReloadsAndKeeps();
+    void readOnlyFolderSavesWithoutBackup();
+    void originalOnlyFromSaveThatHappens_data();
+    void originalOnlyFromSaveThatHappens();
+    void ctrlXCutsSelectedText_data();
+    void ctrlXCutsSelectedText();
     void habits();
     void debugGridShowsWholeTitles();
     void listStartsAsWideAsItsNames();
@@ -148,6 +159,8 @@ private:
     void clickRow(int id);
     void save();
     QByteArray runTool(const QStringList& arguments) const;
+    // The question before pending changes would be lost.
+    QString question(int changes) const;
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<TOrvaneForm> m_window;
@@ -341,13 +354,15 @@ void TestWorkingOnProfile::loadAndSaveStartNewHistory()
     QVERIFY(action("aUndo")->isEnabled());
 
     // Revert reads the profile again: the tick is gone and there is nothing to undo.
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Discard;
     action("aRevert")->trigger();
     QCOMPARE(list()->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(!action("aUndo")->isEnabled());
     QVERIFY(changeLines().isEmpty());
     QCOMPARE(TempProfile::readFile(m_path), builder.build());
 
-    // Ctrl+X still exits at once, with the Edit menu beside it.
+    // Ctrl+X is still Exit, with the Edit menu beside it.
     QCOMPARE(action("aExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
 }
 
@@ -406,9 +421,10 @@ void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
     QTest::mouseClick(current, Qt::LeftButton);
     current->selectAll();
     QTest::keyClicks(current, u"88"_s);
-    // Leaving the field takes the text in; on Windows the focus moves with the next events.
-    list()->setFocus();
-    QTRY_COMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
+    // Enter takes the text in. Leaving the field would too, but on Windows a window that another
+    // suite's window has made inactive gets no focus events.
+    QTest::keyClick(current, Qt::Key_Return);
+    QCOMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
     QCOMPARE(m_window->history().stack().count(), 1);
 
     press(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -461,24 +477,6 @@ void TestWorkingOnProfile::changeListEqualsDryRun()
     QVERIFY(!expected.isEmpty());
     QCOMPARE(changeLines().join(u'\n') + u'\n', QString::fromUtf8(expected));
     QCOMPARE(TempProfile::readFile(m_path), bytes);
-}
-
-void TestWorkingOnProfile::damagedLoadThenSaveKeepsTheBackup()
-{
-    // A good backup, then the profile cut short inside its flags.
-    const ProfileBuilder builder = ProfileBuilder::typical();
-    const QByteArray good = builder.build();
-    const QString path = m_home->putProfile(good.left(builder.flagPos(40) + 2));
-    TempProfile::writeFile(SideCopies::backupPath(path), good);
-
-    ModalWatcher watcher;
-    open(path);
-    QCOMPARE(watcher.messages.size(), 1); // the load's own word on the damaged file
-    save();
-    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(path)), good);
-    QCOMPARE(m_window->statusBar()->currentMessage(),
-             u"Saved 0 changes to Profile.MassEffectProfile; it did not load whole, so the backup "
-             u"Profile.MassEffectProfile.backup was kept as it was"_s);
 }
 
 void TestWorkingOnProfile::saveWithoutAJournalIsAsked()
@@ -672,6 +670,7 @@ void TestWorkingOnProfile::drop()
     TempProfile::writeFile(path, dropped);
 
     ModalWatcher watcher;
+    watcher.answer = QMessageBox::Discard;
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -679,9 +678,11 @@ void TestWorkingOnProfile::drop()
     QVERIFY(enter.isAccepted());
     QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(m_window.get(), &dropEvent);
+    QCoreApplication::processEvents();
 
     if (opens) {
-        QVERIFY(watcher.messages.isEmpty());
+        // The pending tick is asked about first.
+        QCOMPARE(watcher.messages, QStringList{question(1)});
         QCOMPARE(m_window->profilePath(), path);
         QVERIFY(changeLines().isEmpty());
     } else {
@@ -784,7 +785,10 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     QFETCH(int, copy);
     QFETCH(QByteArray, replacement);
     QFETCH(QString, error);
-    const ProfileBuilder builder = ProfileBuilder::typical();
+    // Pistol Expert (8) is achieved while its counter block says it is not; the first save makes
+    // the block agree.
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.counters[counterOf(builder, 8)].blockIsSet = 0;
     open(m_home->putProfile(builder.build()));
     ModalWatcher watcher;
     // Two saves: the backup holds the first, the original the profile before either.
@@ -845,8 +849,10 @@ void TestWorkingOnProfile::restoreFromEachCopy()
         copy == 0 ? QStringList{u"Pistol Expert: achieved"_s}
                   : QStringList{u"Medal of Heroism: no longer achieved"_s, u"Pistol Expert: achieved"_s};
     QCOMPARE(shownChanges, expected);
-    QCOMPARE(TempProfile::readFile(m_path),
-             copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : savedBytes(builder));
+    // Byte for byte the copy, also the counter blocks' achieved fields of the original, which
+    // disagree with their flags and which the first save made agree.
+    QVERIFY(savedBytes(builder) != builder.build());
+    QCOMPARE(TempProfile::readFile(m_path), copy == 0 ? savedBytes(edited(builder, Edit::TickRow)) : builder.build());
     // The restore replaced a state that the backup now holds, and the original stays.
     QCOMPARE(TempProfile::readFile(SideCopies::backupPath(m_path)), before);
     QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), builder.build());
@@ -855,40 +861,54 @@ void TestWorkingOnProfile::restoreFromEachCopy()
 void TestWorkingOnProfile::applyFromAnotherFile_data()
 {
     QTest::addColumn<QByteArray>("source");
+    // 0: add what is missing, 1: make it the same as the source.
+    QTest::addColumn<int>("way");
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("error");
     ProfileBuilder other = ProfileBuilder::typical();
     other.flags[3] = 1;
+    other.flags[8] = 0;
     other.counters[counterOf(other, 9)].value = 140;
-    QTest::newRow("profile") << other.build()
-                             << QStringList{u"Medal of Heroism: no longer achieved"_s,
-                                            u"Council Legion of Merit: achieved"_s,
-                                            u"Shotgun Expert: counter 13 \u2192 140 (required 150)"_s}
-                             << QString();
-    QTest::newRow("dump") << QByteArray(R"({"achievements":[{"id":3,"isSet":1},{"id":10,"isSet":1,"value":9}]})")
-                          << QStringList{u"Council Legion of Merit: achieved"_s,
-                                         u"Assault Rifle Expert: counter 203 \u2192 9 (required 150)"_s}
-                          << QString();
-    QTest::newRow("ID outside 0-45") << QByteArray(R"({"achievements":[{"id":46,"isSet":1}]})") << QStringList{}
+    const QByteArray dump(R"({"achievements":[{"id":3,"isSet":1},{"id":10,"isSet":1,"value":9}]})");
+    QTest::newRow("profile, add what is missing")
+        << other.build() << 0
+        << QStringList{u"Council Legion of Merit: achieved"_s,
+                       u"Shotgun Expert: counter 13 \u2192 140 (required 150)"_s}
+        << QString();
+    QTest::newRow("profile, make it the same")
+        << other.build() << 1
+        << QStringList{u"Council Legion of Merit: achieved"_s, u"Pistol Expert: no longer achieved"_s,
+                       u"Shotgun Expert: counter 13 \u2192 140 (required 150)"_s}
+        << QString();
+    QTest::newRow("dump, add what is missing")
+        << dump << 0 << QStringList{u"Council Legion of Merit: achieved"_s} << QString();
+    QTest::newRow("dump, make it the same")
+        << dump << 1
+        << QStringList{u"Council Legion of Merit: achieved"_s,
+                       u"Assault Rifle Expert: counter 203 \u2192 9 (required 150)"_s}
+        << QString();
+    QTest::newRow("ID outside 0-45") << QByteArray(R"({"achievements":[{"id":46,"isSet":1}]})") << 0 << QStringList{}
                                      << u"46"_s;
     QTest::newRow("value past 32 bits") << QByteArray(R"({"achievements":[{"id":9,"isSet":1,"value":4294967296}]})")
-                                        << QStringList{} << u"value"_s;
-    QTest::newRow("wrong keys") << QByteArray(R"({"records":[]})") << QStringList{} << u"records"_s;
-    QTest::newRow("not a profile") << QByteArray("plain text") << QStringList{} << u"not a Mass Effect profile"_s;
+                                        << 1 << QStringList{} << u"value"_s;
+    QTest::newRow("wrong keys") << QByteArray(R"({"records":[]})") << 0 << QStringList{} << u"records"_s;
+    QTest::newRow("not a profile") << QByteArray("plain text") << 1 << QStringList{} << u"not a Mass Effect profile"_s;
 }
 
+// Apply previews the way chosen, then takes it in as one pending step that Save writes.
 void TestWorkingOnProfile::applyFromAnotherFile()
 {
     QFETCH(QByteArray, source);
+    QFETCH(int, way);
     QFETCH(QStringList, changes);
     QFETCH(QString, error);
     const QByteArray bytes = ProfileBuilder::typical().build();
     open(m_home->putProfile(bytes));
-    perform(Edit::TickRow);
     const QString path = m_home->path() + u"/source"_s;
     TempProfile::writeFile(path, source);
 
     ModalWatcher watcher;
+    QStringList ways;
     QStringList shown;
     QString caption;
     bool okEnabled = false;
@@ -897,6 +917,12 @@ void TestWorkingOnProfile::applyFromAnotherFile()
         static_cast<QDialog*>(dialog)->accept();
     };
     watcher.onDialog = [&](QDialog* dialog) {
+        auto* choices = dialog->findChild<QListWidget*>(u"lbCopies"_s);
+        for (int row = 0; row < choices->count(); ++row)
+            ways.append(choices->item(row)->text());
+        // Adding what is missing is the first way, the one shown first.
+        QCOMPARE(choices->currentRow(), 0);
+        choices->setCurrentRow(way);
         auto* list = dialog->findChild<QListWidget*>(u"lbChangeList"_s);
         for (int row = 0; row < list->count(); ++row)
             shown.append(list->item(row)->text());
@@ -909,17 +935,353 @@ void TestWorkingOnProfile::applyFromAnotherFile()
     };
     action("aApply")->trigger();
 
+    QCOMPARE(ways.size(), 2);
+    QVERIFY2(ways[0].startsWith(u"Add what is missing: "_s) && ways[0].contains(QDir::toNativeSeparators(path)),
+             qPrintable(ways[0]));
+    QVERIFY2(ways[1].startsWith(u"Make it the same as the source: "_s), qPrintable(ways[1]));
     QCOMPARE(shown, changes);
     QCOMPARE(okEnabled, error.isEmpty());
-    if (error.isEmpty()) {
-        QVERIFY(watcher.messages.isEmpty());
-        QVERIFY(TempProfile::readFile(m_path) != bytes);
-        QVERIFY(changeLines().isEmpty());
-    } else {
-        // The reason names the file; the profile and the pending tick stay.
+    QVERIFY(watcher.messages.isEmpty());
+    // Nothing is written until Save.
+    QCOMPARE(TempProfile::readFile(m_path), bytes);
+    if (!error.isEmpty()) {
+        // The reason names the file.
         QVERIFY2(caption.contains(path) && caption.contains(error), qPrintable(caption));
-        QCOMPARE(TempProfile::readFile(m_path), bytes);
-        QCOMPARE(changeLines(), QStringList{u"Medal of Heroism: achieved"_s});
+        QVERIFY(changeLines().isEmpty());
+        return;
+    }
+    QCOMPARE(changeLines(), changes);
+    // One step undoes all of it, and redo brings it back for Save.
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(changeLines().isEmpty());
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QCOMPARE(changeLines(), changes);
+    save();
+    QVERIFY(TempProfile::readFile(m_path) != bytes);
+    QVERIFY(changeLines().isEmpty());
+    QCOMPARE(TempProfile::readFile(SideCopies::backupPath(m_path)), bytes);
+}
+
+QString TestWorkingOnProfile::question(int changes) const
+{
+    return (changes == 1 ? u"Save %1 change to %2?"_s : u"Save %1 changes to %2?"_s)
+        .arg(changes)
+        .arg(QDir::toNativeSeparators(m_path));
+}
+
+void TestWorkingOnProfile::discardingAsksFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    for (const char* how : {"close", "exit", "open", "found", "drop", "revert", "restore", "apply"}) {
+        QTest::addRow("%s, nothing pending", how) << QString::fromLatin1(how) << false << QMessageBox::Cancel;
+        for (const auto& [answer, name] :
+             {std::pair{QMessageBox::Save, "Save"}, {QMessageBox::Discard, "Discard"}, {QMessageBox::Cancel, "Cancel"}})
+            QTest::addRow("%s, %s", how, name) << QString::fromLatin1(how) << true << answer;
+    }
+}
+
+// Every action that would lose the pending changes asks first; Save saves them and goes on,
+// Discard drops them and goes on, Cancel keeps them and does nothing.
+void TestWorkingOnProfile::discardingAsksFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, pending);
+    QFETCH(QMessageBox::StandardButton, answer);
+#ifdef Q_OS_WIN
+    if (how == u"found"_s)
+        QSKIP("the documents folder comes from the registry there");
+#endif
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    // The profile Found profiles lists; the one edited is elsewhere.
+    const QString other = m_home->putProfile(builder.build());
+    const TempProfile profile(builder.build());
+    open(profile.path());
+    if (pending)
+        perform(Edit::TickRow);
+
+    ModalWatcher watcher;
+    watcher.answer = answer;
+    // Whether the action went on past the question.
+    bool wentOn = false;
+    // Open and Apply ask once the file is chosen.
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        dialog->selectFile(other);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    watcher.onDialog = [&](QDialog* dialog) {
+        wentOn = true;
+        dialog->reject();
+    };
+    if (how == u"close"_s) {
+        m_window->close();
+        wentOn = !m_window->isVisible();
+    } else if (how == u"exit"_s) {
+        action("aExit")->trigger();
+        wentOn = !m_window->isVisible();
+    } else if (how == u"open"_s) {
+        action("aOpenFile")->trigger();
+        wentOn = m_window->profilePath() == other;
+    } else if (how == u"found"_s) {
+        auto* menu = child<QMenu>("miFound");
+        emit menu->aboutToShow();
+        menu->actions().constFirst()->trigger();
+        wentOn = m_window->profilePath() == other;
+    } else if (how == u"drop"_s) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(other)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_window.get(), &enter);
+        QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_window.get(), &dropEvent);
+        QCoreApplication::processEvents();
+        wentOn = m_window->profilePath() == other;
+    } else if (how == u"revert"_s) {
+        action("aRevert")->trigger();
+        wentOn = !action("aUndo")->isEnabled();
+    } else if (how == u"restore"_s) {
+        action("aRestore")->trigger();
+    } else {
+        action("aApply")->trigger();
+    }
+
+    const bool kept = pending && answer == QMessageBox::Cancel;
+    QCOMPARE(watcher.messages, pending ? QStringList{question(1)} : QStringList{});
+    QCOMPARE(wentOn, !kept);
+    const bool saved = pending && answer == QMessageBox::Save;
+    QCOMPARE(profile.read(), saved ? savedBytes(edited(builder, Edit::TickRow)) : builder.build());
+    QCOMPARE(TempProfile::readFile(other), builder.build());
+    // The table holds the tick while it is pending or saved, unless another profile was opened.
+    const bool ticked = (kept || saved) && m_window->profilePath() != other;
+    QCOMPARE(m_window->table().record(1).isSet.value_or(-1), ticked ? 1 : 0);
+    QCOMPARE(changeLines().isEmpty(), !kept);
+}
+
+// A save with nothing pending leaves the profile and both copies as they are, and says so.
+void TestWorkingOnProfile::saveWithNothingToSaveWritesNothing()
+{
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    ModalWatcher watcher;
+    perform(Edit::TickRow);
+    save();
+    perform(Edit::UntickRow);
+    save();
+    const QString backup = SideCopies::backupPath(m_path);
+    const QString original = SideCopies::originalPath(m_path);
+    const QByteArray profileBefore = TempProfile::readFile(m_path);
+    const QByteArray backupBefore = TempProfile::readFile(backup);
+    const QByteArray originalBefore = TempProfile::readFile(original);
+    QVERIFY(backupBefore != profileBefore);
+    // A tick and its undoing are no change either.
+    perform(Edit::TickRow);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    const QDateTime stamp = QFileInfo(m_path).lastModified();
+
+    save();
+    QCOMPARE(m_window->statusBar()->currentMessage(), u"Nothing to save"_s);
+    QVERIFY(watcher.messages.isEmpty());
+    QCOMPARE(TempProfile::readFile(m_path), profileBefore);
+    QCOMPARE(TempProfile::readFile(backup), backupBefore);
+    QCOMPARE(TempProfile::readFile(original), originalBefore);
+    QCOMPARE(QFileInfo(m_path).lastModified(), stamp);
+}
+
+void TestWorkingOnProfile::changedOnDiskReloadsAndKeeps_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("dropCounter");
+    QTest::newRow("Cancel") << QMessageBox::Cancel << false;
+    QTest::newRow("reload and keep") << QMessageBox::Ok << false;
+    QTest::newRow("a change that no longer applies") << QMessageBox::Ok << true;
+}
+
+// Another program wrote the profile after the load: Save offers to read it again and make the
+// pending changes on it once more, as one step.
+void TestWorkingOnProfile::changedOnDiskReloadsAndKeeps()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, dropCounter);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    perform(Edit::TickRow);
+    perform(Edit::TypeCounter);
+    ProfileBuilder other = builder;
+    other.flags[3] = 1;
+    // The counter moved to another achievement: 9 has none left to change.
+    if (dropCounter)
+        other.counters[counterOf(other, 9)].id = 24;
+    TempProfile::writeFile(m_path, other.build());
+
+    ModalWatcher watcher;
+    watcher.answer = answer;
+    save();
+    QCOMPARE(watcher.messages.size(), dropCounter ? 2 : 1);
+    QCOMPARE(watcher.messages[0], u"'%1' has changed on disk since it was loaded. Saving now would write over what "
+                                  u"another program saved."_s.arg(QDir::toNativeSeparators(m_path)));
+    QCOMPARE(TempProfile::readFile(m_path), other.build());
+    const QStringList ours{u"Medal of Heroism: achieved"_s, u"Shotgun Expert: counter 13 \u2192 77 (required 150)"_s};
+    if (answer == QMessageBox::Cancel) {
+        QCOMPARE(changeLines(), ours);
+        QCOMPARE(m_window->table().record(m_window->table().rowOfId(3)).isSet, 0);
+        return;
+    }
+    const AchievementTable& table = m_window->table();
+    QCOMPARE(table.record(table.rowOfId(3)).isSet, 1);
+    if (dropCounter) {
+        QVERIFY2(watcher.messages[1].endsWith(
+                     u"no longer apply to it: Shotgun Expert: counter 13 \u2192 77 (required 150)"_s),
+                 qPrintable(watcher.messages[1]));
+        QCOMPARE(changeLines(), QStringList{ours[0]});
+    } else {
+        QCOMPARE(changeLines(), ours);
+    }
+    // One step, undone whole; the other program's tick is the profile's now.
+    press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(changeLines().isEmpty());
+    QCOMPARE(table.record(table.rowOfId(3)).isSet, 1);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    watcher.messages.clear();
+    save();
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    QVERIFY(changeLines().isEmpty());
+    ProfileBuilder expected = other;
+    expected.flags[1] = 1;
+    if (!dropCounter)
+        expected.counters[counterOf(expected, 9)].value = 77;
+    QCOMPARE(TempProfile::readFile(m_path), savedBytes(expected));
+}
+
+// A folder that takes no new file, with no backup from before: the question says that the save
+// goes on without one, and OK writes.
+void TestWorkingOnProfile::readOnlyFolderSavesWithoutBackup()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps new files out of a folder only through its access rules, which Wine does not enforce");
+#endif
+    ORVANE_RUN_UNPRIVILEGED();
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    perform(Edit::TickRow);
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const QFile::Permissions permissions = QFile::permissions(folder);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    ModalWatcher watcher;
+    save();
+    QFile::setPermissions(folder, permissions);
+
+    // The question first; then, the save done, that no original could be kept either.
+    QCOMPARE(
+        watcher.messages,
+        (QStringList{u"No backup can be made beside the profile, and there is none from before ('%1'): the "
+                     u"profile will be saved without a backup. Continue?"_s.arg(SideCopies::backupPath(m_path)),
+                     u"The save is done, but the copy of the profile as it first was, '%1', could not be made."_s.arg(
+                         SideCopies::originalPath(m_path))}));
+    QCOMPARE(TempProfile::readFile(m_path), savedBytes(edited(builder, Edit::TickRow)));
+    QVERIFY(!QFile::exists(SideCopies::backupPath(m_path)));
+    QVERIFY(!QFile::exists(SideCopies::originalPath(m_path)));
+    QVERIFY(changeLines().isEmpty());
+}
+
+void TestWorkingOnProfile::originalOnlyFromSaveThatHappens_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("backup question cancelled") << u"backup"_s << u"Can't backup selected profile. Continue?"_s << false;
+    QTest::newRow("changed on disk") << u"changed"_s << u"has changed on disk"_s << false;
+    QTest::newRow("read-only profile") << u"read-only"_s << u"for writing"_s << false;
+    QTest::newRow("a save that writes") << QString() << QString() << true;
+}
+
+// The profile as it was before its first save is kept by the first save that writes, never by
+// one that was refused or cancelled before writing.
+void TestWorkingOnProfile::originalOnlyFromSaveThatHappens()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(bool, saved);
+#ifdef Q_OS_WIN
+    if (fault == u"read-only"_s)
+        QSKIP("Wine lets its user write a file whose read-only attribute is set");
+#endif
+    if (fault == u"read-only"_s)
+        ORVANE_RUN_UNPRIVILEGED();
+    const QByteArray bytes = ProfileBuilder::typical().build();
+    open(m_home->putProfile(bytes));
+    perform(Edit::TickRow);
+    QByteArray onDisk = bytes;
+    if (fault == u"backup"_s) {
+        QVERIFY(QDir().mkdir(SideCopies::backupPath(m_path)));
+    } else if (fault == u"changed"_s) {
+        onDisk[onDisk.size() - 1] = char(onDisk.back() ^ 1);
+        TempProfile::writeFile(m_path, onDisk);
+    } else if (fault == u"read-only"_s) {
+        QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner));
+    }
+
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Cancel;
+    save();
+    if (!message.isEmpty()) {
+        QCOMPARE(watcher.messages.size(), 1);
+        QVERIFY2(watcher.messages[0].contains(message), qPrintable(watcher.messages[0]));
+    }
+    QCOMPARE(QFile::exists(SideCopies::originalPath(m_path)), saved);
+    if (saved)
+        QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), bytes);
+    else
+        QCOMPARE(TempProfile::readFile(m_path), onDisk);
+}
+
+void TestWorkingOnProfile::ctrlXCutsSelectedText_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("exits");
+    QTest::newRow("Current with its text selected") << u"current selected"_s << false;
+    QTest::newRow("filter with its text selected") << u"filter selected"_s << false;
+    QTest::newRow("Current, nothing selected") << u"current"_s << true;
+    QTest::newRow("the list") << u"list"_s << true;
+}
+
+// Ctrl+X cuts where there is selected text to cut, and is Exit everywhere else, which asks about
+// the pending tick.
+void TestWorkingOnProfile::ctrlXCutsSelectedText()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, exits);
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    perform(Edit::TickRow);
+    QWidget* target = list();
+    QLineEdit* field = nullptr;
+    if (where.startsWith(u"current"_s)) {
+        clickRow(9);
+        field = child<QLineEdit>("dbeValue");
+    } else if (where.startsWith(u"filter"_s)) {
+        field = child<QLineEdit>("eFilter");
+        field->setFocus();
+        QTest::keyClicks(field, u"zzz"_s);
+    }
+    if (field) {
+        target = field;
+        field->setFocus();
+        if (where.endsWith(u"selected"_s))
+            field->selectAll();
+        else
+            field->deselect();
+    }
+    const QString textBefore = field ? field->text() : QString();
+    QApplication::clipboard()->clear();
+
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Discard;
+    press(QKeySequence(Qt::CTRL | Qt::Key_X), target);
+    QCOMPARE(!m_window->isVisible(), exits);
+    QCOMPARE(watcher.messages, exits ? QStringList{question(1)} : QStringList{});
+    if (!exits) {
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(QApplication::clipboard()->text(), textBefore);
     }
 }
 

@@ -10,12 +10,26 @@
 
 namespace {
 
-// A null cell of an integer column is edited as text; text that is no 32-bit integer is
-// reported instead of being dropped without a word.
+// Every cell is edited as text, also one that holds a number: a spin box would put its old value
+// back when emptied, where the empty text stores null. Text that is no 32-bit integer is reported
+// instead of being dropped without a word.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     explicit GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        return line;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(index.data(Qt::EditRole).toString());
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
