@@ -17,7 +17,7 @@ void switchLanguage(benchmark::State& state, const QString& profile)
 {
     AchievementTable table;
     RecordingMessages messages;
-    if (ProfileReader(table, messages).LoadFile(profile) != LoadResult::Loaded) {
+    if (messages.take(ProfileReader(table).LoadFile(profile)) != LoadResult::Loaded) {
         state.SkipWithError("the profile did not load");
         return;
     }

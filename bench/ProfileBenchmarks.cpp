@@ -23,9 +23,9 @@ void loadProfile(benchmark::State& state, const QString& path)
 {
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table, messages);
+    ProfileReader reader(table);
     for (auto _ : state) {
-        if (reader.LoadFile(path) != LoadResult::Loaded) {
+        if (messages.take(reader.LoadFile(path)) != LoadResult::Loaded) {
             state.SkipWithError("the profile did not load");
             break;
         }
@@ -112,8 +112,8 @@ void saveProfile(benchmark::State& state, const QString& path)
     AchievementTable table;
     RecordingMessages messages;
     messages.answerOk = true;
-    ProfileDocument document(table, messages);
-    if (document.load(path) != LoadResult::Loaded) {
+    ProfileDocument document(table);
+    if (messages.take(document.load(path)) != LoadResult::Loaded) {
         state.SkipWithError("the profile did not load");
         return;
     }
@@ -160,7 +160,7 @@ int loadProfileOnce(const char* path)
 {
     AchievementTable table;
     RecordingMessages messages;
-    if (ProfileReader(table, messages).LoadFile(QFile::decodeName(path)) != LoadResult::Loaded)
+    if (messages.take(ProfileReader(table).LoadFile(QFile::decodeName(path))) != LoadResult::Loaded)
         return 1;
     // The peak resident set so far, in KiB.
     QFile status(u"/proc/self/status"_s);

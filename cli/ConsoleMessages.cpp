@@ -11,14 +11,11 @@ void ConsoleMessages::print(QIODevice& err, const QString& text)
     err.write((QCoreApplication::applicationName() + u": "_s + text + u'\n').toUtf8());
 }
 
-void ConsoleMessages::showMessage(const QString& text)
+void ConsoleMessages::report(const Notices& notices)
 {
-    print(m_err, text);
-}
-
-void ConsoleMessages::showError(const QString& text)
-{
-    print(m_err, text);
+    // An error report and a message read the same on a terminal.
+    for (const Notice& notice : notices)
+        print(m_err, notice.text());
 }
 
 bool ConsoleMessages::askOkCancel(const QString& title, const QString& text)

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "profile/ProfileMessages.h"
+#include "lang/Notice.h"
 
 #include <QIODevice>
 
-// Tells the user on standard error what the window would show in a message box. The one
+// Tells the user on standard error what the window would show in a message box: the notices
+// of a load, a save or a recovery, one line each, in their order. The one
 // question, whether to save without a backup, is answered by the --force switch, or else asked
 // on the terminal; with no terminal to answer it, the answer is no.
-class ConsoleMessages : public ProfileMessages
+class ConsoleMessages
 {
 public:
     // `terminal` is where answers are read from; null when standard input is no terminal.
@@ -16,9 +17,9 @@ public:
     {
     }
 
-    void showMessage(const QString& text) override;
-    void showError(const QString& text) override;
-    bool askOkCancel(const QString& title, const QString& text) override;
+    void report(const Notices& notices);
+    // Whether to go on without a backup; true for yes.
+    bool askOkCancel(const QString& title, const QString& text);
 
     // True once the user, or --force, chose to save without a backup.
     bool wentOnWithoutBackup() const { return m_withoutBackup; }

@@ -101,9 +101,11 @@ int ProfileTool::run(const QStringList& arguments)
 
     AchievementTable table;
     ConsoleMessages messages(m_err, commandLine.force, m_terminal);
-    ProfileDocument document(table, messages);
-    // A load that stops early has told the user why; the tool does not work on half a table.
-    if (document.load(path) != LoadResult::Loaded)
+    ProfileDocument document(table);
+    // The tool does not work on half a table.
+    const Reported<LoadResult> loaded = document.load(path);
+    messages.report(loaded.notices);
+    if (loaded.code != LoadResult::Loaded)
         return Failed;
 
     if (commandLine.command == CommandLine::Command::Show) {
@@ -141,8 +143,8 @@ int ProfileTool::locate()
 ProfileLocations::Search ProfileTool::searchProfiles()
 {
     ProfileLocations::Search search(ProfileLocations::Environment::current());
-    for (const QString& note : search.notes())
-        ConsoleMessages::print(m_err, note);
+    for (const Notice& note : search.notes())
+        ConsoleMessages::print(m_err, note.text());
     return search;
 }
 
@@ -266,26 +268,28 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
             restoredFrom = copy.readAll();
     }
     ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
-    SaveResult result = document.save(goOn, restoredFrom);
+    Reported<SaveResult> result = document.save(goOn, restoredFrom);
+    messages.report(result.notices);
     // --force or the terminal's answer lets the save go on without a backup.
     if (result == SaveResult::NeedsBackup &&
-        messages.askOkCancel(GetString(u"WARNING"_s), ProfileMessages::backupQuestion(document.backupPath()))) {
+        messages.askOkCancel(GetString(u"WARNING"_s), document.backupQuestion().text())) {
         goOn = ProfileDocument::GoOn::WithoutBackup;
         result = document.save(goOn, restoredFrom);
+        messages.report(result.notices);
     }
     // Only --force goes on without a journal: a crash would leave the profile half written.
     if (result == SaveResult::NeedsJournal) {
-        ConsoleMessages::print(m_err,
-                               ProfileMessages::withPath(u"NO_JOURNAL_FORCE"_s, NativePath::display(document.path())));
-        if (commandLine.force)
+        messages.report({Notice::withPath(u"NO_JOURNAL_FORCE"_s, NativePath::display(document.path()))});
+        if (commandLine.force) {
             result = document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
+            messages.report(result.notices);
+        }
     }
-    if (result != SaveResult::Saved)
+    if (result.code != SaveResult::Saved)
         return Failed;
     // What was saved is read back, as the window does.
-    if (const QStringList missing = document.unsavedValues(); !missing.isEmpty()) {
-        ConsoleMessages::print(
-            m_err, GetString(u"READBACK_FAILED"_s).arg(NativePath::display(document.path()), missing.join(u"; "_s)));
+    if (const std::optional<Notice> unsaved = document.readBack()) {
+        messages.report({*unsaved});
         return Failed;
     }
     if (!commandLine.quiet) {

@@ -3,7 +3,6 @@
 #include "discovery/GameFolders.h"
 #include "discovery/PlatformFolders.h"
 #include "discovery/SteamLibraryFolders.h"
-#include "lang/LangStrings.h"
 #include "storage/NativePath.h"
 
 #include <QDir>
@@ -28,7 +27,7 @@ class FolderWalk
 public:
     using Candidate = Search::Candidate;
 
-    FolderWalk(QStringList& notes, Search::Work& work) : m_notes(notes), m_work(work) {}
+    FolderWalk(Notices& notes, Search::Work& work) : m_notes(notes), m_work(work) {}
 
     void append(const QString& folder, Place place, const QString& where = {})
     {
@@ -69,8 +68,8 @@ public:
         m_work.bytesRead += text.size();
         if (text.size() > SteamLibraryFolders::MaxFileSize) {
             m_notes.append(
-                GetString(u"LIBRARY_TOO_LARGE")
-                    .arg(QDir::toNativeSeparators(path), QString::number(SteamLibraryFolders::MaxFileSize / 1024)));
+                Notice::message(u"LIBRARY_TOO_LARGE"_s, {QDir::toNativeSeparators(path),
+                                                         QString::number(SteamLibraryFolders::MaxFileSize / 1024)}));
             return {};
         }
         return text;
@@ -79,7 +78,7 @@ public:
     const QList<Candidate>& candidates() const { return m_candidates; }
 
 private:
-    QStringList& m_notes;
+    Notices& m_notes;
     Search::Work& m_work;
     QList<Candidate> m_candidates;
     QSet<QString> m_seen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/FoundProfile.h"
+#include "lang/Notice.h"
 
 #include <QList>
 #include <QString>
@@ -58,8 +59,8 @@ public:
     // Every profile in the candidate folders with the place it lies in, the default first.
     QList<FoundProfile> profiles() const;
 
-    // What the search passed over and why, one line each, for the programs to print.
-    const QStringList& notes() const { return m_notes; }
+    // What the search passed over and why, for the programs to tell.
+    const Notices& notes() const { return m_notes; }
     const Work& work() const { return m_work; }
 
     // A save folder and the place it lies in; the place's path is left empty.
@@ -70,7 +71,7 @@ public:
     };
 
 private:
-    QStringList m_notes;
+    Notices m_notes;
     QList<Candidate> m_folders;
     Work m_work;
 };

@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AchievementTable table;
     RecordingMessages messages;
     messages.answerOk = true;
-    ProfileDocument document(table, messages);
-    const LoadResult loaded = document.load(path);
+    ProfileDocument document(table);
+    const LoadResult loaded = messages.take(document.load(path));
     const int records = table.recordCount();
     check(records <= AchievementLimits::Count + ProfileReader::CounterCount, "more than 46 + 21 records");
     check(!table.notificationsSuspended(), "notifications left suspended");

@@ -29,14 +29,12 @@ void LangStrings::setText(QStringView text)
 {
     m_lines = splitLines(text);
     m_firstLineOfKey.clear();
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+    m_firstLineOfKey.reserve(m_lines.size());
+    // The first line with a key wins: walked from the end, each earlier line replaces a later one.
+    for (qsizetype i = m_lines.size() - 1; i >= 0; --i) {
         const qsizetype eq = m_lines[i].indexOf(u'=');
-        if (eq < 0)
-            continue;
-        // The first line with a key wins.
-        const QString key = QStringView(m_lines[i]).left(eq).toString().toCaseFolded();
-        if (!m_firstLineOfKey.contains(key))
-            m_firstLineOfKey.insert(key, i);
+        if (eq >= 0)
+            m_firstLineOfKey.insert(QStringView(m_lines[i]).left(eq).toString().toCaseFolded(), i);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "profile/AchievementFields.h"
 #include "profile/AchievementLimits.h"
 #include "profile/ProfileDump.h"
-#include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
 
 #include <QFile>
@@ -15,15 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The reader's messages are not shown: the source reports the failure in its own words.
-class QuietMessages : public ProfileMessages
-{
-public:
-    void showMessage(const QString&) override {}
-    void showError(const QString&) override {}
-    bool askOkCancel(const QString&, const QString&) override { return false; }
-};
 
 EditResult refused(const char* key, const QString& path, QStringList arguments = {})
 {
@@ -53,8 +43,8 @@ EditResult loadProfile(const QString& path, AchievementTable& table)
 {
     if (EditResult error = notAFile(path); !error.accepted())
         return error;
-    QuietMessages messages;
-    switch (ProfileReader(table, messages).LoadFile(path)) {
+    // The reader's notices are not shown: the source tells of the failure in its own words.
+    switch (ProfileReader(table).LoadFile(path).code) {
     case LoadResult::Loaded:
         return {};
     case LoadResult::CannotOpen:

@@ -4,6 +4,7 @@
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
 #include "storage/ContentDigest.h"
+#include "storage/NativePath.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SafePatch.h"
 #include "storage/SaveJournal.h"
@@ -11,6 +12,7 @@
 #include "storage/SideFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,10 +50,7 @@ SaveResult saveResultOf(SafePatchResult::Outcome outcome)
 
 } // namespace
 
-ProfileDocument::ProfileDocument(AchievementTable& table, ProfileMessages& messages)
-    : m_table(table), m_messages(messages), m_reader(table, messages)
-{
-}
+ProfileDocument::ProfileDocument(AchievementTable& table) : m_table(table), m_reader(table) {}
 
 void ProfileDocument::setLockWait(int ms)
 {
@@ -59,29 +58,31 @@ void ProfileDocument::setLockWait(int ms)
     m_reader.setLockWait(ms);
 }
 
-LoadResult ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
+Reported<LoadResult> ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
     m_path = path;
-    m_recovered = ProfileRecovery::recoverOnOpen(path, m_messages, m_lockWaitMs);
-    const LoadResult result = m_reader.LoadFile(path, postLoadRefresh);
+    const JournalRecovery::Outcome recovered =
+        JournalRecovery::recoverOnOpen(path, ProfileRecovery::formatCheck(), m_lockWaitMs);
+    m_recovered = recovered;
+    Notices notices = ProfileRecovery::noticesOf(recovered, path);
+    Reported<LoadResult> result = m_reader.LoadFile(path, postLoadRefresh);
     m_fingerprint = m_reader.loadedFingerprint();
-    m_loadedWhole = result == LoadResult::Loaded;
+    m_loadedWhole = result.code == LoadResult::Loaded;
+    notices.append(result.notices);
+    result.notices = std::move(notices);
     return result;
 }
 
-SaveResult ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom, Journal journal)
+Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom, Journal journal)
 {
     m_keptBackup = false;
     m_restoredFrom.clear();
-    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
-        m_messages.showError(edit.errorString());
-        return SaveResult::InvalidEdit;
-    }
+    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
+        return {SaveResult::InvalidEdit, {Notice::errorReport(edit.key(), edit.arguments())}};
 
     if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
         m_table.gotoRow(row);
-        m_messages.showError(ProfileMessages::cantSaveText());
-        return SaveResult::OutOfFile;
+        return {SaveResult::OutOfFile, {Notice::cantSave()}};
     }
     std::vector<FileWrite> writes = ProfileWriter::writesOf(m_table);
     // A copy of this profile holds the same positions; one cut short keeps the table's bytes there.
@@ -94,7 +95,7 @@ SaveResult ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom, Jour
     options.withoutJournal = journal == Journal::Optional;
     options.keepExistingCopies = !m_loadedWhole;
     const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
-    ProfileRecovery::report(patch.recovered, m_path, m_messages);
+    Reported<SaveResult> result{saveResultOf(patch.outcome), ProfileRecovery::noticesOf(patch.recovered, m_path)};
     m_recovered = patch.recovered;
     m_keptBackup = patch.keptBackup;
     m_fingerprint = patch.fingerprint;
@@ -102,30 +103,29 @@ SaveResult ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom, Jour
     if (patch.failedWrite >= 0)
         m_table.gotoRow(ProfileWriter::rowOfWrite(m_table, patch.failedWrite));
 
-    const SaveResult result = saveResultOf(patch.outcome);
-    switch (result) {
+    switch (result.code) {
     case SaveResult::CannotOpen:
-        m_messages.showMessage(ProfileMessages::withPath(u"CANT_WRITE_FILE"_s, m_path));
+        result.notices.append(Notice::withPath(u"CANT_WRITE_FILE"_s, NativePath::display(m_path)));
         break;
     case SaveResult::InUse:
-        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_IN_USE"_s, m_path));
+        result.notices.append(Notice::withPath(u"PROFILE_IN_USE"_s, NativePath::display(m_path)));
         break;
     case SaveResult::ChangedOnDisk:
-        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_CHANGED"_s, m_path));
+        result.notices.append(Notice::withPath(u"PROFILE_CHANGED"_s, NativePath::display(m_path)));
         break;
     case SaveResult::OutOfFile:
     case SaveResult::WriteFailed:
-        m_messages.showError(ProfileMessages::cantSaveText());
+        result.notices.append(Notice::cantSave());
         break;
     case SaveResult::NotFlushed:
-        m_messages.showMessage(ProfileMessages::withPath(u"SAVE_NOT_CONFIRMED"_s, m_path));
+        result.notices.append(Notice::withPath(u"SAVE_NOT_CONFIRMED"_s, NativePath::display(m_path)));
         break;
     case SaveResult::Saved:
         // The save is done; what a crash right now could still cost is worth knowing.
         if (patch.originalMissing)
-            m_messages.showMessage(ProfileMessages::withPath(u"ORIGINAL_NOT_MADE"_s, originalPath()));
+            result.notices.append(Notice::withPath(u"ORIGINAL_NOT_MADE"_s, NativePath::display(originalPath())));
         if (patch.folderNotFlushed)
-            m_messages.showMessage(ProfileMessages::withPath(u"FOLDER_NOT_FLUSHED"_s, m_path));
+            result.notices.append(Notice::withPath(u"FOLDER_NOT_FLUSHED"_s, NativePath::display(m_path)));
         break;
     case SaveResult::InvalidEdit:
     case SaveResult::NeedsBackup:
@@ -150,6 +150,14 @@ bool ProfileDocument::changedOnDisk() const
     return ContentDigest::of(file.readAll()) != m_fingerprint.digest;
 }
 
+Notice ProfileDocument::backupQuestion() const
+{
+    const QString backup = backupPath();
+    if (QFileInfo::exists(backup))
+        return Notice::message(u"CANT_BACKUP"_s, {});
+    return Notice::message(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
+}
+
 QString ProfileDocument::backupPath() const
 {
     return SideCopies::backupPath(ResolvedPath::of(m_path));
@@ -160,16 +168,21 @@ QString ProfileDocument::originalPath() const
     return SideCopies::originalPath(ResolvedPath::of(m_path));
 }
 
-QStringList ProfileDocument::unsavedValues() const
+std::optional<Notice> ProfileDocument::readBack() const
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {file.errorString()};
-    QStringList missing = ProfileWriter::unwritten(m_table, file.readAll());
-    // Where the restored copy itself differs from the table, its bytes are what was written.
-    if (!m_restoredFrom.isEmpty()) {
-        const QStringList ofCopy = ProfileWriter::unwritten(m_table, m_restoredFrom);
-        missing.removeIf([&](const QString& line) { return ofCopy.contains(line); });
+    QStringList missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        missing = QStringList{file.errorString()};
+    } else {
+        missing = ProfileWriter::unwritten(m_table, file.readAll());
+        // Where the restored copy itself differs from the table, its bytes are what was written.
+        if (!m_restoredFrom.isEmpty()) {
+            const QStringList ofCopy = ProfileWriter::unwritten(m_table, m_restoredFrom);
+            missing.removeIf([&](const QString& line) { return ofCopy.contains(line); });
+        }
     }
-    return missing;
+    if (missing.isEmpty())
+        return std::nullopt;
+    return Notice::errorReport(u"READBACK_FAILED"_s, {NativePath::display(m_path), missing.join(u"; "_s)});
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/ProfileMessages.h"
 #include "profile/ProfileReader.h"
+#include "profile/Reported.h"
 #include "storage/FileFingerprint.h"
 #include "storage/JournalRecovery.h"
 #include "storage/LockedFile.h"
@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 enum class SaveResult {
     Saved,
@@ -38,29 +39,34 @@ enum class SaveResult {
 class ProfileDocument
 {
 public:
-    ProfileDocument(AchievementTable& table, ProfileMessages& messages);
+    explicit ProfileDocument(AchievementTable& table);
 
     // Every load, also one that fails, makes `path` the profile that Save writes. A save of it
-    // that was cut short is finished first.
-    LoadResult load(const QString& path, const std::function<void()>& postLoadRefresh = {});
+    // that was cut short is finished first; its notice comes before the load's own.
+    Reported<LoadResult> load(const QString& path, const std::function<void()>& postLoadRefresh = {});
     enum class GoOn { OnlyWithBackup, WithoutBackup };
     enum class Journal { Required, Optional };
 
     // Commits the pending edit and writes the table's values into the profile. Where no backup
-    // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller. The
-    // same for a journal: NeedsJournal, and `journal` to go on without one. A profile that did
-    // not load whole replaces no backup or original there is.
+    // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller, and
+    // carries no notice. The same for a journal: NeedsJournal, and `journal` to go on without one.
+    // A profile that did not load whole replaces no backup or original there is. A save cut short
+    // that is finished first is told before the save's failure.
     // A restore passes the bytes of the copy it took its values from: every position a save writes
     // then takes the copy's bytes, so that the profile comes back as the copy was also where a
     // counter block's achieved field and the flag disagree, which the table holds as one value.
-    SaveResult save(GoOn goOn = GoOn::OnlyWithBackup, const QByteArray& restoredFrom = {},
-                    Journal journal = Journal::Required);
+    Reported<SaveResult> save(GoOn goOn = GoOn::OnlyWithBackup, const QByteArray& restoredFrom = {},
+                              Journal journal = Journal::Required);
+    // The question before a save goes on without the backup it could not make; where there is no
+    // backup from before either, it says that the profile will have none.
+    Notice backupQuestion() const;
     // Whether the profile is no longer the file, or holds other bytes, than at the load or the last
     // save: a save would be refused.
     bool changedOnDisk() const;
-    // Reads the profile back after a save: the values it does not hold, one line each, or the
-    // reason it could not be read; empty when it holds every value the save wrote.
-    QStringList unsavedValues() const;
+    // Reads the profile back after a save; nothing when it holds every value the save wrote, else
+    // an error report (READBACK_FAILED) naming the values it does not hold, or why it could not be
+    // read.
+    std::optional<Notice> readBack() const;
 
     // The last load found a save cut short that could not be completed yet: what it shows may be
     // half written.
@@ -79,7 +85,6 @@ public:
 
 private:
     AchievementTable& m_table;
-    ProfileMessages& m_messages;
     ProfileReader m_reader;
     QString m_path;
     FileFingerprint m_fingerprint;

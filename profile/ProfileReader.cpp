@@ -4,6 +4,7 @@
 #include "profile/LittleEndian.h"
 #include "profile/ZStringReader.h"
 #include "storage/LockedFile.h"
+#include "storage/NativePath.h"
 
 #include <QBuffer>
 
@@ -24,11 +25,9 @@ std::optional<qint32> position(qint64 pos)
 
 } // namespace
 
-ProfileReader::ProfileReader(AchievementTable& table, ProfileMessages& messages) : m_table(table), m_messages(messages)
-{
-}
+ProfileReader::ProfileReader(AchievementTable& table) : m_table(table) {}
 
-LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void()>& postLoadRefresh)
+Reported<LoadResult> ProfileReader::LoadFile(const QString& path, const std::function<void()>& postLoadRefresh)
 {
     return load(
         [&] {
@@ -47,8 +46,8 @@ LoadResult ProfileReader::LoadFile(const QString& path, const std::function<void
         path, postLoadRefresh);
 }
 
-LoadResult ProfileReader::LoadBytes(QByteArrayView content, const QString& name,
-                                    const std::function<void()>& postLoadRefresh)
+Reported<LoadResult> ProfileReader::LoadBytes(QByteArrayView content, const QString& name,
+                                              const std::function<void()>& postLoadRefresh)
 {
     return load(
         [&] {
@@ -61,8 +60,8 @@ LoadResult ProfileReader::LoadBytes(QByteArrayView content, const QString& name,
         name, postLoadRefresh);
 }
 
-LoadResult ProfileReader::load(const std::function<LoadResult()>& read, const QString& path,
-                               const std::function<void()>& postLoadRefresh)
+Reported<LoadResult> ProfileReader::load(const std::function<LoadResult()>& read, const QString& path,
+                                         const std::function<void()>& postLoadRefresh)
 {
     LoadResult result = LoadResult::Loaded;
     {
@@ -79,37 +78,24 @@ LoadResult ProfileReader::load(const std::function<LoadResult()>& read, const QS
         }
     }
 
-    // Messages come once the file is closed and the views are back in step.
     switch (result) {
     case LoadResult::Loaded:
-        break;
+        return {result, {}};
     case LoadResult::CannotOpen:
-        m_messages.showMessage(ProfileMessages::withPath(u"CANT_READ_FILE"_s, path));
-        break;
+        return {result, {Notice::withPath(u"CANT_READ_FILE"_s, NativePath::display(path))}};
     case LoadResult::InUse:
-        m_messages.showMessage(ProfileMessages::withPath(u"PROFILE_IN_USE"_s, path));
-        break;
+        return {result, {Notice::withPath(u"PROFILE_IN_USE"_s, NativePath::display(path))}};
     case LoadResult::NotAProfile:
-        m_messages.showMessage(ProfileMessages::withPath(u"NOT_A_PROFILE"_s, path));
-        break;
+        return {result, {Notice::withPath(u"NOT_A_PROFILE"_s, NativePath::display(path))}};
     case LoadResult::Damaged:
-        m_messages.showError(ProfileMessages::cantLoadText());
-        break;
+        return {result, {Notice::cantLoad()}};
     }
-    return result;
+    return {result, {Notice::cantLoad()}};
 }
 
 LoadResult ProfileReader::readBytes(AchievementTable& table, QByteArrayView content)
 {
-    // Nothing is shown: the messages are never asked.
-    class Silent : public ProfileMessages
-    {
-    public:
-        void showMessage(const QString&) override {}
-        void showError(const QString&) override {}
-        bool askOkCancel(const QString&, const QString&) override { return false; }
-    } silent;
-    return ProfileReader(table, silent).LoadBytes(content, QString());
+    return ProfileReader(table).LoadBytes(content, QString()).code;
 }
 
 LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/ProfileMessages.h"
+#include "profile/Reported.h"
 #include "storage/FileFingerprint.h"
 #include "storage/LockedFile.h"
 
@@ -38,18 +38,18 @@ public:
 
     static QByteArray anchorName() { return QByteArrayLiteral("PistolKills"); }
 
-    ProfileReader(AchievementTable& table, ProfileMessages& messages);
+    explicit ProfileReader(AchievementTable& table);
 
     // Empties the table and fills it from the profile at `path`. `postLoadRefresh` runs once
     // the load is complete, and after a failed open, before the table returns to the record
-    // that was current before the load.
-    LoadResult LoadFile(const QString& path, const std::function<void()>& postLoadRefresh = {});
+    // that was current before the load. A load that fails says why in its notice.
+    Reported<LoadResult> LoadFile(const QString& path, const std::function<void()>& postLoadRefresh = {});
 
     // The same from a profile's bytes in memory, as LoadFile would read them from a file; `name`
-    // stands for the file's path in the messages. The fingerprint is left invalid.
-    LoadResult LoadBytes(QByteArrayView content, const QString& name,
-                         const std::function<void()>& postLoadRefresh = {});
-    // Empties `table` and fills it from a profile's bytes in memory; shows nothing.
+    // stands for the file's path in the notices. The fingerprint is left invalid.
+    Reported<LoadResult> LoadBytes(QByteArrayView content, const QString& name,
+                                   const std::function<void()>& postLoadRefresh = {});
+    // Empties `table` and fills it from a profile's bytes in memory.
     static LoadResult readBytes(AchievementTable& table, QByteArrayView content);
 
     // How long a load waits for another program's lock on the profile.
@@ -60,13 +60,12 @@ public:
     const FileFingerprint& loadedFingerprint() const { return m_fingerprint; }
 
 private:
-    // Empties the table, fills it through `read`, refreshes and shows what came of it.
-    LoadResult load(const std::function<LoadResult()>& read, const QString& path,
-                    const std::function<void()>& postLoadRefresh);
+    // Empties the table, fills it through `read`, refreshes and says what came of it.
+    Reported<LoadResult> load(const std::function<LoadResult()>& read, const QString& path,
+                              const std::function<void()>& postLoadRefresh);
     LoadResult readRecords(QIODevice& device, qint64 size);
 
     AchievementTable& m_table;
-    ProfileMessages& m_messages;
     // What the profile is read through, kept from load to load; made by the first.
     std::unique_ptr<char[]> m_readBuffer;
     FileFingerprint m_fingerprint;

@@ -2,6 +2,7 @@
 
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
+#include "storage/NativePath.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SaveJournal.h"
 
@@ -19,32 +20,27 @@ JournalRecovery::FormatCheck formatCheck()
     };
 }
 
-JournalRecovery::Outcome recoverOnOpen(const QString& profile, ProfileMessages& messages, int lockWaitMs)
+Notices recoverOnOpen(const QString& profile, int lockWaitMs)
 {
-    const JournalRecovery::Outcome outcome = JournalRecovery::recoverOnOpen(profile, formatCheck(), lockWaitMs);
-    report(outcome, profile, messages);
-    return outcome;
+    return noticesOf(JournalRecovery::recoverOnOpen(profile, formatCheck(), lockWaitMs), profile);
 }
 
-void report(JournalRecovery::Outcome outcome, const QString& profile, ProfileMessages& messages)
+Notices noticesOf(JournalRecovery::Outcome outcome, const QString& profile)
 {
     switch (outcome) {
     case JournalRecovery::Outcome::Nothing:
-        break;
+        return {};
     case JournalRecovery::Outcome::Finished:
-        messages.showMessage(ProfileMessages::withPath(u"JOURNAL_FINISHED"_s, profile));
-        break;
+        return {Notice::withPath(u"JOURNAL_FINISHED"_s, NativePath::display(profile))};
     case JournalRecovery::Outcome::Foreign:
-        messages.showMessage(
-            ProfileMessages::withPath(u"JOURNAL_FOREIGN"_s, SaveJournal::pathOf(ResolvedPath::of(profile))));
-        break;
+        return {Notice::withPath(u"JOURNAL_FOREIGN"_s,
+                                 NativePath::display(SaveJournal::pathOf(ResolvedPath::of(profile))))};
     case JournalRecovery::Outcome::Failed:
-        messages.showError(ProfileMessages::cantSaveText());
-        break;
+        return {Notice::cantSave()};
     case JournalRecovery::Outcome::Pending:
-        messages.showMessage(ProfileMessages::withPath(u"JOURNAL_PENDING"_s, profile));
-        break;
+        return {Notice::withPath(u"JOURNAL_PENDING"_s, NativePath::display(profile))};
     }
+    return {};
 }
 
 } // namespace ProfileRecovery

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/ProfileMessages.h"
+#include "lang/Notice.h"
 #include "storage/JournalRecovery.h"
 
 #include <QString>
@@ -12,11 +12,10 @@ namespace ProfileRecovery {
 // Knows a file as a profile when it loads whole; its written ranges are then those of a save.
 JournalRecovery::FormatCheck formatCheck();
 
-// Finishes a save of `profile` cut short, before it is opened, and tells the user what came of it.
-JournalRecovery::Outcome recoverOnOpen(const QString& profile, ProfileMessages& messages,
-                                       int lockWaitMs = LockedFile::DefaultLockWaitMs);
+// Finishes a save of `profile` cut short, before it is opened; what the user is to be told of it.
+Notices recoverOnOpen(const QString& profile, int lockWaitMs = LockedFile::DefaultLockWaitMs);
 
-// Tells the user what a recovery of `profile` came to; nothing where there was nothing to do.
-void report(JournalRecovery::Outcome outcome, const QString& profile, ProfileMessages& messages);
+// What the user is told of a recovery of `profile`; nothing where there was nothing to do.
+Notices noticesOf(JournalRecovery::Outcome outcome, const QString& profile);
 
 } // namespace ProfileRecovery

@@ -6,6 +6,16 @@
 #include <QMessageBox>
 #include <QWidget>
 
+void MessageBoxMessages::report(const Notices& notices)
+{
+    for (const Notice& notice : notices) {
+        if (notice.kind() == Notice::Kind::ErrorReport)
+            showError(notice.text());
+        else
+            showMessage(notice.text());
+    }
+}
+
 void MessageBoxMessages::showMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, m_owner->window()->windowTitle(), text, QMessageBox::Ok, m_owner);

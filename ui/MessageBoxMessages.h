@@ -1,18 +1,27 @@
 #pragma once
 
-#include "profile/ProfileMessages.h"
+#include "lang/Notice.h"
+
+#include <QString>
 
 class QWidget;
 
-// Shows what the profile reader and writer have to say in message boxes over the main window.
-class MessageBoxMessages : public ProfileMessages
+// Shows what a load, a save or a recovery has to tell, and the window's questions, in message
+// boxes over the main window.
+class MessageBoxMessages
 {
 public:
     explicit MessageBoxMessages(QWidget* owner) : m_owner(owner) {}
 
-    void showMessage(const QString& text) override;
-    void showError(const QString& text) override;
-    bool askOkCancel(const QString& title, const QString& text) override;
+    // Each notice in its turn: a message box, or the program's error report.
+    void report(const Notices& notices);
+
+    // An expected failure, shown with a single OK button.
+    void showMessage(const QString& text);
+    // An unexpected failure ("Unknown error. ..."), shown as the program's error report.
+    void showError(const QString& text);
+    // A question with OK and Cancel, Cancel being the default; true for OK.
+    bool askOkCancel(const QString& title, const QString& text);
 
     enum class Answer { Save, Discard, Cancel };
     // Before the pending changes would be lost: Save is the default, Esc is Cancel.

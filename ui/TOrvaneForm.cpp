@@ -125,7 +125,7 @@ bool hasTextToCut(const QObject* object)
 
 TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& startPath, QWidget* parent)
     : QMainWindow(parent), m_ui(new Ui::TOrvaneForm), m_title(title), m_debugMode(debugMode), m_messages(this),
-      m_document(m_table, m_messages)
+      m_document(m_table)
 {
     m_ui->setupUi(this);
     setUpControls();
@@ -286,8 +286,8 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     QString profile = startPath;
     if (profile.isEmpty()) {
         const ProfileLocations::Search search(ProfileLocations::Environment::current());
-        for (const QString& note : search.notes())
-            qWarning().noquote() << note;
+        for (const Notice& note : search.notes())
+            qWarning().noquote() << note.text();
         profile = search.defaultProfile();
         m_openFolder = search.openDialogFolder();
         m_empty->setSearched(search.saveFolders());
@@ -308,7 +308,8 @@ void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
 
 void TOrvaneForm::LoadFile(const QString& path)
 {
-    m_document.load(path, [this] { postLoadRefresh(); });
+    const Reported<LoadResult> loaded = m_document.load(path, [this] { postLoadRefresh(); });
+    m_messages.report(loaded.notices);
     statusBar()->clearMessage();
     m_history->restart();
     aSaveFileUpdate();
@@ -642,17 +643,21 @@ bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
         return false;
     }
     ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
-    SaveResult result = m_document.save(goOn, restoredFrom);
+    Reported<SaveResult> result = m_document.save(goOn, restoredFrom);
+    m_messages.report(result.notices);
     if (result == SaveResult::NeedsBackup &&
-        m_messages.askOkCancel(GetString(u"WARNING"), ProfileMessages::backupQuestion(m_document.backupPath()))) {
+        m_messages.askOkCancel(GetString(u"WARNING"), m_document.backupQuestion().text())) {
         goOn = ProfileDocument::GoOn::WithoutBackup;
         result = m_document.save(goOn, restoredFrom);
+        m_messages.report(result.notices);
     }
     if (result == SaveResult::NeedsJournal &&
         m_messages.askOkCancel(GetString(u"WARNING"),
-                               ProfileMessages::withPath(u"NO_JOURNAL"_s, QDir::toNativeSeparators(profilePath()))))
+                               Notice::withPath(u"NO_JOURNAL"_s, QDir::toNativeSeparators(profilePath())).text())) {
         result = m_document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
-    if (result != SaveResult::Saved)
+        m_messages.report(result.notices);
+    }
+    if (result.code != SaveResult::Saved)
         return false;
     verifySaved(changes);
     m_history->restart();
@@ -716,9 +721,8 @@ bool TOrvaneForm::gameCheckPasses()
 
 bool TOrvaneForm::verifySaved(int changes)
 {
-    if (const QStringList missing = m_document.unsavedValues(); !missing.isEmpty()) {
-        const QString text =
-            GetString(u"READBACK_FAILED").arg(QDir::toNativeSeparators(profilePath()), missing.join(u"; "));
+    if (const std::optional<Notice> unsaved = m_document.readBack()) {
+        const QString text = unsaved->text();
         statusBar()->showMessage(text);
         ErrorReport::show(this, text);
         return false;

@@ -4,6 +4,7 @@
 #include "storage/ContentDigest.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
+#include "support/CutShortSave.h"
 #include "support/DocumentsFolder.h"
 #include "support/EnglishWords.h"
 #include "support/ProfileBuilder.h"
@@ -170,7 +171,7 @@ private slots:
         LanguagePack::loadLanguage(language);
         AchievementTable table;
         RecordingMessages messages;
-        QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+        QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
         const QJsonArray achievements = root.value(u"achievements"_s).toArray();
         QCOMPARE(achievements.size(), table.recordCount());
         const QStringList keys{u"id"_s,         u"internalName"_s, u"value"_s, u"requiredValue"_s, u"isSet"_s,
@@ -558,6 +559,39 @@ private slots:
         if (exists)
             QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
+    }
+
+    // A save of achievement 1 cut short after its journal: the next run finishes it and says so
+    // before its own output. A journal of another size is another file's: left, told, not used.
+    void saveCutShortIsFinishedAndTold_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("this profile's journal") << false;
+        QTest::newRow("another file's journal") << true;
+    }
+
+    void saveCutShortIsFinishedAndTold()
+    {
+        QFETCH(bool, foreign);
+        ProfileBuilder builder = ProfileBuilder::typical();
+        const QByteArray before = builder.build();
+        builder.flags[1] = 1;
+        const QByteArray after = builder.build();
+        const TempProfile profile(before);
+        SaveJournal journal = journalOf(before, after);
+        if (foreign)
+            journal.size += 1;
+        QVERIFY(journal.writeAt(SaveJournal::pathOf(profile.path())));
+
+        const Run result = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
+        QCOMPARE(result.exitCode, 0);
+        const QString shown = QDir::toNativeSeparators(foreign ? SaveJournal::pathOf(profile.path()) : profile.path());
+        const QString told = foreign ? u"orvane-profile: '%1' is left over from a save of another file and was not "
+                                       u"used. Move it away to save this profile.\n"_s
+                                     : u"orvane-profile: A save of '%1' was cut short; it has now been completed.\n"_s;
+        QCOMPARE(QString::fromUtf8(result.err), told.arg(shown));
+        QCOMPARE(profile.read(), foreign ? before : after);
+        QCOMPARE(QFile::exists(SaveJournal::pathOf(profile.path())), foreign);
     }
 
     void backupFailure()

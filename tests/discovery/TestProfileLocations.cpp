@@ -300,9 +300,9 @@ private slots:
         QVERIFY2(work.bytesRead <= SteamLibraryFolders::MaxFileSize + 1, qPrintable(QString::number(work.bytesRead)));
         if (note) {
             QCOMPARE(search.notes().size(), 1);
-            QVERIFY(search.notes().first().contains(fake.path(vdfPath)));
+            QVERIFY(search.notes().first().text().contains(fake.path(vdfPath)));
         } else {
-            QCOMPARE(search.notes(), QStringList{});
+            QVERIFY(search.notes().isEmpty());
         }
     }
 

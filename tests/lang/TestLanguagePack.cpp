@@ -530,9 +530,9 @@ void TestLanguagePack::tableFollowsLanguage()
     TempProfile profile(ProfileBuilder::typical().build());
     AchievementTable table;
     RecordingMessages messages;
-    ProfileDocument document(table, messages);
+    ProfileDocument document(table);
     LanguagePack::loadLanguage(u"English"_s);
-    QCOMPARE(document.load(profile.path()), LoadResult::Loaded);
+    QCOMPARE(messages.take(document.load(profile.path())), LoadResult::Loaded);
     QCOMPARE(table.recordCount(), 46);
 
     const auto column = [&](int row, AchievementTable::Column c) { return table.data(table.index(row, c)).toString(); };

@@ -37,7 +37,7 @@ private slots:
         const TempProfile profile(ProfileBuilder::typical().build());
         AchievementTable table;
         RecordingMessages messages;
-        QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+        QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
         const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
         QCOMPARE(PendingChanges::list(loaded, table), std::vector<Change>{});
 

@@ -35,9 +35,9 @@ const QString cantSave = u"Unknown error. Cant save file!"_s;
 // A profile loaded through the document, as the window and the tool load one.
 struct Session
 {
-    Session() : profile(builder.build()), document(table, messages)
+    Session() : profile(builder.build()), document(table)
     {
-        loaded = document.load(profile.path()) == LoadResult::Loaded;
+        loaded = messages.take(document.load(profile.path())) == LoadResult::Loaded;
     }
 
     QString backup() const { return profile.path() + u".backup"_s; }
@@ -200,7 +200,7 @@ void TestProfileFaults::changedOnDisk()
 
     // Opening it again makes it savable.
     if (QFileInfo(path).isFile()) {
-        QCOMPARE(session.document.load(path), LoadResult::Loaded);
+        QCOMPARE(session.messages.take(session.document.load(path)), LoadResult::Loaded);
         session.editAround();
         QCOMPARE(saveAnswering(session.document, session.messages), SaveResult::Saved);
         QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);

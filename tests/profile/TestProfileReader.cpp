@@ -51,9 +51,9 @@ void TestProfileReader::loadsTypicalProfile()
     AchievementTable table;
     RecordingMessages messages;
     int refreshes = 0;
-    ProfileReader reader(table, messages);
+    ProfileReader reader(table);
 
-    QCOMPARE(reader.LoadFile(profile.path(), [&] { ++refreshes; }), LoadResult::Loaded);
+    QCOMPARE(messages.take(reader.LoadFile(profile.path(), [&] { ++refreshes; })), LoadResult::Loaded);
     QVERIFY(messages.silent());
     QCOMPARE(refreshes, 1);
     QCOMPARE(table.recordCount(), 46);
@@ -112,7 +112,7 @@ void TestProfileReader::anchorPosition()
     AchievementTable table;
     RecordingMessages messages;
 
-    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
     QVERIFY(table.locateId(8));
     QCOMPARE(table.currentRecord().cPos, builder.anchorPos() + 12);
     QCOMPARE(table.record(45).fPos, builder.flagPos(45));
@@ -146,7 +146,7 @@ void TestProfileReader::endsEarly()
     AchievementTable table;
     RecordingMessages messages;
     int refreshes = 0;
-    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path(), [&] { ++refreshes; }), result);
+    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path(), [&] { ++refreshes; })), result);
     QCOMPARE(table.recordCount(), records);
     QVERIFY(table.isActive());
     QVERIFY(!table.notificationsSuspended());
@@ -179,7 +179,7 @@ void TestProfileReader::everyPrefix()
 
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table, messages);
+    ProfileReader reader(table);
     QMap<LoadResult, int> outcomes;
     for (qint64 length = 0; length <= full.size(); ++length) {
         LoadResult expected = LoadResult::Loaded;
@@ -202,7 +202,7 @@ void TestProfileReader::everyPrefix()
         }
 
         messages = RecordingMessages();
-        const LoadResult result = reader.LoadBytes(QByteArrayView(full).first(length), u"prefix"_s);
+        const LoadResult result = messages.take(reader.LoadBytes(QByteArrayView(full).first(length), u"prefix"_s));
         QCOMPARE(result, expected);
         QCOMPARE(table.recordCount(), records);
         QCOMPARE(messages.messages.size(), expected == LoadResult::NotAProfile ? 1 : 0);
@@ -241,7 +241,7 @@ void TestProfileReader::longCounterName()
     TempProfile profile(bytes);
     AchievementTable table;
     RecordingMessages messages;
-    const LoadResult result = ProfileReader(table, messages).LoadFile(profile.path());
+    const LoadResult result = messages.take(ProfileReader(table).LoadFile(profile.path()));
 
     // A name comes in pieces of 256 bytes: the block starts right behind the first piece,
     // whatever the bytes there are, and the name is cut to 250 characters.
@@ -272,7 +272,7 @@ void TestProfileReader::duplicateAndOutOfRangeIds()
     TempProfile profile(builder.build());
     AchievementTable table;
     RecordingMessages messages;
-    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
 
     // 21 counter records, and a flag-only record for each of the 28 IDs of 0-45 no counter has.
     QCOMPARE(table.recordCount(), 49);
@@ -312,7 +312,7 @@ void TestProfileReader::firstFlagFindsTheCurrentRecordFirst()
     TempProfile profile(builder.build());
     AchievementTable table;
     RecordingMessages messages;
-    QCOMPARE(ProfileReader(table, messages).LoadFile(profile.path()), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
 
     QCOMPARE(table.record(0).id, 0);
     QCOMPARE(table.record(0).cPos, builder.blockPos(0));
@@ -363,9 +363,10 @@ void TestProfileReader::cannotOpen()
     int refreshes = 0;
     // A file held by another program is waited for, then named as in use.
     const bool held = how == u"locked" || how == u"shared";
-    ProfileReader reader(table, messages);
+    ProfileReader reader(table);
     reader.setLockWait(100);
-    QCOMPARE(reader.LoadFile(profile.path(), [&] { ++refreshes; }), held ? LoadResult::InUse : LoadResult::CannotOpen);
+    QCOMPARE(messages.take(reader.LoadFile(profile.path(), [&] { ++refreshes; })),
+             held ? LoadResult::InUse : LoadResult::CannotOpen);
     QCOMPARE(
         messages.messages,
         QStringList{held ? u"'"_s + QDir::toNativeSeparators(profile.path()) + u"' is in use by another program."_s
@@ -383,7 +384,7 @@ void TestProfileReader::messageTakesPathVerbatim()
     LangStrings::instance().setText(u"NOT_A_PROFILE='%s' is not a profile; %d %1"_s);
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader(table, messages).LoadFile(profile.path());
+    messages.take(ProfileReader(table).LoadFile(profile.path()));
     QCOMPARE(messages.messages,
              QStringList{u"'"_s + QDir::toNativeSeparators(profile.path()) + u"' is not a profile; %d %1"_s});
 }
@@ -398,10 +399,10 @@ void TestProfileReader::reloadKeepsCurrentAchievement()
 
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table, messages);
-    QCOMPARE(reader.LoadFile(first.path()), LoadResult::Loaded);
+    ProfileReader reader(table);
+    QCOMPARE(messages.take(reader.LoadFile(first.path())), LoadResult::Loaded);
     QVERIFY(table.locateId(9));
-    QCOMPARE(reader.LoadFile(second.path()), LoadResult::Loaded);
+    QCOMPARE(messages.take(reader.LoadFile(second.path())), LoadResult::Loaded);
     QCOMPARE(table.currentRecord().id, 9);
     QCOMPARE(table.currentRecord().isSet, 1);
 }
@@ -411,9 +412,9 @@ void TestProfileReader::failedReloadKeepsNoRecords()
     TempProfile profile(ProfileBuilder::typical().build());
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table, messages);
-    QCOMPARE(reader.LoadFile(profile.path()), LoadResult::Loaded);
-    QCOMPARE(reader.LoadFile(profile.path() + u".missing"_s), LoadResult::CannotOpen);
+    ProfileReader reader(table);
+    QCOMPARE(messages.take(reader.LoadFile(profile.path())), LoadResult::Loaded);
+    QCOMPARE(messages.take(reader.LoadFile(profile.path() + u".missing"_s)), LoadResult::CannotOpen);
     QCOMPARE(table.recordCount(), 0);
     QVERIFY(!table.locateId(5));
 }

@@ -76,7 +76,7 @@ struct Session
 {
     explicit Session(const ProfileBuilder& builder) : profile(builder.build())
     {
-        loaded = document.load(profile.path()) == LoadResult::Loaded;
+        loaded = messages.take(document.load(profile.path())) == LoadResult::Loaded;
     }
 
     SaveResult save() { return saveAnswering(document, messages); }
@@ -85,7 +85,7 @@ struct Session
     TempProfile profile;
     AchievementTable table;
     RecordingMessages messages;
-    ProfileDocument document{table, messages};
+    ProfileDocument document{table};
     bool loaded = false;
 };
 
@@ -300,13 +300,13 @@ void TestProfileWriter::loadThatEndedEarlyIsSavedAsRead()
     TempProfile profile(cut);
     AchievementTable table;
     RecordingMessages messages;
-    ProfileDocument document(table, messages);
-    QCOMPARE(document.load(profile.path()), LoadResult::Damaged);
+    ProfileDocument document(table);
+    QCOMPARE(messages.take(document.load(profile.path())), LoadResult::Damaged);
     QCOMPARE(table.recordCount(), 21 + 8);
     QVERIFY(table.locateId(9));
     table.setField(AchievementTable::Value, 777);
 
-    QCOMPARE(document.save(), SaveResult::Saved);
+    QCOMPARE(messages.take(document.save()), SaveResult::Saved);
     // The kept records are written back, and nothing else: the counter blocks of achievements
     // whose flag was read take that flag; the blocks of the others keep their own.
     QByteArray expected = cut;
@@ -328,18 +328,28 @@ void TestProfileWriter::readBackNamesWhatIsMissing()
     QVERIFY(session.table.locateId(9));
     QVERIFY(session.table.setFieldText(AchievementTable::Value, u"150"_s).accepted());
     QCOMPARE(session.save(), SaveResult::Saved);
-    QCOMPARE(session.document.unsavedValues(), QStringList{});
+    QVERIFY(!session.document.readBack());
 
     // Another program puts the old value back, then cuts the file short behind the flags of 44.
     QByteArray changed = session.profile.read();
     ProfileBuilder::patchInt32(changed, builder.blockPos(1) + ProfileReader::ValueOffset, 13);
     session.profile.write(changed.left(builder.flagPos(45)));
-    QCOMPARE(session.document.unsavedValues(),
-             (QStringList{u"achievement 9: 150 expected at %1, found 13"_s.arg(builder.blockPos(1) + 24),
-                          u"achievement 45: %1 expected at %2, past the end of the file"_s.arg(builder.flags[45])
+    const std::optional<Notice> unsaved = session.document.readBack();
+    QVERIFY(unsaved);
+    QCOMPARE(unsaved->kind(), Notice::Kind::ErrorReport);
+    QCOMPARE(unsaved->key(), u"READBACK_FAILED"_s);
+    QCOMPARE(unsaved->arguments(),
+             (QStringList{QDir::toNativeSeparators(session.profile.path()),
+                          u"achievement 9: 150 expected at %1, found 13; "
+                          u"achievement 45: %2 expected at %3, past the end of the file"_s.arg(builder.blockPos(1) + 24)
+                              .arg(builder.flags[45])
                               .arg(builder.flagPos(45))}));
+    // A file that cannot be read back says why, in the one line where the values would be.
     QFile::remove(session.profile.path());
-    QCOMPARE(session.document.unsavedValues().size(), 1);
+    const std::optional<Notice> unreadable = session.document.readBack();
+    QVERIFY(unreadable);
+    QCOMPARE(unreadable->arguments().size(), 2);
+    QVERIFY(!unreadable->arguments().at(1).contains(u"achievement"_s));
 }
 
 QTEST_GUILESS_MAIN(TestProfileWriter)

@@ -8,6 +8,7 @@
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
 #include "support/AnsweredSave.h"
+#include "support/CutShortSave.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/SpecialFiles.h"
@@ -40,9 +41,9 @@ namespace {
 // A profile loaded through the document, as the window and the tool load one.
 struct Session
 {
-    Session() : profile(builder.build()), document(table, messages) { load(); }
+    Session() : profile(builder.build()), document(table) { load(); }
 
-    bool load() { return document.load(profile.path()) == LoadResult::Loaded; }
+    bool load() { return messages.take(document.load(profile.path())) == LoadResult::Loaded; }
     QString backup() const { return profile.path() + u".backup"_s; }
     QString original() const { return profile.path() + u".original"_s; }
     QString journal() const { return profile.path() + u".journal"_s; }
@@ -71,26 +72,6 @@ QByteArray withFlag(const ProfileBuilder& builder, QByteArray bytes, qint32 id, 
 {
     ProfileBuilder::patchInt32(bytes, builder.flagPos(id), value);
     return bytes;
-}
-
-// The journal of a save that turns `before` into `after`, written before its first write: each
-// changed run of bytes in pieces of four.
-SaveJournal journalOf(const QByteArray& before, const QByteArray& after)
-{
-    SaveJournal journal;
-    journal.size = before.size();
-    for (qint64 at = 0; at < before.size(); ++at) {
-        if (before[at] == after[at] || (!journal.changes.empty() && at < journal.changes.back().position + 4))
-            continue;
-        SaveJournal::Change change;
-        change.position = at;
-        std::copy_n(before.constData() + at, 4, change.before.begin());
-        std::copy_n(after.constData() + at, 4, change.after.begin());
-        journal.changes.push_back(change);
-    }
-    journal.digestBefore = ContentDigest::of(before);
-    journal.digestAfter = ContentDigest::of(after);
-    return journal;
 }
 
 #ifdef Q_OS_WIN
@@ -597,12 +578,12 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     // A save of achievement 9 through one name, killed after its journal and before its writes.
     AchievementTable table;
     RecordingMessages messages;
-    ProfileDocument first(table, messages);
-    QCOMPARE(first.load(cutThroughLink ? linked : real), LoadResult::Loaded);
+    ProfileDocument first(table);
+    QCOMPARE(messages.take(first.load(cutThroughLink ? linked : real)), LoadResult::Loaded);
     const QByteArray before = session.profile.read();
     table.locateId(9);
     table.setField(AchievementTable::IsSet, 1);
-    QCOMPARE(first.save(), SaveResult::Saved);
+    QCOMPARE(messages.take(first.save()), SaveResult::Saved);
     QCOMPARE(first.backupPath(), session.backup());
     const QByteArray after = session.profile.read();
     QCOMPARE(after, withFlag(session.builder, after, 9, 1));
@@ -613,7 +594,7 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     // Opened by the other name, the save is finished first, then an edit made there stays.
     session.messages = RecordingMessages();
     const QString other = cutThroughLink ? real : linked;
-    QCOMPARE(session.document.load(other), LoadResult::Loaded);
+    QCOMPARE(session.messages.take(session.document.load(other)), LoadResult::Loaded);
     QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(other)});
     QCOMPARE(session.profile.read(), after);
     QVERIFY(!QFileInfo::exists(session.journal()));
@@ -643,7 +624,7 @@ void TestSafeSave::saveCutShortThatMustWait()
         QCOMPARE(session.messages.messages.size(), 2);
         QCOMPARE(session.messages.messages.first(), u"pending "_s + NativePath::display(session.profile.path()));
         session.messages = RecordingMessages();
-        QCOMPARE(session.document.save(), SaveResult::SaveCutShort);
+        QCOMPARE(session.messages.take(session.document.save()), SaveResult::SaveCutShort);
         QCOMPARE(session.messages.messages, QStringList{u"pending "_s + NativePath::display(session.profile.path())});
     }
     QCOMPARE(session.profile.read(), half);

@@ -36,7 +36,7 @@ QByteArray otherState(bool anotherPlayer)
 void load(const QString& path, AchievementTable& table)
 {
     RecordingMessages messages;
-    QCOMPARE(ProfileReader(table, messages).LoadFile(path), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileReader(table).LoadFile(path)), LoadResult::Loaded);
 }
 
 // A dump as `show --json` writes it of the profile in `bytes`.

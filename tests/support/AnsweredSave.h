@@ -2,17 +2,18 @@
 
 #include "lang/LangStrings.h"
 #include "profile/ProfileDocument.h"
-#include "profile/ProfileMessages.h"
+#include "support/RecordingMessages.h"
 
 #include <QString>
 
 // Saves as the window and the tool do: where no backup can be made, `messages` is asked whether
-// to go on without one, and on OK the save is made again without it.
-inline SaveResult saveAnswering(ProfileDocument& document, ProfileMessages& messages)
+// to go on without one, and on OK the save is made again without it. What each save has to tell
+// is recorded in `messages`.
+inline SaveResult saveAnswering(ProfileDocument& document, RecordingMessages& messages)
 {
-    const SaveResult result = document.save();
+    const SaveResult result = messages.take(document.save());
     if (result != SaveResult::NeedsBackup ||
         !messages.askOkCancel(GetString(QStringLiteral("WARNING")), GetString(QStringLiteral("CANT_BACKUP"))))
         return result;
-    return document.save(ProfileDocument::GoOn::WithoutBackup);
+    return messages.take(document.save(ProfileDocument::GoOn::WithoutBackup));
 }

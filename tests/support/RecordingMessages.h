@@ -1,16 +1,29 @@
 #pragma once
 
-#include "profile/ProfileMessages.h"
+#include "lang/Notice.h"
+#include "profile/Reported.h"
 
 #include <QStringList>
 
-// Collects what the core would show the user, and answers its questions as told.
-class RecordingMessages : public ProfileMessages
+// Collects what a load or a save has to tell the user, split as the window shows it, and answers
+// the questions the window and the tool ask as told.
+class RecordingMessages
 {
 public:
-    void showMessage(const QString& text) override { messages.append(text); }
-    void showError(const QString& text) override { errors.append(text); }
-    bool askOkCancel(const QString& title, const QString& text) override
+    // Records the notices of `result`; its code.
+    template <typename Code> Code take(const Reported<Code>& result)
+    {
+        record(result.notices);
+        return result.code;
+    }
+
+    void record(const Notices& notices)
+    {
+        for (const Notice& notice : notices)
+            (notice.kind() == Notice::Kind::ErrorReport ? errors : messages).append(notice.text());
+    }
+
+    bool askOkCancel(const QString& title, const QString& text)
     {
         questions.append(title + u'|' + text);
         return answerOk;

@@ -24,9 +24,14 @@ public:
 #endif
         qApp->installEventFilter(this);
     }
-    ~ModalWatcher() override { qApp->removeEventFilter(this); }
+    ~ModalWatcher() override
+    {
+        qApp->removeEventFilter(this);
+    }
 
     QStringList messages;
+    // The icon of each message box, beside its text: none for a message, Critical for an error report.
+    QList<QMessageBox::Icon> icons;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     std::function<void(QFileDialog*)> onFileDialog;
     std::function<void(QDialog*)> onDialog;
@@ -55,6 +60,7 @@ private:
     {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.append(box->text());
+            icons.append(box->icon());
             if (QAbstractButton* button = box->button(answer))
                 button->click();
             else

@@ -374,7 +374,7 @@ void TestSeeWhatHappened::noProfileFound()
     const ProfileLocations::Search search(ProfileLocations::Environment::current());
     QVERIFY(!search.saveFolders().isEmpty());
     for (const QString& folder : search.saveFolders())
-        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(folder));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(folder + u" in "_s + text));
     QVERIFY(text.contains(QDir::toNativeSeparators(m_home->saveFolder())));
     auto* openButton = child<QPushButton>("bEmptyOpen");
     QCOMPARE(openButton->text(), u"&Open a profile..."_s);

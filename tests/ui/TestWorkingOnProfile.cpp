@@ -4,6 +4,7 @@
 #include "lang/LangStrings.h"
 #include "profile/ProfileReader.h"
 #include "storage/SideCopies.h"
+#include "support/CutShortSave.h"
 #include "support/FakeProcessList.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -138,6 +139,8 @@ private slots:
     void listStartsAsWideAsItsNames();
     void listWidensWithWindow_data();
     void listWidensWithWindow();
+    void openTellsWhatTheLoadFound_data();
+    void openTellsWhatTheLoadFound();
 
 private:
     void open(const QString& path);
@@ -427,8 +430,10 @@ void TestWorkingOnProfile::typingOneFieldAgainIsOneStep()
     QCOMPARE(changeLines(), QStringList{u"Shotgun Expert: counter 13 \u2192 88 (required 150)"_s});
     QCOMPARE(m_window->history().stack().count(), 1);
 
+    // Ctrl+Z in the field would be the field's own undo.
+    list()->setFocus();
     press(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QVERIFY(changeLines().isEmpty());
+    QTRY_VERIFY(changeLines().isEmpty());
     QCOMPARE(current->text(), u"13"_s);
     QVERIFY(!action("aUndo")->isEnabled());
 }
@@ -1384,6 +1389,39 @@ void TestWorkingOnProfile::listWidensWithWindow()
     QTRY_COMPARE(m_window->width(), 1400);
     QVERIFY2(list()->viewport()->width() >= list()->sizeHintForColumn(0),
              qPrintable(u"%1 < %2"_s.arg(list()->viewport()->width()).arg(list()->sizeHintForColumn(0))));
+}
+
+void TestWorkingOnProfile::openTellsWhatTheLoadFound_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::newRow("a save cut short") << u"journal"_s << u"A save of '%1' was cut short; it has now been completed."_s
+                                      << QMessageBox::NoIcon;
+    QTest::newRow("a damaged profile") << u"damaged"_s << u"Unknown error. Cant load file!"_s << QMessageBox::Critical;
+}
+
+void TestWorkingOnProfile::openTellsWhatTheLoadFound()
+{
+    // What the load has to tell comes in a box once the window is on the profile: a note in a
+    // message box, an unexpected failure as the program's error report.
+    QFETCH(QString, found);
+    QFETCH(QString, text);
+    QFETCH(QMessageBox::Icon, icon);
+    ProfileBuilder builder = ProfileBuilder::typical();
+    const QByteArray before = builder.build();
+    builder.flags[1] = 1;
+    const QByteArray after = builder.build();
+    const QString path = m_home->putProfile(found == u"damaged" ? before.left(builder.flagPos(30) + 2) : before);
+    if (found == u"journal")
+        QVERIFY(journalOf(before, after).writeAt(SaveJournal::pathOf(path)));
+
+    ModalWatcher watcher;
+    open(path);
+    QCOMPARE(watcher.messages, QStringList{text.replace(u"%1"_s, QDir::toNativeSeparators(path))});
+    QCOMPARE(watcher.icons, QList<QMessageBox::Icon>{icon});
+    if (found == u"journal")
+        QCOMPARE(TempProfile::readFile(path), after);
 }
 
 QTEST_MAIN(TestWorkingOnProfile)

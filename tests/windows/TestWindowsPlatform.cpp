@@ -199,8 +199,8 @@ void TestWindowsPlatform::otherProgramHoldsTheProfile()
     const TempProfile profile(builder.build());
     AchievementTable table;
     RecordingMessages messages;
-    ProfileDocument document(table, messages);
-    QCOMPARE(document.load(profile.path()), LoadResult::Loaded);
+    ProfileDocument document(table);
+    QCOMPARE(messages.take(document.load(profile.path())), LoadResult::Loaded);
     QVERIFY(table.locateId(1));
     table.setField(AchievementTable::IsSet, 1);
     const QString inUse = u"'%1' is in use by another program."_s;
@@ -215,7 +215,7 @@ void TestWindowsPlatform::otherProgramHoldsTheProfile()
         QVERIFY2(shown.err.contains(inUse.arg(path).toUtf8()), shown.err.constData());
 
         messages.answerOk = true;
-        QCOMPARE(document.save(), SaveResult::InUse);
+        QCOMPARE(messages.take(document.save()), SaveResult::InUse);
         QVERIFY(messages.questions.isEmpty());
         // The message names the profile as Explorer shows it, with backslashes.
         QCOMPARE(messages.messages, QStringList{inUse.arg(path)});
@@ -225,7 +225,7 @@ void TestWindowsPlatform::otherProgramHoldsTheProfile()
 
     // Once the other program let go, the same save goes through.
     messages = RecordingMessages();
-    QCOMPARE(document.save(), SaveResult::Saved);
+    QCOMPARE(messages.take(document.save()), SaveResult::Saved);
     QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())), builder.build());
     QCOMPARE(ProfileBuilder::int32At(profile.read(), builder.flagPos(1)), 1);
 }
