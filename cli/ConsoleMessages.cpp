@@ -8,7 +8,11 @@ using namespace Qt::Literals::StringLiterals;
 
 void ConsoleMessages::print(QIODevice& err, const QString& text)
 {
-    err.write((QCoreApplication::applicationName() + u": "_s + text + u'\n').toUtf8());
+    // An argument that is no UTF-8 starts with a zero character (NativePath::isUnrepresentable);
+    // a message that quotes it shows the rest, its text with the bytes written \xNN.
+    QString line = QCoreApplication::applicationName() + u": "_s + text + u'\n';
+    line.remove(QChar(u'\0'));
+    err.write(line.toUtf8());
 }
 
 void ConsoleMessages::report(const Notices& notices)

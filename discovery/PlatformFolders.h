@@ -2,7 +2,10 @@
 
 #include "discovery/ProfileLocations.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // What the search asks of the system it runs on; each system has its own file.
 namespace PlatformFolders {
@@ -15,6 +18,11 @@ QString folderIdentity(const QString& path);
 // The real location of an existing folder, so that a folder reached through a symbolic link
 // counts once; empty when there is none.
 QString realFolder(const QString& path);
+
+// Up to `limit` bytes of the regular file at `path`; nothing when there is none there. A FIFO, a
+// device or a socket planted where the search expects a file is never read, and opening it does
+// not wait for a writer.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit);
 
 // The platform, the home folder and the documents folder of the running system.
 ProfileLocations::Environment systemFolders();

@@ -6,7 +6,6 @@
 #include "storage/NativePath.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -55,24 +54,24 @@ public:
         return folderIdentity(path).isEmpty() ? QString() : PlatformFolders::realFolder(path);
     }
 
-    // Reads a libraryfolders.vdf; a file that is missing or cannot be read names no library. A
-    // file larger than a Steam library list can be is passed over with a note, so that a damaged
-    // or planted file cannot hold up the start.
+    // Reads a libraryfolders.vdf; a file that is missing, cannot be read or is no regular file
+    // names no library. A file larger than a Steam library list can be is passed over with a
+    // note, so that a damaged or planted file cannot hold up the start.
     QByteArray readLibraryFolders(const QString& path)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
         // One byte more than the limit tells a file over it from one that just fits.
-        QByteArray text = file.read(SteamLibraryFolders::MaxFileSize + 1);
-        m_work.bytesRead += text.size();
-        if (text.size() > SteamLibraryFolders::MaxFileSize) {
+        const std::optional<QByteArray> text =
+            PlatformFolders::readRegularFile(path, SteamLibraryFolders::MaxFileSize + 1);
+        if (!text)
+            return {};
+        m_work.bytesRead += text->size();
+        if (text->size() > SteamLibraryFolders::MaxFileSize) {
             m_notes.append(
                 Notice::message(u"LIBRARY_TOO_LARGE"_s, {QDir::toNativeSeparators(path),
                                                          QString::number(SteamLibraryFolders::MaxFileSize / 1024)}));
             return {};
         }
-        return text;
+        return *text;
     }
 
     const QList<Candidate>& candidates() const { return m_candidates; }

@@ -4,6 +4,7 @@
 #include "profile/AchievementLimits.h"
 #include "profile/ProfileDump.h"
 #include "profile/ProfileReader.h"
+#include "storage/NativePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Enough of a file to tell a dump from a profile, blanks before a dump's brace included.
+constexpr qint64 StartSize = 4096;
+
 EditResult refused(const char* key, const QString& path, QStringList arguments = {})
 {
     arguments.prepend(path);
@@ -24,6 +28,8 @@ EditResult refused(const char* key, const QString& path, QStringList arguments =
 // Why `path` names no file to read from. A FIFO or a device would hang a read or never end it.
 EditResult notAFile(const QString& path)
 {
+    if (NativePath::isUnrepresentable(path))
+        return refused("UNREPRESENTABLE_NAME", NativePath::display(path));
     const QFileInfo info(path);
     if (!info.exists())
         return refused("SOURCE_MISSING", path);
@@ -75,12 +81,11 @@ SourceRead AchievementSource::fromFile(const QString& path)
     QFile file(path);
     if (EditResult error = openFile(file); !error.accepted())
         return {std::nullopt, error};
-    char first = 0;
-    // Blanks may come before a dump's opening brace; a profile starts with its preamble strings.
-    while (file.getChar(&first) && QByteArrayView(" \t\r\n").contains(first)) {
-    }
+    // Blanks and a byte-order mark may come before a dump's opening brace; a profile starts with
+    // its preamble strings.
+    const QByteArray start = file.read(StartSize);
     file.close();
-    return first == '{' ? fromDump(path) : fromProfile(path);
+    return ProfileDump::looksLikeDump(start) ? fromDump(path) : fromProfile(path);
 }
 
 SourceRead AchievementSource::fromProfile(const QString& path)
@@ -138,8 +143,14 @@ EditResult AchievementSource::applyTo(AchievementTable& table, Merge merge) cons
     for (const Entry& entry : m_entries) {
         if (!table.locateId(entry.id))
             return refused("SOURCE_ID_ABSENT", m_path, {QString::number(entry.id)});
-        if (entry.value && !table.currentRecord().cPos)
+        const AchievementRecord& record = table.currentRecord();
+        if (entry.value && !record.cPos)
             return refused("SOURCE_NO_COUNTER", m_path, {QString::number(entry.id)});
+        // The game has no such achievement, and no edit of the command line or the window makes
+        // one; a source may hold its row only as the profile holds it.
+        if (entry.id == AchievementLimits::UnusedId &&
+            (record.isSet.value_or(0) != entry.isSet || (entry.value && record.value != entry.value)))
+            return refused("SOURCE_UNUSED_ID", m_path, {QString::number(entry.id)});
     }
     for (const Entry& entry : m_entries) {
         table.locateId(entry.id);

@@ -60,6 +60,11 @@ void ProfileDocument::setLockWait(int ms)
 
 Reported<LoadResult> ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
 {
+    // Qt opens nothing by such a name; the user learns why and which file it was, and the open
+    // profile stays open.
+    if (NativePath::isUnrepresentable(path)) {
+        return {LoadResult::CannotOpen, {Notice::message(u"UNREPRESENTABLE_NAME"_s, {NativePath::display(path)})}};
+    }
     m_path = path;
     const JournalRecovery::Outcome recovered =
         JournalRecovery::recoverOnOpen(path, ProfileRecovery::formatCheck(), m_lockWaitMs);

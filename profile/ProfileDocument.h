@@ -41,8 +41,10 @@ class ProfileDocument
 public:
     explicit ProfileDocument(AchievementTable& table);
 
-    // Every load, also one that fails, makes `path` the profile that Save writes. A save of it
-    // that was cut short is finished first; its notice comes before the load's own.
+    // Every load, also one that fails, makes `path` the profile that Save writes, but for a path
+    // that names no file Qt can open (NativePath::isUnrepresentable), which is refused and leaves
+    // the open profile as it is. A save of it that was cut short is finished first; its notice
+    // comes before the load's own.
     Reported<LoadResult> load(const QString& path, const std::function<void()>& postLoadRefresh = {});
     enum class GoOn { OnlyWithBackup, WithoutBackup };
     enum class Journal { Required, Optional };

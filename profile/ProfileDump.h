@@ -18,12 +18,16 @@ namespace ProfileDump {
 // of the texts (null when none was loaded).
 QByteArray write(const AchievementTable& table, const QString& profile, const QString& language);
 
+// Whether a file that starts with `start` is a dump rather than a profile: a JSON object, in
+// UTF-8 with or without a byte-order mark, or in UTF-16 with one.
+bool looksLikeDump(const QByteArray& start);
+
 // The entries of a dump, or why `json` is none; `path` names the file in the reason.
 struct Read
 {
     std::optional<std::vector<AchievementSource::Entry>> entries;
     EditResult error;
 };
-Read read(const QByteArray& json, const QString& path);
+Read read(const QByteArray& bytes, const QString& path);
 
 } // namespace ProfileDump

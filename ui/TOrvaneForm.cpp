@@ -9,6 +9,7 @@
 #include "profile/AchievementSource.h"
 #include "profile/SourceTransfer.h"
 #include "ui/BulkActions.h"
+#include "storage/NativePath.h"
 #include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
@@ -292,7 +293,7 @@ void TOrvaneForm::FormCreate(const QString& startPath)
         m_openFolder = search.openDialogFolder();
         m_empty->setSearched(search.saveFolders());
     }
-    if (!profile.isEmpty())
+    if (!profile.isEmpty() && !NativePath::isUnrepresentable(profile))
         m_openFolder = QFileInfo(profile).absolutePath();
     if (!profile.isEmpty())
         LoadFile(profile);
@@ -933,8 +934,12 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return;
     event->acceptProposedAction();
-    const QString path = urls.first().toLocalFile();
+    const QString path = NativePath::fromUrl(urls.first());
     ErrorReport::runGuarded(this, [&] {
+        if (NativePath::isUnrepresentable(path)) {
+            m_messages.showMessage(GetString(u"UNREPRESENTABLE_NAME").arg(NativePath::display(path)));
+            return;
+        }
         // Read on the side first: a file that is no profile leaves the open one and its edits alone.
         if (!AchievementSource::fromProfile(path).source) {
             m_messages.showMessage(GetString(u"BAD_DROP").arg(QDir::toNativeSeparators(path)));

@@ -3,9 +3,9 @@
 #include "storage/NativePath.h"
 
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +30,53 @@ QString passwordHome()
     return NativePath::fromBytes(QByteArray(found->pw_dir));
 }
 
+// user-dirs.dirs names a handful of folders in a few lines.
+constexpr qint64 MaxUserDirsSize = 64 * 1024;
+
+// The documents folder that ~/.config/user-dirs.dirs (or the one under $XDG_CONFIG_HOME) names,
+// read as Qt reads it but as bytes and without waiting on a file that is no regular file;
+// "<home>/Documents" when it names none.
+QString documentsFolder(const QByteArray& home)
+{
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray config = configHome.startsWith('/') ? configHome : home + "/.config";
+    const std::optional<QByteArray> text =
+        PlatformFolders::readRegularFile(NativePath::fromBytes(config + "/user-dirs.dirs"), MaxUserDirsSize);
+    const QByteArray key = "XDG_DOCUMENTS_DIR=";
+    QByteArray folder;
+    for (const QByteArray& line : text ? text->split('\n') : QList<QByteArray>()) {
+        if (!line.startsWith(key))
+            continue;
+        QByteArray value = line.mid(key.size());
+        if (value.size() > 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        if (value.startsWith("$HOME"))
+            value.replace(0, 5, home);
+        folder = value;
+    }
+    return NativePath::fromBytes(folder.startsWith('/') ? folder : home + "/Documents");
+}
+
 } // namespace
 
 namespace PlatformFolders {
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit)
+{
+    // Without O_NONBLOCK, opening a FIFO waits until something opens it for writing.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return file.read(limit);
+}
 
 // Device and inode, without the bookkeeping of QFileInfo or the look at every component that a
 // canonical path takes.
@@ -69,11 +113,7 @@ ProfileLocations::Environment systemFolders()
     } else {
         const QByteArray home = qgetenv("HOME");
         environment.home = NativePath::fromBytes(home);
-        environment.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        // Qt builds the documents folder on a home whose name lost its bytes that are no UTF-8.
-        const QString lossyHome = QFile::decodeName(home);
-        if (environment.home != lossyHome && environment.documents.startsWith(lossyHome))
-            environment.documents.replace(0, lossyHome.size(), environment.home);
+        environment.documents = documentsFolder(home);
     }
     return environment;
 }

@@ -54,6 +54,27 @@ int folderDescriptor(const QByteArray& folder)
     return fd;
 }
 
+// The unrepresentable path for `path`: its text, with each byte that is no part of a UTF-8
+// character written as \xNN, after the zero character that keeps Qt from opening it.
+QString unrepresentable(const QByteArray& path)
+{
+    QString text(1, QChar(u'\0'));
+    qsizetype at = 0;
+    while (at < path.size()) {
+        const auto lead = static_cast<unsigned char>(path.at(at));
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        QString character;
+        if (at + length <= path.size() && isUtf8(path.mid(at, length), character)) {
+            text += character;
+            at += length;
+        } else {
+            text += u"\\x"_s + QString::number(lead, 16).rightJustified(2, u'0');
+            ++at;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 QString fromBytes(const QByteArray& path)
@@ -77,8 +98,15 @@ QString fromBytes(const QByteArray& path)
         if (fd >= 0)
             return FdPrefix + QString::number(fd) + rest;
     }
-    // A name that cannot be opened reads as well as it can; opening it fails and says so.
-    return QFile::decodeName(path);
+    // Qt's decoding would name another file whose name has U+FFFD where these bytes are.
+    return unrepresentable(path);
+}
+
+QString fromUrl(const QUrl& url)
+{
+    if (!url.isLocalFile() || !url.host().isEmpty())
+        return url.toLocalFile();
+    return fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 QStringList arguments(int argc, char* const argv[])
@@ -91,6 +119,8 @@ QStringList arguments(int argc, char* const argv[])
 
 QString display(const QString& path)
 {
+    if (isUnrepresentable(path))
+        return path.mid(1);
     if (!path.startsWith(FdPrefix))
         return path;
     const qsizetype end = path.indexOf(u'/', FdPrefix.size());

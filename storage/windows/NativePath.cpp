@@ -15,6 +15,12 @@ QString fromBytes(const QByteArray& path)
     return QFile::decodeName(path);
 }
 
+QString fromUrl(const QUrl& url)
+{
+    // Windows names files in UTF-16, which a URL carries without loss.
+    return url.toLocalFile();
+}
+
 QStringList arguments(int, char* const[])
 {
     // Windows hands arguments over as UTF-16, which loses nothing.

@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,8 +100,9 @@ class TestProfileTool : public QObject
 {
     Q_OBJECT
 
-    // Runs the tool with a home folder of its own, so that it never finds the real profile.
-    Run run(const QStringList& arguments) const
+    // Runs the tool with a home folder of its own, so that it never finds the real profile. A
+    // run still going after `timeoutMs` is ended and has exit code -1.
+    Run run(const QStringList& arguments, int timeoutMs = -1) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"HOME"_s, m_home->path());
@@ -112,14 +114,16 @@ class TestProfileTool : public QObject
         process.setWorkingDirectory(m_work->path());
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
-        // A wait without a limit: CTest's timeout ends a hang.
-        const bool finished = process.waitForFinished(-1);
+        // Without a limit, CTest's timeout ends a hang.
+        const bool finished = process.waitForFinished(timeoutMs);
         if (!finished || process.exitStatus() != QProcess::NormalExit) {
-            // The -1 that the test then reports says nothing of why: a crash or a start that
-            // failed. The log says which.
+            // The -1 that the test then reports says nothing of why: a crash, a start that failed
+            // or a run past its limit. The log says which.
             qWarning().noquote() << u"the tool %1 (%2, exit code 0x%3): %4"_s.arg(
                 finished ? u"crashed"_s : u"did not start or finish"_s, arguments.join(u' '),
                 QString::number(uint(process.exitCode()), 16), process.errorString());
+            process.kill();
+            process.waitForFinished(-1);
             return result;
         }
         result.exitCode = process.exitCode();
@@ -723,6 +727,75 @@ private slots:
     }
 
 #ifdef Q_OS_LINUX
+    // FIFOs without a writer at every file the search reads hold up neither the search nor a
+    // command that needs the default profile.
+    void fifosInTheSearch()
+    {
+        const QString vdf = u"/steamapps/libraryfolders.vdf"_s;
+        for (const QString& fifo : {u".config/user-dirs.dirs"_s, u".steam/steam"_s + vdf, u".local/share/Steam"_s + vdf,
+                                    u".var/app/com.valvesoftware.Steam/data/Steam"_s + vdf}) {
+            QVERIFY(QDir().mkpath(QFileInfo(m_home->filePath(fifo)).path()));
+            QCOMPARE(::mkfifo(QFile::encodeName(m_home->filePath(fifo)).constData(), 0600), 0);
+        }
+        const int timeoutMs = 20000;
+        QCOMPARE(run({u"locate"_s}, timeoutMs).exitCode, 1);
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const QString profile = m_home->filePath(u"Documents/BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(profile).path()));
+        TempProfile::writeFile(profile, builder.build());
+        QCOMPARE(run({u"locate"_s}, timeoutMs).out, QFileInfo(profile).canonicalFilePath().toUtf8() + "\tDocuments\n");
+        QCOMPARE(run({u"show"_s}, timeoutMs).exitCode, 0);
+        QCOMPARE(run({u"achieve"_s, u"1"_s}, timeoutMs).exitCode, 0);
+        QCOMPARE(TempProfile::readFile(profile), savedBytes(builder, {{ 1, 1 }}, {}));
+    }
+
+    // Two profiles whose names Qt reads alike: "P\xff" is no UTF-8 and would be decoded to
+    // "P\ufffd", the name of the other. The tool refuses the first by its name and edits neither.
+    void fileNameThatIsNoUtf8_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("message"); // after the folder; empty: none of the names
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("--profile") << u"--profile \"$d/P$(printf '\\377').MassEffectProfile\" achieve 3"_s
+                                   << QByteArray(
+                                          "/P\\xff.MassEffectProfile' was not opened: its name is not valid UTF-8")
+                                   << 1;
+        QTest::newRow("apply")
+            << u"--profile \"$d/Profile.MassEffectProfile\" apply \"$d/P$(printf '\\377').MassEffectProfile\""_s
+            << QByteArray("/P\\xff.MassEffectProfile' was not opened: its name is not valid UTF-8") << 1;
+        // Not a path: the message quotes it as text, without the mark such a name carries inside.
+        QTest::newRow("an ID") << u"--profile \"$d/Profile.MassEffectProfile\" achieve \"$(printf '\\377')\""_s
+                               << QByteArray() << 2;
+    }
+
+    void fileNameThatIsNoUtf8()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, message);
+        QFETCH(int, exitCode);
+        const QByteArray folder = QFile::encodeName(m_home->path()) + "/names";
+        QVERIFY(RawFiles::makeFolder(folder));
+        const RawFiles::TreeRemover remover(folder);
+        const QByteArray before = ProfileBuilder::typical().build();
+        const QByteArray other = otherState(true).build();
+        for (const char* name : {"/P\xff.MassEffectProfile", "/P\xef\xbf\xbd.MassEffectProfile"})
+            QVERIFY(RawFiles::write(folder + name, other));
+        QVERIFY(RawFiles::write(folder + "/Profile.MassEffectProfile", before));
+        QProcess shell;
+        shell.setWorkingDirectory(m_work->path());
+        // QProcess hands over arguments as UTF-8; printf makes the byte 0xFF in the shell.
+        shell.start(u"sh"_s, {u"-c"_s, u"d=\"$1\"; exec \"$0\" --language English "_s + command,
+                              QString::fromUtf8(ORVANE_PROFILE_TOOL), QFile::decodeName(folder)});
+        QVERIFY(shell.waitForFinished(-1));
+        const QByteArray err = shell.readAllStandardError();
+        QCOMPARE(shell.exitCode(), exitCode);
+        QVERIFY2(message.isEmpty() ? err.contains("'\\xff' is not") : err.contains(folder + message), err.constData());
+        QVERIFY(!err.contains('\0'));
+        QCOMPARE(RawFiles::read(folder + "/P\xff.MassEffectProfile"), other);
+        QCOMPARE(RawFiles::read(folder + "/P\xef\xbf\xbd.MassEffectProfile"), other);
+        QCOMPARE(RawFiles::read(folder + "/Profile.MassEffectProfile"), before);
+    }
+
     // A folder named in Latin-1 on a UTF-8 system: its name is bytes that are no UTF-8.
     void folderNameThatIsNoUtf8()
     {
@@ -776,42 +849,55 @@ private slots:
     {
         QTest::addColumn<QString>("file"); // where `bytes` go: "backup", "original" or "source"
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("dump"); // the source is what show --json printed for `bytes`
+        // The source is what show --json printed for `bytes`, in this encoding; empty: no dump.
+        QTest::addColumn<QString>("dump");
         QTest::addColumn<QStringList>("arguments");
         const QByteArray same = otherState(false).build();
         const QByteArray another = otherState(true).build();
 
-        QTest::newRow("restore") << u"backup"_s << same << false << QStringList{u"restore"_s};
+        QTest::newRow("restore") << u"backup"_s << same << QString() << QStringList{u"restore"_s};
         QTest::newRow("restore --from backup")
-            << u"backup"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"backup"_s};
+            << u"backup"_s << same << QString() << QStringList{u"restore"_s, u"--from"_s, u"backup"_s};
         QTest::newRow("restore --from original")
-            << u"original"_s << same << false << QStringList{u"restore"_s, u"--from"_s, u"original"_s};
-        QTest::newRow("restore --dry-run")
-            << u"original"_s << same << false << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s};
+            << u"original"_s << same << QString() << QStringList{u"restore"_s, u"--from"_s, u"original"_s};
+        QTest::newRow("restore --dry-run") << u"original"_s << same << QString()
+                                           << QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s};
         QTest::newRow("apply another player's profile")
-            << u"source"_s << another << false << QStringList{u"apply"_s, u"--replace"_s, u"SOURCE"_s};
-        QTest::newRow("apply a dump") << u"source"_s << another << true
+            << u"source"_s << another << QString() << QStringList{u"apply"_s, u"--replace"_s, u"SOURCE"_s};
+        QTest::newRow("apply a dump") << u"source"_s << another << u"UTF-8"_s
                                       << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
-        QTest::newRow("apply a dump --dry-run")
-            << u"source"_s << another << true << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s, u"--replace"_s};
+        QTest::newRow("apply a dump --dry-run") << u"source"_s << another << u"UTF-8"_s
+                                                << QStringList{u"apply"_s, u"SOURCE"_s, u"--dry-run"_s, u"--replace"_s};
+        // What Windows PowerShell's `>` and Notepad write.
+        QTest::newRow("apply a dump with a byte-order mark")
+            << u"source"_s << another << u"UTF-8 with BOM"_s << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
+        QTest::newRow("apply a dump in UTF-16")
+            << u"source"_s << another << u"UTF-16LE"_s << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
+        QTest::newRow("apply a dump in UTF-16, big end first")
+            << u"source"_s << another << u"UTF-16BE"_s << QStringList{u"apply"_s, u"SOURCE"_s, u"--replace"_s};
     }
 
     void transfers()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, dump);
+        QFETCH(QString, dump);
         QFETCH(QStringList, arguments);
         const bool dryRun = arguments.contains(u"--dry-run"_s);
         const QByteArray before = ProfileBuilder::typical().build();
         const TempProfile profile(before);
         QString path = profile.path() + u'.' + file;
         if (file == u"source"_s)
-            path = m_home->filePath(dump ? u"dump.json"_s : u"Other.MassEffectProfile"_s);
+            path = m_home->filePath(!dump.isEmpty() ? u"dump.json"_s : u"Other.MassEffectProfile"_s);
         QByteArray written = bytes;
-        if (dump) {
+        if (!dump.isEmpty()) {
             const TempProfile source(bytes);
-            written = run({u"--profile"_s, source.path(), u"show"_s, u"--json"_s}).out;
+            const QString json = QString::fromUtf8(run({u"--profile"_s, source.path(), u"show"_s, u"--json"_s}).out);
+            QStringEncoder encoder(dump == u"UTF-16LE"_s   ? QStringEncoder::Utf16LE
+                                   : dump == u"UTF-16BE"_s ? QStringEncoder::Utf16BE
+                                                           : QStringEncoder::Utf8,
+                                   dump == u"UTF-8"_s ? QStringEncoder::Flag::Default : QStringEncoder::Flag::WriteBom);
+            written = encoder.encode(json);
         }
         TempProfile::writeFile(path, written);
         arguments.replaceInStrings(u"SOURCE"_s, path);
@@ -925,6 +1011,33 @@ private slots:
                                        << u"\"value\" is \"150\""_s;
         QTest::newRow("counter for a flag-only achievement")
             << u"source"_s << dump(R"([{"id": 3, "isSet": 1, "value": 5}])") << u"has no counter"_s;
+        // Qt keeps the last of two equal keys: the file would show one value and apply another.
+        QTest::newRow("ID twice in one entry")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "id": 3}])") << u"the key \"id\" is given twice"_s;
+        QTest::newRow("ID twice, spelled with an escape")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "i\u0064": 3}])") << u"the key \"id\" is given twice"_s;
+        QTest::newRow("second achievements list")
+            << u"source"_s
+            << QByteArray(R"({"achievements": [{"id": 8, "isSet": 0}], "achievements": [{"id": 3, "isSet": 1}]})")
+            << u"the key \"achievements\" is given twice"_s;
+        QTest::newRow("achievement 24") << u"source"_s << dump(R"([{"id": 24, "isSet": 1}])")
+                                        << u"changes achievement 24, which the game does not use"_s;
+        QTest::newRow("profile not a text")
+            << u"source"_s << QByteArray(R"({"profile": 7, "achievements": []})") << u"\"profile\" is 7, not a text"_s;
+        QTest::newRow("language not a text")
+            << u"source"_s << QByteArray(R"({"language": ["English"], "achievements": []})")
+            << u"\"language\" is [\"English\"], not a text"_s;
+        QTest::newRow("internal name not a text")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "internalName": 5}])")
+            << u"entry 1 of \"achievements\": \"internalName\" is 5, not a text"_s;
+        QTest::newRow("description not a text") << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "description": {}}])")
+                                                << u"\"description\" is {}, not a text"_s;
+        QTest::newRow("required value as text")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "requiredValue": "150"}])")
+            << u"\"requiredValue\" is \"150\", not a 32-bit integer"_s;
+        QTest::newRow("flag position with a fraction")
+            << u"source"_s << dump(R"([{"id": 8, "isSet": 1, "flagOffset": 0.5}])")
+            << u"\"flagOffset\" is 0.5, not a 32-bit integer"_s;
     }
 
     void transferRefused()

@@ -8,8 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -100,6 +105,39 @@ private:
     // A short root, so that 20,000 library paths fit in a libraryfolders.vdf of the largest size read.
     QTemporaryDir m_dir{QDir::tempPath() + u"/pl-XXXXXX"_s};
 };
+
+#ifndef Q_OS_WIN
+// Sets the variables that Environment::current() reads for as long as it lives.
+class HomeVariables
+{
+public:
+    HomeVariables(const QByteArray& home, const QByteArray& configHome)
+        : m_home(qgetenv("HOME")), m_configHome(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", home);
+        set("XDG_CONFIG_HOME", configHome);
+    }
+    ~HomeVariables()
+    {
+        qputenv("HOME", m_home);
+        set("XDG_CONFIG_HOME", m_configHome);
+    }
+    HomeVariables(const HomeVariables&) = delete;
+    HomeVariables& operator=(const HomeVariables&) = delete;
+
+private:
+    static void set(const char* name, const QByteArray& value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    QByteArray m_home;
+    QByteArray m_configHome;
+};
+#endif
 
 QStringList pathsOf(const QList<FoundProfile>& found)
 {
@@ -336,6 +374,68 @@ private slots:
         QVERIFY(entry && entry->pw_dir);
         QCOMPARE(environment.home, QFile::decodeName(entry->pw_dir));
         QCOMPARE(environment.documents, QFile::decodeName(entry->pw_dir) + u"/Documents"_s);
+    }
+#endif
+
+#ifndef Q_OS_WIN
+    // The documents folder that user-dirs.dirs names, as Qt would read it; the home's own
+    // Documents where it names none, or is no regular file.
+    void documentsFromUserDirs_data()
+    {
+        QTest::addColumn<QByteArray>("userDirs");
+        QTest::addColumn<QString>("expected"); // below the home
+
+        QTest::newRow("$HOME and quotes") << QByteArray("# comment\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\n"
+                                                        "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n")
+                                          << u"/Papers"_s;
+        QTest::newRow("absolute") << QByteArray("XDG_DOCUMENTS_DIR=@HOME@/elsewhere\n") << u"/elsewhere"_s;
+        QTest::newRow("relative") << QByteArray("XDG_DOCUMENTS_DIR=\"Papers\"\n") << u"/Documents"_s;
+        QTest::newRow("none") << QByteArray("XDG_MUSIC_DIR=\"$HOME/Music\"\n") << u"/Documents"_s;
+    }
+
+    void documentsFromUserDirs()
+    {
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QString, expected);
+        FakeHome fake;
+        const QString home = fake.path(u"~"_s);
+        fake.write(u"~/.config/user-dirs.dirs"_s, userDirs.replace("@HOME@", home.toUtf8()));
+        const HomeVariables variables(home.toUtf8(), {});
+        QCOMPARE(Environment::current().documents, home + expected);
+    }
+#endif
+
+#ifdef Q_OS_LINUX
+    // FIFOs without a writer at every file the search reads: it reads none of them, ends at once
+    // and still finds the profile in the documents folder. A search that waits on one is let go
+    // by opening its FIFO for writing, so that the case fails instead of hanging.
+    void fifosWhereFilesAreRead()
+    {
+        FakeHome fake;
+        const QString vdf = u"/steamapps/libraryfolders.vdf"_s;
+        const QStringList fifos{u"~/.config/user-dirs.dirs"_s, u"~/.steam/steam"_s + vdf, NativeSteam + vdf,
+                                FlatpakSteam + vdf};
+        for (const QString& fifo : fifos) {
+            QVERIFY(QDir().mkpath(QFileInfo(fake.path(fifo)).path()));
+            QCOMPARE(::mkfifo(QFile::encodeName(fake.path(fifo)).constData(), 0600), 0);
+        }
+        fake.write(u"~/Documents/"_s + Save);
+        const HomeVariables variables(fake.path(u"~"_s).toUtf8(), {});
+
+        std::future<QList<FoundProfile>> search =
+            std::async(std::launch::async, [] { return ProfileLocations::Search(Environment::current()).profiles(); });
+        bool waited = false;
+        while (search.wait_for(std::chrono::seconds(waited ? 1 : 10)) != std::future_status::ready) {
+            waited = true;
+            for (const QString& fifo : fifos) {
+                const int fd = ::open(QFile::encodeName(fake.path(fifo)).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+        const QList<FoundProfile> found = search.get();
+        QVERIFY2(!waited, "the search waited for a writer at a FIFO");
+        QCOMPARE(pathsOf(found), QStringList{fake.path(u"~/Documents/"_s + Save)});
     }
 #endif
 

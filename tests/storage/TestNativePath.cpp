@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "support/RawFiles.h"
 
@@ -59,7 +60,6 @@ private slots:
         QTest::newRow("ASCII") << QByteArray("/home/deck/Profile.MassEffectProfile")
                                << u"/home/deck/Profile.MassEffectProfile"_s;
         QTest::newRow("UTF-8") << QByteArray("/home/d\xc3\xa9j\xc3\xa0/x") << u"/home/d\u00e9j\u00e0/x"_s;
-        QTest::newRow("no UTF-8, no such folder") << QByteArray("/nowhere/caf\xe9/x") << u"/nowhere/caf\uFFFD/x"_s;
         QTest::newRow("an argument, not a path") << QByteArray("achieve") << u"achieve"_s;
     }
 
@@ -69,6 +69,53 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(NativePath::fromBytes(bytes), expected);
         QCOMPARE(NativePath::display(expected), expected);
+    }
+
+    // Names that no path Qt opens can hold: Qt would decode the bytes that are no UTF-8 to U+FFFD
+    // and reach the file whose name has that character there. Such a path opens nothing, and it
+    // shows the bytes it stands for.
+    void namesNoPathCanHold_data()
+    {
+        QTest::addColumn<QByteArray>("name"); // below a temporary folder
+        QTest::addColumn<QString>("shown");   // likewise
+        QTest::newRow("file") << QByteArray("/P\xff.MassEffectProfile") << u"/P\\xff.MassEffectProfile"_s;
+        QTest::newRow("folder that is not there") << "/" + Latin1Cafe + "/x" << u"/caf\\xe9/x"_s;
+        QTest::newRow("UTF-8 cut short") << QByteArray("/d\xc3j\xc3\xa0") << u"/d\\xc3j\u00e0"_s;
+    }
+
+    void namesNoPathCanHold()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/names";
+        QVERIFY(RawFiles::makeFolder(folder));
+        const RawFiles::TreeRemover remover(folder);
+        // The name Qt's decoding makes, with U+FFFD in it, names another file that is there.
+        const QString other = QFile::decodeName(folder + name);
+        QVERIFY(QDir().mkpath(QFileInfo(other).path()));
+        QVERIFY(RawFiles::write(QFile::encodeName(other), "the other file"));
+        if (!name.mid(1).contains('/'))
+            QVERIFY(RawFiles::write(folder + name, "the file named"));
+
+        for (const QString& path :
+             {NativePath::fromBytes(folder + name),
+              NativePath::fromUrl(QUrl(u"file://"_s + QString::fromLatin1((folder + name).toPercentEncoding("/"))))}) {
+            QVERIFY(NativePath::isUnrepresentable(path));
+            QFile file(path);
+            QVERIFY(!file.open(QIODevice::ReadOnly));
+            QCOMPARE(NativePath::display(path), QFile::decodeName(folder) + shown);
+        }
+    }
+
+    // A dropped file's URL holds the bytes of its name; a name that is text opens as it is.
+    void urlsOfDroppedFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"caf\u00e9 100%.MassEffectProfile"_s);
+        QVERIFY(RawFiles::write(QFile::encodeName(path), "profile bytes"));
+        QCOMPARE(NativePath::fromUrl(QUrl::fromLocalFile(path)), path);
+        QCOMPARE(readFile(NativePath::fromUrl(QUrl::fromLocalFile(path))), QByteArray("profile bytes"));
     }
 
     // The search from a home whose name is no UTF-8 finds the profile in its documents folder.

@@ -3,6 +3,7 @@
 #include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
 #include "profile/ProfileReader.h"
+#include "storage/NativePath.h"
 #include "storage/SideCopies.h"
 #include "support/CutShortSave.h"
 #include "support/FakeProcessList.h"
@@ -12,6 +13,10 @@
 #include "ui/EditHistory.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
+
+#ifdef Q_OS_LINUX
+#include "support/RawFiles.h"
+#endif
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,6 +123,10 @@ private slots:
     void foundProfilesOpenOne();
     void drop_data();
     void drop();
+#ifdef Q_OS_LINUX
+    void dropOfNameThatIsNoUtf8();
+    void argumentThatIsNoUtf8();
+#endif
     void filter_data();
     void filter();
     void restoreFromEachCopy_data();
@@ -151,8 +160,14 @@ private:
             qFatal("no child %s", name);
         return found;
     }
-    QListView* list() const { return child<QListView>("clbList"); }
-    QAction* action(const char* name) const { return child<QAction>(name); }
+    QListView* list() const
+    {
+        return child<QListView>("clbList");
+    }
+    QAction* action(const char* name) const
+    {
+        return child<QAction>(name);
+    }
     QStringList changeLines() const;
     // The status bar's fields, one after the other.
     QString statusText() const;
@@ -698,6 +713,60 @@ void TestWorkingOnProfile::drop()
     }
     QCOMPARE(TempProfile::readFile(path), dropped);
 }
+
+#ifdef Q_OS_LINUX
+// A dropped file named "P\xff", beside a profile named "P\ufffd" that Qt's decoding of its URL
+// would reach instead: the window says so and opens neither.
+void TestWorkingOnProfile::dropOfNameThatIsNoUtf8()
+{
+    open(m_home->putProfile(ProfileBuilder::typical().build()));
+    perform(Edit::TickRow);
+    const QByteArray folder = QFile::encodeName(m_home->path()) + "/names";
+    QVERIFY(RawFiles::makeFolder(folder));
+    const RawFiles::TreeRemover remover(folder);
+    const QByteArray name = folder + "/P\xff.MassEffectProfile";
+    QVERIFY(RawFiles::write(name, ProfileBuilder::typical().build()));
+    QVERIFY(RawFiles::write(folder + "/P\xef\xbf\xbd.MassEffectProfile", ProfileBuilder::typical().build()));
+
+    ModalWatcher watcher;
+    QMimeData data;
+    data.setUrls({QUrl(u"file://"_s + QString::fromLatin1(name.toPercentEncoding("/")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_window.get(), &dropEvent);
+
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(QFile::decodeName(folder) + u"/P\\xff.MassEffectProfile"_s),
+             qPrintable(watcher.messages[0]));
+    QCOMPARE(m_window->profilePath(), m_path);
+    QCOMPARE(changeLines(), QStringList{u"Medal of Heroism: achieved"_s});
+}
+
+// The same two names with the first given on the command line: the window opens neither and
+// does not go on to the default profile either.
+void TestWorkingOnProfile::argumentThatIsNoUtf8()
+{
+    const QByteArray folder = QFile::encodeName(m_home->path()) + "/names";
+    QVERIFY(RawFiles::makeFolder(folder));
+    const RawFiles::TreeRemover remover(folder);
+    QByteArray name = folder + "/P\xff.MassEffectProfile";
+    QVERIFY(RawFiles::write(name, ProfileBuilder::typical().build()));
+    QVERIFY(RawFiles::write(folder + "/P\xef\xbf\xbd.MassEffectProfile", ProfileBuilder::typical().build()));
+    m_home->putProfile(ProfileBuilder::typical().build());
+    QByteArray program("orvane-profile-editor");
+    char* argv[] = {program.data(), name.data()};
+    const QStringList arguments = NativePath::arguments(2, argv);
+
+    ModalWatcher watcher;
+    open(EditorArguments::profileArgument(u"/DEBUG"_s, arguments));
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(QFile::decodeName(folder) + u"/P\\xff.MassEffectProfile"_s),
+             qPrintable(watcher.messages[0]));
+    QCOMPARE(m_window->profilePath(), QString());
+}
+#endif
 
 void TestWorkingOnProfile::filter_data()
 {
