@@ -113,7 +113,8 @@ int ProfileTool::run(const QStringList& arguments)
             m_out.write(ProfileDump::write(table, NativePath::display(document.path()), language));
         else
             show(table, document.path());
-        return Done;
+        // What was shown may be half written; the reason went to standard error with the load.
+        return document.saveCutShort() ? Failed : Done;
     }
     return edit(commandLine, document, messages);
 }
@@ -266,13 +267,23 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         if (copy.open(QIODevice::ReadOnly))
             restoredFrom = copy.readAll();
     }
-    Reported<SaveResult> result = document.save(ProfileDocument::GoOn::OnlyWithBackup, restoredFrom);
+    ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
+    Reported<SaveResult> result = document.save(goOn, restoredFrom);
     messages.report(result.notices);
     // --force or the terminal's answer lets the save go on without a backup.
     if (result == SaveResult::NeedsBackup &&
         messages.askOkCancel(GetString(u"WARNING"_s), document.backupQuestion().text())) {
-        result = document.save(ProfileDocument::GoOn::WithoutBackup, restoredFrom);
+        goOn = ProfileDocument::GoOn::WithoutBackup;
+        result = document.save(goOn, restoredFrom);
         messages.report(result.notices);
+    }
+    // Only --force goes on without a journal: a crash would leave the profile half written.
+    if (result == SaveResult::NeedsJournal) {
+        messages.report({Notice::withPath(u"NO_JOURNAL_FORCE"_s, NativePath::display(document.path()))});
+        if (commandLine.force) {
+            result = document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
+            messages.report(result.notices);
+        }
     }
     if (result.code != SaveResult::Saved)
         return Failed;
@@ -284,7 +295,9 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     if (!commandLine.quiet) {
         for (const PendingChanges::Change& change : changes)
             printChange(change);
-        if (!messages.wentOnWithoutBackup())
+        if (document.keptBackup())
+            print(GetString(u"TOOL_BACKUP_KEPT").arg(NativePath::display(document.backupPath())) + u'\n');
+        else if (!messages.wentOnWithoutBackup())
             print(GetString(u"TOOL_BACKUP").arg(NativePath::display(document.backupPath())) + u'\n');
     }
     return Done;

@@ -32,8 +32,12 @@ SaveResult saveResultOf(SafePatchResult::Outcome outcome)
         return SaveResult::InUse;
     case Outcome::ChangedOnDisk:
         return SaveResult::ChangedOnDisk;
+    case Outcome::NeedsJournal:
+        return SaveResult::NeedsJournal;
     case Outcome::NoJournal:
         return SaveResult::NoJournal;
+    case Outcome::Pending:
+        return SaveResult::SaveCutShort;
     case Outcome::OutOfFile:
         return SaveResult::OutOfFile;
     case Outcome::WriteFailed:
@@ -62,16 +66,21 @@ Reported<LoadResult> ProfileDocument::load(const QString& path, const std::funct
         return {LoadResult::CannotOpen, {Notice::message(u"UNREPRESENTABLE_NAME"_s, {NativePath::display(path)})}};
     }
     m_path = path;
-    Notices notices = ProfileRecovery::recoverOnOpen(path, m_lockWaitMs);
+    const JournalRecovery::Outcome recovered =
+        JournalRecovery::recoverOnOpen(path, ProfileRecovery::formatCheck(), m_lockWaitMs);
+    m_recovered = recovered;
+    Notices notices = ProfileRecovery::noticesOf(recovered, path);
     Reported<LoadResult> result = m_reader.LoadFile(path, postLoadRefresh);
     m_fingerprint = m_reader.loadedFingerprint();
+    m_loadedWhole = result.code == LoadResult::Loaded;
     notices.append(result.notices);
     result.notices = std::move(notices);
     return result;
 }
 
-Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom)
+Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restoredFrom, Journal journal)
 {
+    m_keptBackup = false;
     m_restoredFrom.clear();
     if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
         return {SaveResult::InvalidEdit, {Notice::errorReport(edit.key(), edit.arguments())}};
@@ -87,9 +96,13 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
             write.bytes = restoredFrom.mid(write.position, write.bytes.size());
     }
     m_restoredFrom = restoredFrom;
-    const SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
+    SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
+    options.withoutJournal = journal == Journal::Optional;
+    options.keepExistingCopies = !m_loadedWhole;
     const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
     Reported<SaveResult> result{saveResultOf(patch.outcome), ProfileRecovery::noticesOf(patch.recovered, m_path)};
+    m_recovered = patch.recovered;
+    m_keptBackup = patch.keptBackup;
     m_fingerprint = patch.fingerprint;
     // Working out the writes moves no record; a failed one leaves the table on its record.
     if (patch.failedWrite >= 0)
@@ -105,21 +118,25 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
     case SaveResult::ChangedOnDisk:
         result.notices.append(Notice::withPath(u"PROFILE_CHANGED"_s, NativePath::display(m_path)));
         break;
-    case SaveResult::NoJournal: {
-        // A journal in the way was told of when it was found.
-        const QString journal = SaveJournal::pathOf(ResolvedPath::of(m_path));
-        if (SideFile::kindOf(journal) == SideFile::Kind::Missing)
-            result.notices.append(Notice::withPath(u"CANT_WRITE_FILE"_s, NativePath::display(journal)));
-        break;
-    }
     case SaveResult::OutOfFile:
     case SaveResult::WriteFailed:
-    case SaveResult::NotFlushed:
         result.notices.append(Notice::cantSave());
         break;
+    case SaveResult::NotFlushed:
+        result.notices.append(Notice::withPath(u"SAVE_NOT_CONFIRMED"_s, NativePath::display(m_path)));
+        break;
     case SaveResult::Saved:
+        // The save is done; what a crash right now could still cost is worth knowing.
+        if (patch.originalMissing)
+            result.notices.append(Notice::withPath(u"ORIGINAL_NOT_MADE"_s, NativePath::display(originalPath())));
+        if (patch.folderNotFlushed)
+            result.notices.append(Notice::withPath(u"FOLDER_NOT_FLUSHED"_s, NativePath::display(m_path)));
+        break;
     case SaveResult::InvalidEdit:
     case SaveResult::NeedsBackup:
+    case SaveResult::NeedsJournal:
+    case SaveResult::NoJournal:    // reported with the recovery's outcome
+    case SaveResult::SaveCutShort: // the same
         break;
     }
     return result;

@@ -4,6 +4,7 @@
 #include "profile/ProfileReader.h"
 #include "profile/Reported.h"
 #include "storage/FileFingerprint.h"
+#include "storage/JournalRecovery.h"
 #include "storage/LockedFile.h"
 
 #include <QString>
@@ -20,10 +21,14 @@ enum class SaveResult {
     CannotOpen,    // the profile could not be opened for writing; nothing written
     InUse,         // another program held the profile for all of the wait; nothing written
     ChangedOnDisk, // the profile is no longer the file that was loaded; nothing written
-    NoJournal,     // the journal could not be written, or another one is in the way; nothing written
+    NeedsJournal,  // no journal could be made anywhere; nothing written. The caller asks the user
+                   // (NO_JOURNAL) and, to go on without one, saves again with Journal::Optional
+    NoJournal,     // a journal of another file is in the way, or the recovery failed; nothing written
+    SaveCutShort,  // an earlier save was cut short and cannot be completed yet; nothing written
     OutOfFile,     // a counter or flag position lies outside the profile; nothing written
     WriteFailed,   // a write came up short; the writes before it were undone
-    NotFlushed,    // every value was written, but the system could not flush them to the disk
+    NotFlushed,    // every value was written, but the system could not confirm them on the disk; the
+                   // journal stays, so the next open finishes the save
 };
 
 // The profile being edited: the path of the most recent load, which every save writes back to.
@@ -42,14 +47,18 @@ public:
     // comes before the load's own.
     Reported<LoadResult> load(const QString& path, const std::function<void()>& postLoadRefresh = {});
     enum class GoOn { OnlyWithBackup, WithoutBackup };
+    enum class Journal { Required, Optional };
 
     // Commits the pending edit and writes the table's values into the profile. Where no backup
     // can be made, nothing is written unless `goOn` allows it: NeedsBackup asks the caller, and
-    // carries no notice. A save cut short that is finished first is told before the save's failure.
+    // carries no notice. The same for a journal: NeedsJournal, and `journal` to go on without one.
+    // A profile that did not load whole replaces no backup or original there is. A save cut short
+    // that is finished first is told before the save's failure.
     // A restore passes the bytes of the copy it took its values from: every position a save writes
     // then takes the copy's bytes, so that the profile comes back as the copy was also where a
     // counter block's achieved field and the flag disagree, which the table holds as one value.
-    Reported<SaveResult> save(GoOn goOn = GoOn::OnlyWithBackup, const QByteArray& restoredFrom = {});
+    Reported<SaveResult> save(GoOn goOn = GoOn::OnlyWithBackup, const QByteArray& restoredFrom = {},
+                              Journal journal = Journal::Required);
     // The question before a save goes on without the backup it could not make; where there is no
     // backup from before either, it says that the profile will have none.
     Notice backupQuestion() const;
@@ -60,6 +69,12 @@ public:
     // an error report (READBACK_FAILED) naming the values it does not hold, or why it could not be
     // read.
     std::optional<Notice> readBack() const;
+
+    // The last load found a save cut short that could not be completed yet: what it shows may be
+    // half written.
+    bool saveCutShort() const { return m_recovered == JournalRecovery::Outcome::Pending; }
+    // The last save kept the backup there was, as the profile had not loaded whole.
+    bool keptBackup() const { return m_keptBackup; }
 
     // How long a load or save waits for another program's lock on the profile.
     void setLockWait(int ms);
@@ -75,6 +90,9 @@ private:
     ProfileReader m_reader;
     QString m_path;
     FileFingerprint m_fingerprint;
+    JournalRecovery::Outcome m_recovered = JournalRecovery::Outcome::Nothing;
+    bool m_loadedWhole = false;
+    bool m_keptBackup = false;
     // The copy the last save restored, for reading it back.
     QByteArray m_restoredFrom;
     int m_lockWaitMs = LockedFile::DefaultLockWaitMs;

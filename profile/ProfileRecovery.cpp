@@ -37,6 +37,8 @@ Notices noticesOf(JournalRecovery::Outcome outcome, const QString& profile)
                                  NativePath::display(SaveJournal::pathOf(ResolvedPath::of(profile))))};
     case JournalRecovery::Outcome::Failed:
         return {Notice::cantSave()};
+    case JournalRecovery::Outcome::Pending:
+        return {Notice::withPath(u"JOURNAL_PENDING"_s, NativePath::display(profile))};
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 // Which file an open descriptor refers to, whatever its name: the device and inode, or on
 // Windows the volume serial number and file ID. A file that was replaced under the same name
@@ -15,4 +15,6 @@ struct FileIdentity
     bool operator==(const FileIdentity&) const = default;
 
     static FileIdentity ofDescriptor(int fd);
+    // The identity of the file at `path`, a link there followed; invalid where there is none.
+    static FileIdentity ofPath(const QString& path);
 };

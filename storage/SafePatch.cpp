@@ -160,8 +160,20 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
     // A file that may not be written still gets its backup before the refusal.
     if (!writable && (file.failure() == LockedFile::Failure::InUse ||
                       !file.open(path, LockedFile::Mode::Read, options.lockWaitMs))) {
-        result.outcome = file.failure() == LockedFile::Failure::InUse ? Outcome::InUse : Outcome::CannotOpen;
+        const bool inUse = file.failure() == LockedFile::Failure::InUse;
+        result.recovered = JournalRecovery::assessUnwritable(file, path, options.format);
+        result.outcome = result.recovered == JournalRecovery::Outcome::Pending ? Outcome::Pending
+                         : inUse                                               ? Outcome::InUse
+                                                                               : Outcome::CannotOpen;
         return result;
+    }
+    if (!writable) {
+        // A half-done patch is the reason to give, ahead of the backup's.
+        result.recovered = JournalRecovery::assessUnwritable(file, path, options.format);
+        if (result.recovered == JournalRecovery::Outcome::Pending) {
+            result.outcome = Outcome::Pending;
+            return result;
+        }
     }
 
     if (writable) {
@@ -193,7 +205,9 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
 
     const int permissions = file.permissionBits();
     SideCopies::removeTemporaries(path);
-    result.backedUp = SideCopies::writeBackup(path, content, permissions);
+    result.keptBackup =
+        options.keepExistingCopies && SideFile::kindOf(SideCopies::backupPath(path)) == SideFile::Kind::Regular;
+    result.backedUp = result.keptBackup || SideCopies::writeBackup(path, content, permissions);
     if (!result.backedUp && !options.withoutBackup) {
         result.outcome = Outcome::NeedsBackup;
         return result;
@@ -203,25 +217,28 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
         return result;
     }
 
-    // Bytes that are already in the file change nothing and need no journal. A folder that takes
-    // no new file can hold no journal either: there the backup, rewritten in place, is what is
-    // kept, or nothing when the caller chose to go on without one, and the writes are undone
-    // only when one of them fails.
+    // Bytes that are already in the file change nothing and need no journal. Where no journal
+    // can be made anywhere, the writes are undone only when one of them fails, and only the
+    // caller can say to go on so.
     bool journaled = !journal.changes.empty();
-    bool refusedByFolder = false;
-    if (journaled && !journal.create(path, &refusedByFolder)) {
-        if (!refusedByFolder || (!result.backedUp && !options.withoutBackup)) {
-            result.outcome = Outcome::NoJournal;
-            return result;
+    bool folderFlushed = true;
+    if (journaled) {
+        result.journalPath = journal.create(path, file.identity(), &folderFlushed);
+        if (result.journalPath.isEmpty()) {
+            if (!options.withoutJournal) {
+                result.outcome = Outcome::NeedsJournal;
+                return result;
+            }
+            journaled = false;
         }
-        journaled = false;
     }
     // Only a patch that goes on to write keeps the file as it was before its first patch: one
     // refused or cancelled before this point leaves no copy nobody asked for.
-    SideCopies::keepOriginal(path, content, permissions);
+    result.originalMissing = !SideCopies::keepOriginal(path, content, permissions);
     // The backup's new name goes to the disk with the journal's, before the first write.
     if (!journaled)
-        DiskSync::syncFolderOf(path);
+        folderFlushed = DiskSync::syncFolderOf(path);
+    result.folderNotFlushed = !folderFlushed;
     result.outcome = writeAll(file, writes, &result.failedWrite);
     // A failed write was undone.
     const quint64 digestNow = result.outcome == Outcome::Patched ? journal.digestAfter : journal.digestBefore;
@@ -233,7 +250,7 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
         QByteArray now;
         if (result.outcome == Outcome::Patched ||
             (file.sync() && JournalRecovery::readWhole(file, now) && now == content))
-            SaveJournal::remove(path);
+            SaveJournal::remove(result.journalPath);
     }
     // Our own writes, also undone ones, move the modification time.
     result.fingerprint = {file.stamp(), file.identity(), digestNow, true};

@@ -2,6 +2,10 @@
 
 #include "storage/DiskSync.h"
 #include "storage/SideFile.h"
+#include "storage/StateFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QtEndian>
 
@@ -41,6 +45,23 @@ quint64 checksumOf(const char* data, qsizetype size)
 QString SaveJournal::pathOf(const QString& target)
 {
     return target + u".journal"_s;
+}
+
+QString SaveJournal::statePathOf(const FileIdentity& identity)
+{
+    const QString folder = StateFolder::path();
+    if (folder.isEmpty() || !identity.valid)
+        return {};
+    const QString name = QString::number(identity.volume, 16) + u'-' + QString::number(identity.file, 16);
+    return folder + u"/journals/"_s + name + u".journal"_s;
+}
+
+QStringList SaveJournal::placesOf(const QString& target, const FileIdentity& identity)
+{
+    QStringList places{pathOf(target)};
+    if (const QString state = statePathOf(identity); !state.isEmpty())
+        places.append(state);
+    return places;
 }
 
 QByteArray SaveJournal::encode() const
@@ -95,12 +116,13 @@ bool SaveJournal::decode(const QByteArray& bytes, SaveJournal& journal)
     return true;
 }
 
-SaveJournal::Found SaveJournal::read(const QString& target, SaveJournal& journal)
+SaveJournal::Found SaveJournal::read(const QString& journalPath, SaveJournal& journal)
 {
-    const QString path = pathOf(target);
-    switch (SideFile::kindOf(path)) {
+    switch (SideFile::kindOf(journalPath)) {
     case SideFile::Kind::Missing:
         return Found::None;
+    case SideFile::Kind::Unreachable:
+        return Found::Unreachable;
     case SideFile::Kind::Link:
     case SideFile::Kind::Other:
         return Found::Foreign;
@@ -108,36 +130,56 @@ SaveJournal::Found SaveJournal::read(const QString& target, SaveJournal& journal
         break;
     }
     QByteArray bytes;
-    if (!SideFile::readRegular(path, HeaderSize + ChangeSize * MaxChanges + TrailerSize, bytes))
+    if (!SideFile::readRegular(journalPath, HeaderSize + ChangeSize * MaxChanges + TrailerSize, bytes))
         return Found::Foreign;
     return decode(bytes, journal) ? Found::Valid : Found::Torn;
 }
 
-bool SaveJournal::create(const QString& target, bool* refusedByFolder) const
+QString SaveJournal::create(const QString& target, const FileIdentity& identity, bool* folderFlushed) const
 {
-    const QString path = pathOf(target);
+    // Beside the file where its folder takes one; a name the system cannot even look at there
+    // would hide the journal from the next open.
+    const QString beside = pathOf(target);
+    if (SideFile::kindOf(beside) != SideFile::Kind::Unreachable && writeAt(beside, folderFlushed))
+        return beside;
+    const QString state = statePathOf(identity);
+    if (state.isEmpty() || !QDir().mkpath(QFileInfo(state).absolutePath()))
+        return {};
+    // The state folder's journal cannot carry the new backup's name to the disk with it.
+    if (!writeAt(state, folderFlushed))
+        return {};
+    if (!DiskSync::syncFolderOf(target) && folderFlushed)
+        *folderFlushed = false;
+    return state;
+}
+
+bool SaveJournal::writeAt(const QString& journalPath, bool* folderFlushed) const
+{
     SideFile file;
-    const bool created = file.createNew(path, 0600);
-    if (refusedByFolder)
-        *refusedByFolder = file.refusedByFolder();
-    if (!created)
+    if (!file.createNew(journalPath, 0600))
         return false;
     const QByteArray bytes = encode();
     if (!file.write(bytes.constData(), bytes.size()) || !file.sync()) {
         file.close();
-        SideFile::remove(path);
+        SideFile::remove(journalPath);
         return false;
     }
     file.close();
-    DiskSync::syncFolderOf(path);
+    const bool flushed = DiskSync::syncFolderOf(journalPath);
+    if (folderFlushed)
+        *folderFlushed = flushed;
     return true;
 }
 
-bool SaveJournal::remove(const QString& target)
+bool SaveJournal::remove(const QString& journalPath)
 {
     // No flush of the folder: a journal that outlasts a power cut describes a file that is
     // already in the journal's final state (or a torn journal, of a save that wrote nothing), and
     // the next open only removes it again. The next journal's own flush of the folder makes this
     // removal durable before any later write to the file.
-    return SideFile::remove(pathOf(target));
+    if (SideFile::remove(journalPath))
+        return true;
+    // A folder that allows no removal (read-only, the file itself still ours to write).
+    SideFile file;
+    return file.openExisting(journalPath) && file.truncate(0) && file.sync();
 }

@@ -51,11 +51,14 @@ bool removeTemporaries(const QString& target)
     return any;
 }
 
-bool anyLeftovers(const QString& target)
+bool anyLeftovers(const QString& target, const FileIdentity& identity)
 {
-    for (const QString& name :
-         {SaveJournal::pathOf(target), temporaryPath(backupPath(target)), temporaryPath(originalPath(target))}) {
-        if (SideFile::kindOf(name) != SideFile::Kind::Missing)
+    QStringList names = SaveJournal::placesOf(target, identity);
+    names << temporaryPath(backupPath(target)) << temporaryPath(originalPath(target));
+    // A name the system cannot look at holds nothing this program could read back either.
+    for (const QString& name : names) {
+        const SideFile::Kind kind = SideFile::kindOf(name);
+        if (kind != SideFile::Kind::Missing && kind != SideFile::Kind::Unreachable)
             return true;
     }
     return false;
@@ -65,7 +68,7 @@ bool writeBackup(const QString& target, const QByteArray& content, int permissio
 {
     const QString backup = backupPath(target);
     const SideFile::Kind kind = SideFile::kindOf(backup);
-    if (kind == SideFile::Kind::Other)
+    if (kind == SideFile::Kind::Other || kind == SideFile::Kind::Unreachable)
         return false;
 
     // A link at the backup's name is replaced by the new file; what it points to is not touched.
@@ -88,19 +91,30 @@ bool writeBackup(const QString& target, const QByteArray& content, int permissio
     return file.write(content.constData(), content.size()) && file.truncate(content.size()) && file.sync();
 }
 
-void keepOriginal(const QString& target, const QByteArray& content, int permissionBits)
+bool keepOriginal(const QString& target, const QByteArray& content, int permissionBits)
 {
     const QString original = originalPath(target);
     if (SideFile::kindOf(original) != SideFile::Kind::Missing)
-        return;
+        return true;
     const QString temporary = temporaryPath(original);
     SideFile::remove(temporary);
     SideFile file;
     if (!file.createNew(temporary, permissionBits) || !writeNew(file, temporary, content, permissionBits))
-        return;
+        return false;
     // A second name, never a replacement: an original that appeared meanwhile stays as it is.
-    SideFile::addName(temporary, original);
+    if (SideFile::addName(temporary, original)) {
+        SideFile::remove(temporary);
+        return true;
+    }
     SideFile::remove(temporary);
+    if (SideFile::kindOf(original) != SideFile::Kind::Missing)
+        return true;
+    // A filesystem with neither second names nor renames that never replace (exFAT through
+    // FUSE): the original is written under its own name, created only where there is none. A
+    // crash while it is written may leave it short; it is then no profile, and the backup is kept.
+    if (!file.createNew(original, permissionBits))
+        return false;
+    return writeNew(file, original, content, permissionBits);
 }
 
 } // namespace SideCopies

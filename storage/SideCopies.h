@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,16 +18,17 @@ QString temporaryPath(const QString& copyPath);
 
 // Removes temporary files that a save cut short left behind; true when there were any.
 bool removeTemporaries(const QString& target);
-// True when a save cut short may have left something to clean up or finish beside `target`.
-bool anyLeftovers(const QString& target);
+// True when a save cut short may have left something to clean up or finish for `target`, the
+// file `identity` names: beside it or in the state folder.
+bool anyLeftovers(const QString& target, const FileIdentity& identity);
 
 // Replaces the backup by `content`, with the file's `permissionBits`. False when no backup
 // could be made, also when a FIFO, a device or a folder has the backup's name: that is left as
 // it is. Where the folder takes no new file, an existing regular backup is rewritten in place.
 // The new name is flushed with the folder by the caller, together with the journal's.
 bool writeBackup(const QString& target, const QByteArray& content, int permissionBits);
-// Keeps `content` as the original where there is none yet; best effort, nothing is replaced.
-// Its name is flushed with the folder by the caller, as the backup's.
-void keepOriginal(const QString& target, const QByteArray& content, int permissionBits);
+// Keeps `content` as the original where there is none yet; nothing is replaced. True when an
+// original is there afterwards. Its name is flushed with the folder by the caller, as the backup's.
+bool keepOriginal(const QString& target, const QByteArray& content, int permissionBits);
 
 } // namespace SideCopies

@@ -59,10 +59,10 @@ void ProfileStatusBar::show(const QString& path, const AchievementTable& table, 
     m_unsaved->setText(open ? LanguageFormat::counted(u"UNSAVED", unsaved) : QString());
 }
 
-void ProfileStatusBar::showSaved(int changes, const QString& path, const QString& backup)
+void ProfileStatusBar::showSaved(int changes, const QString& path, const QString& backup, bool backupKept)
 {
     // The file names keep the line short; the folder is the path field's, and the tooltip has both.
-    m_bar.showMessage(LanguageFormat::counted(u"SAVED_CHANGES", changes)
+    m_bar.showMessage(LanguageFormat::counted(backupKept ? u"SAVED_BACKUP_KEPT" : u"SAVED_CHANGES", changes)
                           .arg(QFileInfo(path).fileName(), QFileInfo(backup).fileName()));
     m_bar.setToolTip(QDir::toNativeSeparators(path) + u'\n' + QDir::toNativeSeparators(backup));
 }

@@ -16,7 +16,8 @@ public:
 
     void show(const QString& path, const AchievementTable& table, qsizetype unsaved);
     // Says how many changes were saved to the profile at `path` and where its backup is.
-    void showSaved(int changes, const QString& path, const QString& backup);
+    // `backupKept`: the profile had not loaded whole, so the backup there was stays as it was.
+    void showSaved(int changes, const QString& path, const QString& backup, bool backupKept = false);
 
 private:
     void setFieldsVisible(bool visible);

@@ -643,11 +643,19 @@ bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
             reloadKeeping(pending);
         return false;
     }
-    Reported<SaveResult> result = m_document.save(ProfileDocument::GoOn::OnlyWithBackup, restoredFrom);
+    ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
+    Reported<SaveResult> result = m_document.save(goOn, restoredFrom);
     m_messages.report(result.notices);
     if (result == SaveResult::NeedsBackup &&
         m_messages.askOkCancel(GetString(u"WARNING"), m_document.backupQuestion().text())) {
-        result = m_document.save(ProfileDocument::GoOn::WithoutBackup, restoredFrom);
+        goOn = ProfileDocument::GoOn::WithoutBackup;
+        result = m_document.save(goOn, restoredFrom);
+        m_messages.report(result.notices);
+    }
+    if (result == SaveResult::NeedsJournal &&
+        m_messages.askOkCancel(GetString(u"WARNING"),
+                               Notice::withPath(u"NO_JOURNAL"_s, QDir::toNativeSeparators(profilePath())).text())) {
+        result = m_document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
         m_messages.report(result.notices);
     }
     if (result.code != SaveResult::Saved)
@@ -720,7 +728,7 @@ bool TOrvaneForm::verifySaved(int changes)
         ErrorReport::show(this, text);
         return false;
     }
-    m_status->showSaved(changes, profilePath(), m_document.backupPath());
+    m_status->showSaved(changes, profilePath(), m_document.backupPath(), m_document.keptBackup());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "storage/FileIdentity.h"
 
+#include <QFile>
+
 #include <sys/stat.h>
 
 FileIdentity FileIdentity::ofDescriptor(int fd)
@@ -8,6 +10,16 @@ FileIdentity FileIdentity::ofDescriptor(int fd)
     {
     };
     if (::fstat(fd, &st) != 0)
+        return {};
+    return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), true};
+}
+
+FileIdentity FileIdentity::ofPath(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), true};
 }

@@ -1,5 +1,7 @@
 #include "storage/SideFile.h"
 
+#include "storage/posix/InjectedFaults.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -39,8 +41,10 @@ bool SideFile::createNew(const QString& path, int permissionBits)
 {
     close();
     // Created for the owner only; the caller gives it its final permissions once it is written.
-    m_fd = openNoFollow(path, O_WRONLY | O_CREAT | O_EXCL, permissionBits & 0600);
-    m_refusedByFolder = m_fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+    const bool injected = InjectedFaults::hits(InjectedFaults::Call::CreateNew, QFile::encodeName(path).constData());
+    m_fd = injected ? -1 : openNoFollow(path, O_WRONLY | O_CREAT | O_EXCL, permissionBits & 0600);
+    m_refusedByFolder = m_fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENAMETOOLONG ||
+                                     errno == ENOSPC || errno == EDQUOT || errno == EIO);
     if (m_fd >= 0)
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     return m_fd >= 0;
@@ -76,7 +80,13 @@ bool SideFile::truncate(qint64 size)
 
 bool SideFile::setPermissions(int permissionBits)
 {
-    return m_fd >= 0 && (permissionBits < 0 || ::fchmod(m_fd, static_cast<mode_t>(permissionBits)) == 0);
+    if (m_fd < 0)
+        return false;
+    if (permissionBits < 0)
+        return true;
+    if (!InjectedFaults::hits(InjectedFaults::Call::Chmod) && ::fchmod(m_fd, static_cast<mode_t>(permissionBits)) == 0)
+        return true;
+    return errno == ENOSYS || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
 void SideFile::close()
@@ -92,8 +102,9 @@ SideFile::Kind SideFile::kindOf(const QString& path)
     struct stat st
     {
     };
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return errno == ENOENT ? Kind::Missing : Kind::Other;
+    const QByteArray native = QFile::encodeName(path);
+    if (InjectedFaults::hits(InjectedFaults::Call::Lstat, native.constData()) || ::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unreachable;
     if (S_ISLNK(st.st_mode))
         return Kind::Link;
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
@@ -113,12 +124,14 @@ bool SideFile::addName(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    if (::link(source.constData(), target.constData()) == 0)
+    if (!InjectedFaults::hits(InjectedFaults::Call::Link, target.constData()) &&
+        ::link(source.constData(), target.constData()) == 0)
         return true;
     if (errno == EEXIST)
         return false;
     // Filesystems without hard links (FAT, some network shares) may still rename without replacing.
-    return ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+    return !InjectedFaults::hits(InjectedFaults::Call::RenameNoReplace, target.constData()) &&
+           ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
 }
 
 bool SideFile::readRegular(const QString& path, qint64 maxSize, QByteArray& bytes)

@@ -11,9 +11,10 @@ bool syncDescriptor(int fd)
     return handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(handle);
 }
 
-void syncFolderOf(const QString&)
+bool syncFolderOf(const QString&)
 {
     // NTFS keeps a rename durable with the file itself.
+    return true;
 }
 
 } // namespace DiskSync

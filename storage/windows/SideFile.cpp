@@ -118,8 +118,11 @@ void SideFile::close()
 SideFile::Kind SideFile::kindOf(const QString& path)
 {
     const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? Kind::Missing : Kind::Other;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A folder missing on the way to the name means nothing has it either.
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Kind::Missing : Kind::Unreachable;
+    }
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return Kind::Link;
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) ? Kind::Other : Kind::Regular;

@@ -1,6 +1,8 @@
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileReader.h"
+#include "storage/ContentDigest.h"
+#include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "support/CutShortSave.h"
 #include "support/DocumentsFolder.h"
@@ -8,6 +10,7 @@
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
+#include "support/UnprivilegedRun.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -582,7 +585,7 @@ private slots:
         SaveJournal journal = journalOf(before, after);
         if (foreign)
             journal.size += 1;
-        QVERIFY(journal.create(profile.path()));
+        QVERIFY(journal.writeAt(SaveJournal::pathOf(profile.path())));
 
         const Run result = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
         QCOMPARE(result.exitCode, 0);
@@ -1067,6 +1070,50 @@ private slots:
             QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
         if (file != u"none"_s && file != u"fifo"_s)
             QCOMPARE(TempProfile::readFile(path), bytes);
+    }
+
+    // A save cut short on a profile that cannot be written now (here: a read-only file): show
+    // shows what is there but says it may be half written and fails; an edit refuses with that
+    // reason.
+    void saveCutShortThatCannotBeCompleted()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Wine run by root lets writes through the read-only attribute");
+#endif
+        ORVANE_RUN_UNPRIVILEGED();
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const QByteArray before = builder.build();
+        QByteArray after = before;
+        ProfileBuilder::patchInt32(after, builder.flagPos(9), 1);
+        SaveJournal journal;
+        journal.size = before.size();
+        SaveJournal::Change change;
+        change.position = builder.flagPos(9);
+        std::copy_n(before.constData() + change.position, 4, change.before.begin());
+        std::copy_n(after.constData() + change.position, 4, change.after.begin());
+        journal.changes.push_back(change);
+        journal.digestBefore = ContentDigest::of(before);
+        journal.digestAfter = ContentDigest::of(after);
+        TempProfile profile(before);
+        QVERIFY(journal.writeAt(SaveJournal::pathOf(profile.path())));
+        QVERIFY(QFile::setPermissions(profile.path(), QFile::ReadOwner));
+
+        const QString reason = u"was cut short and could not be completed yet"_s;
+        const Run shown = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
+        QCOMPARE(shown.exitCode, 1);
+        QVERIFY2(shown.out.contains("Medal of Heroism"), shown.out.constData());
+        QVERIFY2(QString::fromUtf8(shown.err).contains(reason), shown.err.constData());
+
+        const Run edited =
+            run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"achieve"_s, u"3"_s, u"--force"_s});
+        QCOMPARE(edited.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(edited.err).contains(reason), edited.err.constData());
+        QCOMPARE(profile.read(), before);
+
+        QVERIFY(QFile::setPermissions(profile.path(), QFile::ReadOwner | QFile::WriteOwner));
+        const Run finished = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
+        QCOMPARE(finished.exitCode, 0);
+        QCOMPARE(profile.read(), after);
     }
 };
 

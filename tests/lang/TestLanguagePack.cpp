@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 367);
-    QCOMPARE(bytes.count('\r'), 367);
-    QCOMPARE(bytes.count('\n'), 367);
+    QCOMPARE(bytes.count("\r\n"), 379);
+    QCOMPARE(bytes.count('\r'), 379);
+    QCOMPARE(bytes.count('\n'), 379);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 368);
-    QCOMPARE(lines.count(QString()), 53);
+    QCOMPARE(lines.size(), 380);
+    QCOMPARE(lines.count(QString()), 54);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -301,6 +301,10 @@ void TestLanguagePack::languageFileLayout()
         {u"// Names and dumps:"_s,
          {u"UNREPRESENTABLE_NAME"_s, u"DUMP_KEY_TWICE"_s, u"DUMP_NOT_TEXT"_s, u"DUMP_ENTRY_NOT_TEXT"_s,
           u"SOURCE_UNUSED_ID"_s}},
+        {u"// Saves cut short:"_s,
+         {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s,
+          u"SAVED_BACKUP_KEPT.one"_s, u"SAVED_BACKUP_KEPT.few"_s, u"SAVED_BACKUP_KEPT.many"_s, u"TOOL_BACKUP_KEPT"_s,
+          u"ORIGINAL_NOT_MADE"_s, u"FOLDER_NOT_FLUSHED"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -482,7 +486,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 368);
+    QCOMPARE(LangStrings::instance().lines().size(), 380);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -352,8 +352,9 @@ void TestProfileFaults::readOnlyFolder()
     QVERIFY(!profileBefore.isEmpty());
     const QStringList filesBefore = QDir(session.profile.dir()).entryList(QDir::Files);
 
-    // The folder takes no new file: no temporary copy, no journal, no original. An existing backup
-    // is rewritten in place and the save goes on; without one the user is asked, and OK writes.
+    // The folder takes no new file: no temporary copy, no journal beside it, no original. The
+    // journal goes to the state folder; an existing backup is rewritten in place, and without one
+    // the user is asked, and OK writes.
     const QFile::Permissions folderPermissions = QFile::permissions(session.profile.dir());
     QVERIFY(QFile::setPermissions(session.profile.dir(), QFile::ReadOwner | QFile::ExeOwner));
     session.editAround();
@@ -361,18 +362,17 @@ void TestProfileFaults::readOnlyFolder()
     const SaveResult result = saveAnswering(session.document, session.messages);
     QFile::setPermissions(session.profile.dir(), folderPermissions);
 
+    QCOMPARE(result, SaveResult::Saved);
     QCOMPARE(QDir(session.profile.dir()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     if (backupThere) {
-        QCOMPARE(result, SaveResult::Saved);
         QVERIFY(session.messages.silent());
         QCOMPARE(TempProfile::readFile(session.backup()), profileBefore);
-        QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     } else {
-        QCOMPARE(result, SaveResult::Saved);
         QCOMPARE(session.messages.questions.size(), 1);
-        QVERIFY(session.messages.messages.isEmpty());
+        // The save is done; that it could keep no original is told.
+        QCOMPARE(session.messages.messages.size(), 1);
         QVERIFY(session.messages.errors.isEmpty());
-        QCOMPARE(ProfileBuilder::int32At(session.profile.read(), session.builder.flagPos(40)), 7);
     }
 }
 

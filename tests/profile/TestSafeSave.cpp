@@ -2,6 +2,8 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
 #include "storage/ContentDigest.h"
+#include "storage/LockedFile.h"
+#include "storage/NativePath.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
@@ -24,6 +26,9 @@
 
 #include <windows.h>
 #else
+#include "storage/posix/InjectedFaults.h"
+
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,7 +134,8 @@ private slots:
         LangStrings::instance().setText(
             u"Warning=Warning\r\nCANT_BACKUP=Can't backup selected profile. Continue?\r\n"
             u"CANT_WRITE_FILE=Can't open file '%s' for writing.\r\n"
-            u"PROFILE_CHANGED=changed %s\r\nJOURNAL_FINISHED=finished %s\r\nJOURNAL_FOREIGN=foreign %s"_s);
+            u"PROFILE_CHANGED=changed %s\r\nJOURNAL_FINISHED=finished %s\r\nJOURNAL_FOREIGN=foreign %s\r\n"
+            u"JOURNAL_PENDING=pending %s\r\nSAVE_NOT_CONFIRMED=not confirmed %s"_s);
     }
 
     void digestIsStable_data();
@@ -148,6 +154,9 @@ private slots:
     void plantedJournalWritesNothing();
     void everyNameSeesTheSameJournal_data();
     void everyNameSeesTheSameJournal();
+    void saveCutShortThatMustWait();
+    void damagedLoadKeepsTheCopies();
+    void flushThatFailsIsTold();
 };
 
 // Bytes without a simple pattern, the same on every run.
@@ -428,7 +437,7 @@ void TestSafeSave::journalOnOpen()
     SaveJournal journal = journalOf(before, after);
     if (state == u"foreign")
         journal.size += 1;
-    QVERIFY(journal.create(session.profile.path()));
+    QVERIFY(journal.writeAt(SaveJournal::pathOf(session.profile.path())));
     if (state == u"torn") {
         QVERIFY(QFile::resize(session.journal(), QFileInfo(session.journal()).size() - 3));
     } else if (state == u"half written") {
@@ -517,7 +526,7 @@ void TestSafeSave::plantedJournalWritesNothing()
     }
     journal.digestBefore = ContentDigest::of(content);
     journal.digestAfter = ContentDigest::of(after);
-    QVERIFY(journal.create(session.profile.path()));
+    QVERIFY(journal.writeAt(SaveJournal::pathOf(session.profile.path())));
 
     session.messages = RecordingMessages();
     session.load();
@@ -525,7 +534,7 @@ void TestSafeSave::plantedJournalWritesNothing()
     QVERIFY(QFileInfo::exists(session.journal()));
     // A journal beside a link is no journal of the file the link leads to: it is not even read.
     if (plant != u"link")
-        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + QDir::toNativeSeparators(session.journal()));
+        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + NativePath::display(session.journal()));
     if (target == session.profile.path() && plant != u"no profile") {
         // Nor does a save go on beside it.
         QCOMPARE(session.tick(12), SaveResult::NoJournal);
@@ -580,19 +589,100 @@ void TestSafeSave::everyNameSeesTheSameJournal()
     QCOMPARE(after, withFlag(session.builder, after, 9, 1));
     const SaveJournal journal = journalOf(before, after);
     session.profile.write(before);
-    QVERIFY(journal.create(real));
+    QVERIFY(journal.writeAt(SaveJournal::pathOf(real)));
 
     // Opened by the other name, the save is finished first, then an edit made there stays.
     session.messages = RecordingMessages();
     const QString other = cutThroughLink ? real : linked;
     QCOMPARE(session.messages.take(session.document.load(other)), LoadResult::Loaded);
-    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + other});
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(other)});
     QCOMPARE(session.profile.read(), after);
     QVERIFY(!QFileInfo::exists(session.journal()));
     QCOMPARE(session.tick(12), SaveResult::Saved);
     QCOMPARE(TempProfile::readFile(session.backup()), after);
     QVERIFY(!QFileInfo::exists(linked + u".journal"_s));
     QVERIFY(!QFileInfo::exists(linked + u".backup"_s) || link == u"folder");
+}
+
+void TestSafeSave::saveCutShortThatMustWait()
+{
+    Session session;
+    const QByteArray before = session.profile.read();
+    const QByteArray after = withFlag(session.builder, withFlag(session.builder, before, 9, 1), 40, 1);
+    QVERIFY(journalOf(before, after).writeAt(session.journal()));
+    const QByteArray half = withFlag(session.builder, before, 9, 1);
+    session.profile.write(half);
+    session.document.setLockWait(50);
+    {
+        // Another program holds the profile: the open says so, and no save starts over half a save.
+        LockedFile other;
+        QVERIFY(other.open(session.profile.path(), LockedFile::Mode::Read));
+        session.messages = RecordingMessages();
+        session.load();
+        QVERIFY(session.document.saveCutShort());
+        // First the save cut short, then the load's own word on the file in use.
+        QCOMPARE(session.messages.messages.size(), 2);
+        QCOMPARE(session.messages.messages.first(), u"pending "_s + NativePath::display(session.profile.path()));
+        session.messages = RecordingMessages();
+        QCOMPARE(session.messages.take(session.document.save()), SaveResult::SaveCutShort);
+        QCOMPARE(session.messages.messages, QStringList{u"pending "_s + NativePath::display(session.profile.path())});
+    }
+    QCOMPARE(session.profile.read(), half);
+    session.messages = RecordingMessages();
+    QVERIFY(session.load());
+    QVERIFY(!session.document.saveCutShort());
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(session.profile.path())});
+    QCOMPARE(session.profile.read(), after);
+}
+
+void TestSafeSave::damagedLoadKeepsTheCopies()
+{
+    Session session;
+    const QByteArray first = session.profile.read();
+    QCOMPARE(session.tick(9), SaveResult::Saved);
+    const QByteArray good = TempProfile::readFile(session.backup());
+    QCOMPARE(good, first);
+
+    // The profile cut short inside its flags: what loads can be saved, but it is no copy to keep.
+    session.profile.write(session.profile.read().left(session.builder.flagPos(40) + 2));
+    QVERIFY(!session.load());
+    session.messages = RecordingMessages();
+    QCOMPARE(session.tick(3), SaveResult::Saved);
+    QVERIFY(session.document.keptBackup());
+    QCOMPARE(TempProfile::readFile(session.backup()), good);
+    QCOMPARE(TempProfile::readFile(session.original()), first);
+
+    // A whole load makes the backup again.
+    session.profile.write(first);
+    QVERIFY(session.load());
+    QCOMPARE(session.tick(10), SaveResult::Saved);
+    QVERIFY(!session.document.keptBackup());
+    QCOMPARE(TempProfile::readFile(session.backup()), first);
+}
+
+void TestSafeSave::flushThatFailsIsTold()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the flush error is injected through the posix layer");
+#else
+    Session session;
+    const auto clear = qScopeGuard([] { InjectedFaults::clear(); });
+    InjectedFaults::fail(InjectedFaults::Call::FileFlush, EIO,
+                         QFile::encodeName(QFileInfo(session.profile.path()).fileName()));
+    session.messages = RecordingMessages();
+    QCOMPARE(session.tick(9), SaveResult::NotFlushed);
+    // What is true: the values are in the file, the disk has not confirmed them, the next open
+    // finishes the save.
+    QCOMPARE(session.messages.messages, QStringList{u"not confirmed "_s + NativePath::display(session.profile.path())});
+    QVERIFY(session.messages.errors.isEmpty());
+    const QByteArray written = session.profile.read();
+    QCOMPARE(ProfileBuilder::int32At(written, session.builder.flagPos(9)), 1);
+    InjectedFaults::clear();
+    session.messages = RecordingMessages();
+    QVERIFY(session.load());
+    QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(session.profile.path())});
+    QCOMPARE(session.profile.read(), written);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

@@ -4,6 +4,7 @@
 #include "storage/SafePatch.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
+#include "support/PatchScratch.h"
 #include "support/SpecialFiles.h"
 
 #include <QDir>
@@ -18,89 +19,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 using Outcome = SafePatchResult::Outcome;
-
-namespace {
-
-// Bytes without a simple pattern, the same on every run.
-QByteArray patterned(qsizetype size)
-{
-    QByteArray bytes;
-    for (int i = 0; i < size; ++i)
-        bytes.append(char(i * 7 + (i >> 3) + 1));
-    return bytes;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray patched(QByteArray bytes, const std::vector<FileWrite>& writes)
-{
-    for (const FileWrite& write : writes)
-        bytes.replace(write.position, write.bytes.size(), write.bytes);
-    return bytes;
-}
-
-// A format that knows every file and lets a patch write the given ranges.
-JournalRecovery::FormatCheck writableAt(std::vector<ByteRange> ranges)
-{
-    return [ranges](QByteArrayView) -> WritableRanges { return ranges; };
-}
-
-// A file in a fresh folder, patched with short lock waits.
-struct Scratch
-{
-    Scratch() : path(dir.filePath(u"data.bin"_s)), before(patterned(256)) { writeFile(path, before); }
-
-    SafePatchResult apply(const std::vector<FileWrite>& writes, const FileFingerprint& expected = {})
-    {
-        return SafePatch::apply(path, writes, expected, options);
-    }
-
-    QString journal() const { return SaveJournal::pathOf(path); }
-
-    QTemporaryDir dir;
-    QString path;
-    QByteArray before;
-    SafePatch::Options options{writableAt({{0, 256}}), 100, false};
-};
-
-const std::vector<FileWrite> twoWrites{{8, "\x01\x02\x03\x04"_ba}, {200, "ABCD"_ba}};
-
-// The journal a patch of `writes` into `content` would write, with valid checksums: what a
-// program that can write beside the file could plant.
-SaveJournal journalOf(const QByteArray& content, const std::vector<FileWrite>& writes)
-{
-    const QByteArray after = patched(content, writes);
-    SaveJournal journal;
-    journal.size = content.size();
-    for (const FileWrite& write : writes) {
-        for (qsizetype at = 0; at < write.bytes.size(); at += 4) {
-            SaveJournal::Change change;
-            change.position = write.position + at;
-            std::copy_n(content.constData() + change.position, 4, change.before.begin());
-            std::copy_n(after.constData() + change.position, 4, change.after.begin());
-            journal.changes.push_back(change);
-        }
-    }
-    // A journal lists its changes by position.
-    std::stable_sort(
-        journal.changes.begin(), journal.changes.end(),
-        [](const SaveJournal::Change& a, const SaveJournal::Change& b) { return a.position < b.position; });
-    journal.digestBefore = ContentDigest::of(content);
-    journal.digestAfter = ContentDigest::of(after);
-    return journal;
-}
-
-} // namespace
+using namespace PatchScratch;
 
 class TestSafePatch : public QObject
 {
@@ -301,7 +220,7 @@ void TestSafePatch::recoveryTrustsOnlyTheFormat()
             QSKIP(qPrintable(unsupported));
         QVERIFY(made);
     }
-    QVERIFY(journalOf(scratch.before, writes).create(scratch.path));
+    QVERIFY(journalOf(scratch.before, writes).writeAt(scratch.journal()));
     const JournalRecovery::FormatCheck format =
         recognised ? writableAt(ranges) : [](QByteArrayView) { return WritableRanges{}; };
 

@@ -57,6 +57,8 @@ bool rerunAsNobody(const char* file, int line)
     environment.insert(u"HOME"_s, home.path());
     environment.insert(u"TMPDIR"_s, home.path());
     environment.remove(u"XDG_RUNTIME_DIR"_s);
+    // Its state folder is the one in that home, which nobody can write.
+    environment.remove(u"XDG_STATE_HOME"_s);
 
     QProcess child;
     child.setProcessEnvironment(environment);

@@ -19,9 +19,21 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 read -r -a runner <<<"${KILL_SWEEP_RUNNER:-}"
+layout="${KILL_SWEEP_LAYOUT:-plain}"
+case "$layout" in plain | linked | read-only) ;; *) echo "kill-sweep: no layout '$layout'" >&2; exit 1 ;; esac
+if [ "$layout" = read-only ] && [ "$(id -u)" -eq 0 ]; then
+    command -v setpriv >/dev/null || { echo "kill-sweep: setpriv is needed to run as nobody" >&2; exit 1; }
+    chmod 755 "$work"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+    as_user=()
+fi
 # Every run has a folder of its own, named alike, so that runs can go side by side
 # (KILL_SWEEP_JOBS at once) and each passes the same path to the same calls.
-folder_of() { printf '%s/runs/%04d/save' "$work" "$1"; }
+run_of() { printf '%s/runs/%04d' "$work" "$1"; }
+folder_of() { printf '%s/save' "$(run_of "$1")"; }
+# The program as a run starts it: with the run's own state folder, as nobody where asked.
+start_in() { env XDG_STATE_HOME="$1/state" "${as_user[@]}" "${runner[@]}" "$tool" "${@:2}"; }
 named_of() {
     local path="$1/Profile.MassEffectProfile"
     [ -n "${KILL_SWEEP_DRIVE:-}" ] && path="$KILL_SWEEP_DRIVE${path//\//\\}"
@@ -32,18 +44,38 @@ named_of() {
 mkdir -p "$work/state"
 cp "$source_profile" "$work/state/Profile.MassEffectProfile"
 "${runner[@]}" "$tool" achieve 1 --profile "$(named_of "$work/state")" >/dev/null 2>&1
+# A run's folder with the profile and its copies in the state before the edit, in the layout asked for.
 fresh_copy() {
-    rm -rf "$1"
-    mkdir -p "$1"
+    local run
+    run="$(dirname "$1")"
+    clear_run "$run"
+    mkdir -p "$run/state"
+    if [ "$layout" = linked ]; then
+        mkdir "$run/real"
+        ln -s real "$1"
+    else
+        mkdir "$1"
+    fi
     cp -p "$work/state"/* "$1/"
+    if [ "$layout" = read-only ]; then
+        [ ${#as_user[@]} -eq 0 ] || chown -R 65534:65534 "$run"
+        chmod 555 "$1"
+    fi
 }
+clear_run() {
+    [ -d "$1" ] && chmod -R u+w "$1"
+    rm -rf "$1"
+}
+# Journals a run left in its state folder.
+state_journals() { find "$1/state" -type f 2>/dev/null | wc -l; }
 
 folder="$(folder_of 0)"
 profile="$folder/Profile.MassEffectProfile"
 fresh_copy "$folder"
 cp "$profile" "$work/before"
 cp "$source_profile" "$work/first"
-strace -o "$work/trace" -qq "${runner[@]}" "$tool" achieve --all --quiet --profile "$(named_of "$folder")" >/dev/null 2>&1
+strace -o "$work/trace" -qq env XDG_STATE_HOME="$(run_of 0)/state" "${as_user[@]}" "${runner[@]}" "$tool" achieve --all \
+    --quiet --profile "$(named_of "$folder")" >/dev/null 2>&1
 cp "$profile" "$work/after"
 if cmp -s "$work/before" "$work/after"; then
     echo "kill-sweep: the edit changed nothing" >&2
@@ -62,19 +94,21 @@ mapfile -t points < <(awk -v p="$profile" -v only=" ${KILL_SWEEP_CALLS:-} " '
 # results/INDEX.
 sweep_point() {
     local index="$1" name="$2" nth="$3"
-    local folder profile named status problem="" reopened="" try
+    local run folder profile named status problem="" reopened="" try
+    run="$(run_of "$index")"
     folder="$(folder_of "$index")"
     profile="$folder/Profile.MassEffectProfile"
     named="$(named_of "$folder")"
     fresh_copy "$folder"
     # Run from a shell of its own, which reports the status without a "Killed" line.
     status="$(sh -c '"$@" >/dev/null 2>&1; echo $?' _ strace -qq -o /dev/null -e trace="$name" \
-        -e inject="$name":signal=KILL:when="$nth" "${runner[@]}" "$tool" achieve --all --quiet --profile "$named")"
+        -e inject="$name":signal=KILL:when="$nth" env XDG_STATE_HOME="$run/state" "${as_user[@]}" "${runner[@]}" \
+        "$tool" achieve --all --quiet --profile "$named")"
     # The next open finishes or clears what the kill left, and must succeed. Under Wine the killed
     # program's handles can outlive it for a moment on a busy machine, so a profile still in use
     # is tried again.
     for try in 1 2 3; do
-        reopened="$("${runner[@]}" "$tool" show --profile "$named" 2>&1 >/dev/null)" && reopened="" && break
+        reopened="$(start_in "$run" show --profile "$named" 2>&1 >/dev/null)" && reopened="" && break
         [ -n "$reopened" ] || reopened="no message"
         case "$reopened" in *"in use by another program"*) sleep "$try" ;; *) break ;; esac
     done
@@ -87,14 +121,16 @@ sweep_point() {
         problem="the backup is no earlier state of the profile"
     elif ! cmp -s "$profile.original" "$work/first"; then
         problem="the original changed"
-    elif [ "$(find "$folder" -mindepth 1 | wc -l)" -ne 3 ]; then
+    elif [ "$(find -H "$folder" -mindepth 1 | wc -l)" -ne 3 ]; then
         problem="left behind: $(cd "$folder" && ls -A | tr '\n' ' ')"
+    elif [ "$(state_journals "$run")" -ne 0 ]; then
+        problem="a journal left in the state folder"
     fi
     {
         [ "$status" -eq 137 ] && echo killed || echo ran
         [ -z "$problem" ] || echo "killed at $name call $nth: $problem"
     } >"$work/results/$index"
-    rm -rf "$folder"
+    clear_run "$run"
 }
 
 mkdir -p "$work/results"
@@ -125,5 +161,5 @@ for result in "$work/results"/*; do
 done
 [ "$tried" -eq "${#points[@]}" ] || { echo "kill-sweep: $tried of ${#points[@]} runs reported" >&2; exit 1; }
 
-echo "kill-sweep: $tried kill points tried, $killed runs killed, $failures inconsistent"
+echo "kill-sweep ($layout): $tried kill points tried, $killed runs killed, $failures inconsistent"
 [ "$failures" -eq 0 ] && [ "$killed" -gt 0 ]

@@ -42,6 +42,11 @@
 #include <QtTest>
 
 #include <memory>
+#ifndef Q_OS_WIN
+#include "storage/posix/InjectedFaults.h"
+
+#include <cerrno>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,6 +115,7 @@ private slots:
     void changeListEqualsDryRun_data();
     void changeListEqualsDryRun();
     void readBackFindsDifference();
+    void saveWithoutAJournalIsAsked();
     void hints_data();
     void hints();
     void gameRunningAsksBeforeSave_data();
@@ -491,6 +497,32 @@ void TestWorkingOnProfile::changeListEqualsDryRun()
     QVERIFY(!expected.isEmpty());
     QCOMPARE(changeLines().join(u'\n') + u'\n', QString::fromUtf8(expected));
     QCOMPARE(TempProfile::readFile(m_path), bytes);
+}
+
+void TestWorkingOnProfile::saveWithoutAJournalIsAsked()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the journal's failure is injected through the posix layer");
+#else
+    // No journal anywhere: beside the profile nor in the state folder.
+    const auto clear = qScopeGuard([] { InjectedFaults::clear(); });
+    InjectedFaults::fail(InjectedFaults::Call::CreateNew, EACCES, ".journal");
+    const QByteArray before = ProfileBuilder::typical().build();
+    open(m_home->putProfile(before));
+    perform(Edit::TickRow);
+    ModalWatcher watcher;
+    watcher.answer = QMessageBox::Cancel;
+    save();
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].contains(u"half written"_s), qPrintable(watcher.messages[0]));
+    QCOMPARE(TempProfile::readFile(m_path), before);
+
+    watcher.answer = QMessageBox::Ok;
+    save();
+    QCOMPARE(watcher.messages.size(), 2);
+    QVERIFY(m_window->statusBar()->currentMessage().startsWith(u"Saved 1 change"_s));
+    QVERIFY(TempProfile::readFile(m_path) != before);
+#endif
 }
 
 void TestWorkingOnProfile::readBackFindsDifference()
@@ -1213,9 +1245,13 @@ void TestWorkingOnProfile::readOnlyFolderSavesWithoutBackup()
     save();
     QFile::setPermissions(folder, permissions);
 
-    QCOMPARE(watcher.messages,
-             QStringList{u"No backup can be made beside the profile, and there is none from before ('%1'): the "
-                         u"profile will be saved without a backup. Continue?"_s.arg(SideCopies::backupPath(m_path))});
+    // The question first; then, the save done, that no original could be kept either.
+    QCOMPARE(
+        watcher.messages,
+        (QStringList{u"No backup can be made beside the profile, and there is none from before ('%1'): the "
+                     u"profile will be saved without a backup. Continue?"_s.arg(SideCopies::backupPath(m_path)),
+                     u"The save is done, but the copy of the profile as it first was, '%1', could not be made."_s.arg(
+                         SideCopies::originalPath(m_path))}));
     QCOMPARE(TempProfile::readFile(m_path), savedBytes(edited(builder, Edit::TickRow)));
     QVERIFY(!QFile::exists(SideCopies::backupPath(m_path)));
     QVERIFY(!QFile::exists(SideCopies::originalPath(m_path)));
@@ -1447,7 +1483,7 @@ void TestWorkingOnProfile::openTellsWhatTheLoadFound()
     const QByteArray after = builder.build();
     const QString path = m_home->putProfile(found == u"damaged" ? before.left(builder.flagPos(30) + 2) : before);
     if (found == u"journal")
-        QVERIFY(journalOf(before, after).create(path));
+        QVERIFY(journalOf(before, after).writeAt(SaveJournal::pathOf(path)));
 
     ModalWatcher watcher;
     open(path);
