@@ -136,6 +136,7 @@ private slots:
     void discardingAsksFirst_data();
     void discardingAsksFirst();
     void saveWithNothingToSaveWritesNothing();
+    void damagedLoadThenSaveKeepsTheBackup();
     void changedOnDiskReloadsAndKeeps_data();
     void changedOnDiskReloadsAndKeeps();
     void readOnlyFolderSavesWithoutBackup();
@@ -1160,6 +1161,24 @@ void TestWorkingOnProfile::saveWithNothingToSaveWritesNothing()
     QCOMPARE(TempProfile::readFile(backup), backupBefore);
     QCOMPARE(TempProfile::readFile(original), originalBefore);
     QCOMPARE(QFileInfo(m_path).lastModified(), stamp);
+}
+
+void TestWorkingOnProfile::damagedLoadThenSaveKeepsTheBackup()
+{
+    // A profile cut short among its counters, beside a good backup: the player's only good copy.
+    const QByteArray whole = ProfileBuilder::typical().build();
+    const QByteArray cut = whole.left(whole.indexOf("PistolKills") + 200);
+    const QString path = m_home->putProfile(cut);
+    const QString backup = SideCopies::backupPath(path);
+    TempProfile::writeFile(backup, whole);
+    ModalWatcher watcher;
+    open(path);
+    QVERIFY(!watcher.messages.isEmpty());
+
+    save();
+    QCOMPARE(TempProfile::readFile(backup), whole);
+    QVERIFY(!QFileInfo::exists(SideCopies::originalPath(path)));
+    QCOMPARE(TempProfile::readFile(path), cut);
 }
 
 void TestWorkingOnProfile::changedOnDiskReloadsAndKeeps_data()
