@@ -7,9 +7,10 @@
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
+#include "profile/ProfileWriter.h"
 #include "profile/SourceTransfer.h"
-#include "ui/BulkActions.h"
 #include "storage/NativePath.h"
+#include "ui/BulkActions.h"
 #include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
@@ -87,6 +88,23 @@ ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& nam
     source.error = transfer.result().errorString();
     source.changes = PendingChanges::describe(transfer.changes());
     return source;
+}
+
+// True when the open profile and its copy differ where a save writes, beyond what the table holds:
+// the achieved field inside a counter block, which the table keeps once with the flag.
+bool differsWhereSavesWrite(const AchievementTable& table, const QString& profile, const QString& copy)
+{
+    QFile now(profile);
+    QFile then(copy);
+    if (!now.open(QIODevice::ReadOnly) || !then.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray nowBytes = now.readAll();
+    const QByteArray thenBytes = then.readAll();
+    for (const ByteRange& range : ProfileWriter::writtenRanges(table)) {
+        if (nowBytes.mid(range.start, range.size) != thenBytes.mid(range.start, range.size))
+            return true;
+    }
+    return false;
 }
 
 // A Found profiles entry: the place's name and its path, shortened in the middle to half the
@@ -996,6 +1014,10 @@ void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceF
         if (copiesOfOpen) {
             transfers.emplace_back(file.path, m_table, SourceTransfer::Kind::CopyOfOpen);
             sources.push_back(preview(transfers.back(), file.named, file.missing));
+            // A restore writes the copy's bytes back, also those no change line shows.
+            if (transfers.back().usable() && transfers.back().changes().empty() &&
+                differsWhereSavesWrite(m_table, profilePath(), file.path))
+                sources.back().changes.append(GetString(u"RESTORE_HIDDEN"));
             continue;
         }
         for (const auto& [merge, key] : {std::pair{SourceTransfer::Merge::AddMissing, u"APPLY_ADD"},

@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 379);
-    QCOMPARE(bytes.count('\r'), 379);
-    QCOMPARE(bytes.count('\n'), 379);
+    QCOMPARE(bytes.count("\r\n"), 380);
+    QCOMPARE(bytes.count('\r'), 380);
+    QCOMPARE(bytes.count('\n'), 380);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 380);
+    QCOMPARE(lines.size(), 381);
     QCOMPARE(lines.count(QString()), 54);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -297,7 +297,7 @@ void TestLanguagePack::languageFileLayout()
         {u"// Keeping the player's work:"_s,
          {u"SAVE_CHANGES.one"_s, u"SAVE_CHANGES.few"_s, u"SAVE_CHANGES.many"_s, u"NOTHING_TO_SAVE"_s, u"APPLY_ADD"_s,
           u"APPLY_SAME"_s, u"APPLY_CONFIRM"_s, u"CHANGED_ON_DISK"_s, u"RELOAD_KEEP.one"_s, u"RELOAD_KEEP.few"_s,
-          u"RELOAD_KEEP.many"_s, u"CHANGES_LOST"_s, u"NO_BACKUP_YET"_s}},
+          u"RELOAD_KEEP.many"_s, u"CHANGES_LOST"_s, u"NO_BACKUP_YET"_s, u"RESTORE_HIDDEN"_s}},
         {u"// Names and dumps:"_s,
          {u"UNREPRESENTABLE_NAME"_s, u"DUMP_KEY_TWICE"_s, u"DUMP_NOT_TEXT"_s, u"DUMP_ENTRY_NOT_TEXT"_s,
           u"SOURCE_UNUSED_ID"_s}},
@@ -486,7 +486,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 380);
+    QCOMPARE(LangStrings::instance().lines().size(), 381);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -7,6 +7,7 @@
 #include "storage/SideCopies.h"
 #include "support/CutShortSave.h"
 #include "support/FakeProcessList.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "support/UnprivilegedRun.h"
@@ -131,6 +132,7 @@ private slots:
     void filter();
     void restoreFromEachCopy_data();
     void restoreFromEachCopy();
+    void restoreOfOnlyHiddenDifferences();
     void applyFromAnotherFile_data();
     void applyFromAnotherFile();
     void discardingAsksFirst_data();
@@ -931,6 +933,34 @@ void TestWorkingOnProfile::restoreFromEachCopy()
     // The restore replaced a state that the backup now holds, and the original stays.
     QCOMPARE(TempProfile::readFile(SideCopies::backupPath(m_path)), before);
     QCOMPARE(TempProfile::readFile(SideCopies::originalPath(m_path)), builder.build());
+}
+
+void TestWorkingOnProfile::restoreOfOnlyHiddenDifferences()
+{
+    // The backup differs only in Pistol Expert's (8) counter block, whose achieved field says no
+    // while its flag says yes: no change line shows it, yet the restore puts it back.
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    ProfileBuilder copy = builder;
+    copy.counters[counterOf(copy, 8)].blockIsSet = 0;
+    QVERIFY(copy.build() != builder.build());
+    open(m_home->putProfile(builder.build()));
+    TempProfile::writeFile(SideCopies::backupPath(m_path), copy.build());
+    ModalWatcher watcher;
+    QStringList shownChanges;
+    watcher.onDialog = [&](QDialog* dialog) {
+        dialog->findChild<QListWidget*>(u"lbCopies"_s)->setCurrentRow(0);
+        auto* changes = dialog->findChild<QListWidget*>(u"lbChangeList"_s);
+        for (int row = 0; row < changes->count(); ++row)
+            shownChanges.append(changes->item(row)->text());
+        if (dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled())
+            dialog->accept();
+        else
+            dialog->reject();
+    };
+    action("aRestore")->trigger();
+
+    QCOMPARE(shownChanges, QStringList{LanguageFile::text(u"English"_s, u"RESTORE_HIDDEN"_s)});
+    QCOMPARE(TempProfile::readFile(m_path), copy.build());
 }
 
 void TestWorkingOnProfile::applyFromAnotherFile_data()
