@@ -106,11 +106,15 @@ sweep_point() {
         "$tool" achieve --all --quiet --profile "$named")"
     # The next open finishes or clears what the kill left, and must succeed. Under Wine the killed
     # program's handles can outlive it for a moment on a busy machine, so a profile still in use
-    # is tried again.
+    # is tried again; so is a run that ended without a word, as the tool names every failure of
+    # its own and such an end is the runner's (seen under Wine on a busy machine).
+    local code
     for try in 1 2 3; do
-        reopened="$(start_in "$run" show --profile "$named" 2>&1 >/dev/null)" && reopened="" && break
-        [ -n "$reopened" ] || reopened="no message"
-        case "$reopened" in *"in use by another program"*) sleep "$try" ;; *) break ;; esac
+        code=0
+        reopened="$(start_in "$run" show --profile "$named" 2>&1 >/dev/null)" || code=$?
+        [ "$code" -eq 0 ] && reopened="" && break
+        [ -n "$reopened" ] || reopened="no message (exit status $code)"
+        case "$reopened" in *"in use by another program"* | "no message"*) sleep "$try" ;; *) break ;; esac
     done
 
     if [ -n "$reopened" ]; then
