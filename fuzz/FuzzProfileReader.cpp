@@ -64,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString& path = scratchPath();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // Each input starts without copies: a profile that does not load whole keeps an earlier
+    // backup, which would then be the previous input's.
+    QFile::remove(SideCopies::backupPath(path));
+    QFile::remove(SideCopies::originalPath(path));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
