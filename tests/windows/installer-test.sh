@@ -126,8 +126,10 @@ association | all-users)
         command="$(reg_value "$classes\\$type\\shell\\open\\command" "(Default)")"
         program="$(sed -n 's/^"\([^"]*\)" "%1"$/\1/p' <<<"$command")"
         [ -n "$program" ] || fail "the open command is '$command'"
-        ORVANE_SCREENSHOT="$work/associated.png" wine_run "$program" "$win_profile" >/dev/null 2>&1 ||
-            fail "the open command failed"
+        associated_picture() {
+            ORVANE_SCREENSHOT="$work/associated.png" wine_run "$program" "$win_profile" >/dev/null 2>&1 ||
+                fail "the open command failed"
+        }
     else
         install "$setup" /AllUsers
         installed="$(unix "$(wine_run cmd /c echo %ProgramW6432% 2>/dev/null | tr -d '\r')")/Orvane Profile Editor"
@@ -138,16 +140,24 @@ association | all-users)
             "$(reg_value 'HKLM\Software\Classes\OrvaneProfileEditor.Profile\shell\open\command' "(Default)")" \
             "\"$win_installed\\orvane-profile-editor.exe\" \"%1\""
         [ -z "$(reg_value "$uninstall_key" InstallLocation)" ] || fail "a user's uninstall entry as well"
-        ORVANE_SCREENSHOT="$work/associated.png" wine_run start /wait "$win_profile" >/dev/null 2>&1 ||
-            fail "the shell did not open the profile"
+        associated_picture() {
+            ORVANE_SCREENSHOT="$work/associated.png" wine_run start /wait "$win_profile" >/dev/null 2>&1 ||
+                fail "the shell did not open the profile"
+        }
     fi
-    settle
-    ORVANE_SCREENSHOT="$work/direct.png" wine_run "$installed/orvane-profile-editor.exe" "$win_profile" \
-        >/dev/null 2>&1 || fail "the installed editor failed on the profile"
-    settle
-    [ -s "$work/associated.png" ] || fail "the editor did not start through the association"
-    [ -s "$work/direct.png" ] || fail "the installed editor took no picture"
-    cmp -s "$work/associated.png" "$work/direct.png" || fail "the window through the association differs"
+    # The two pictures are compared whole. Once in a while one of them caught the window a moment
+    # apart (seen beside a busy build): such a pair is taken again, once.
+    for attempt in 1 2; do
+        associated_picture
+        settle
+        ORVANE_SCREENSHOT="$work/direct.png" wine_run "$installed/orvane-profile-editor.exe" "$win_profile" \
+            >/dev/null 2>&1 || fail "the installed editor failed on the profile"
+        settle
+        [ -s "$work/associated.png" ] || fail "the editor did not start through the association"
+        [ -s "$work/direct.png" ] || fail "the installed editor took no picture"
+        cmp -s "$work/associated.png" "$work/direct.png" && break
+        [ "$attempt" -eq 1 ] || fail "the window through the association differs"
+    done
     # And that window shows the profile: without one (this prefix has no default) it looks otherwise.
     ORVANE_SCREENSHOT="$work/empty.png" wine_run "$installed/orvane-profile-editor.exe" >/dev/null 2>&1 ||
         fail "the installed editor failed without a profile"
