@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,44 +22,124 @@ const QString QuietOption = u"quiet"_s;
 const QString FromOption = u"from"_s;
 const QString ReplaceOption = u"replace"_s;
 
-const char* const Commands = "Commands:\n"
-                             "  show [--json]             list every achievement of the profile\n"
-                             "  achieve ID... | --all     mark achievements as achieved\n"
-                             "  unachieve ID... | --all   mark achievements as not achieved\n"
-                             "  set-value ID VALUE        set the current counter of a counter achievement\n"
-                             "  locate                    list the profiles found and where, default first\n"
-                             "  restore [--from COPY]     take back the values of <profile>.backup or .original\n"
-                             "  apply [--replace] SOURCE  add what a profile or a show --json dump has achieved\n"
-                             "\n"
-                             "Edits copy the profile to <profile>.backup before writing, then print each\n"
-                             "change and the backup's path.";
+const QString HelpOption = u"help"_s;
+const QString HelpAllOption = u"help-all"_s;
+const QString VersionOption = u"version"_s;
 
+// The widest a help line grows, as Qt's own help wraps it.
+constexpr qsizetype HelpWidth = 79;
+
+// An option as the help lists it: the names typed, the placeholder of its value (empty for a
+// switch) and the language key of its description.
+struct OptionEntry
+{
+    QStringList names;
+    QString valueName;
+    const char16_t* descriptionKey;
+};
+
+const QList<OptionEntry>& optionEntries()
+{
+    static const QList<OptionEntry> entries = {
+#ifdef Q_OS_WIN
+        {{u"?"_s, u"h"_s, HelpOption}, {}, u"HELP_HELP"},
+#else
+        {{u"h"_s, HelpOption}, {}, u"HELP_HELP"},
+#endif
+        {{HelpAllOption}, {}, u"HELP_HELP_ALL"},
+        {{u"v"_s, VersionOption}, {}, u"HELP_VERSION"},
+        {{ProfileOption}, u"PATH"_s, u"HELP_PROFILE"},
+        {{LanguageOption}, u"NAME"_s, u"HELP_LANGUAGE"},
+        {{JsonOption}, {}, u"HELP_JSON"},
+        {{AllOption}, {}, u"HELP_ALL"},
+        {{DryRunOption}, {}, u"HELP_DRY_RUN"},
+        {{ForceOption}, {}, u"HELP_FORCE"},
+        {{QuietOption}, {}, u"HELP_QUIET"},
+        {{FromOption}, u"COPY"_s, u"HELP_FROM"},
+        {{ReplaceOption}, {}, u"HELP_REPLACE"},
+    };
+    return entries;
+}
+
+// The commands as the help lists them: how each is typed, and the language key of what it does.
+const QList<QPair<QString, const char16_t*>> CommandEntries = {
+    {u"show [--json]"_s, u"HELP_SHOW"},
+    {u"achieve ID... | --all"_s, u"HELP_ACHIEVE"},
+    {u"unachieve ID... | --all"_s, u"HELP_UNACHIEVE"},
+    {u"set-value ID VALUE"_s, u"HELP_SET_VALUE"},
+    {u"locate"_s, u"HELP_LOCATE"},
+    {u"restore [--from COPY]"_s, u"HELP_RESTORE"},
+    {u"apply [--replace] SOURCE"_s, u"HELP_APPLY"},
+};
+
+const QString CommandSyntax = u"COMMAND [ARGS]"_s;
+
+// The parser reads the command line only; the help is written from the same entries in the
+// language of the texts, as Qt's help would be English whatever the language.
 struct Parser
 {
     QCommandLineParser parser;
-    QCommandLineOption help = parser.addHelpOption();
-    QCommandLineOption version = parser.addVersionOption();
 
     Parser()
     {
-        parser.setApplicationDescription(u"Shows and edits the achievements in a Mass Effect profile.\n\n"_s +
-                                         QString::fromLatin1(Commands));
-        parser.addOptions({
-            {ProfileOption, u"The profile to work on (default: the first one that locate lists)."_s, u"PATH"_s},
-            {LanguageOption, u"The language of the achievement texts, e.g. English or Russian."_s, u"NAME"_s},
-            {JsonOption, u"show: print one JSON object instead of a table."_s},
-            {AllOption, u"achieve, unachieve: every achievement the game lists."_s},
-            {DryRunOption, u"Edits: print each change and write nothing."_s},
-            {ForceOption, u"Edits: save even while the game runs or when the backup cannot be made."_s},
-            {QuietOption, u"Edits: print nothing but errors."_s},
-            {FromOption, u"restore: backup (the default) or original."_s, u"COPY"_s},
-            {ReplaceOption, u"apply: make every flag and counter the same as the source's, instead of adding "
-                            u"what it has achieved and keeping the higher counter."_s},
-        });
-        parser.addPositionalArgument(u"command"_s, u"show, achieve, unachieve, set-value, locate, restore or apply."_s,
-                                     u"COMMAND [ARGS]"_s);
+        for (const OptionEntry& entry : optionEntries())
+            parser.addOption(QCommandLineOption(entry.names, QString(), entry.valueName));
     }
 };
+
+bool takesValue(const QString& name)
+{
+    const QList<OptionEntry>& entries = optionEntries();
+    return std::any_of(entries.begin(), entries.end(), [&](const OptionEntry& entry) {
+        return !entry.valueName.isEmpty() && entry.names.contains(name);
+    });
+}
+
+bool isKnownOption(const QString& name)
+{
+    const QList<OptionEntry>& entries = optionEntries();
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const OptionEntry& entry) { return entry.names.contains(name); });
+}
+
+// Words joined into lines of at most `width` characters; a longer word has a line of its own.
+QStringList wrapped(const QString& text, qsizetype width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : u" "_s) + word;
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// Two columns, the names padded to `nameWidth` and each description wrapped beside them.
+QString columns(const QList<QPair<QString, QString>>& rows, qsizetype nameWidth)
+{
+    const QString indent = u"  "_s;
+    QString text;
+    for (const auto& [name, description] : rows) {
+        const QStringList lines = wrapped(description, HelpWidth - indent.size() - nameWidth - 1);
+        text += indent + name.leftJustified(nameWidth) + u' ' + lines.value(0) + u'\n';
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            text += QString(indent.size() + nameWidth + 1, u' ') + lines.at(i) + u'\n';
+    }
+    return text;
+}
+
+qsizetype widest(const QList<QPair<QString, QString>>& rows)
+{
+    qsizetype width = 0;
+    for (const auto& row : rows)
+        width = std::max(width, row.first.size());
+    return width;
+}
 
 bool isNegativeNumber(const QString& argument)
 {
@@ -90,9 +171,15 @@ QStringList optionsFirst(const QStringList& arguments)
         }
         if (isOption(argument)) {
             options.append(argument);
-            const bool takesValue =
-                argument == u"--profile"_s || argument == u"--language"_s || argument == u"--from"_s;
-            if (!takesValue)
+            const bool longOption = argument.startsWith(u"--"_s);
+            // Qt's parser would refuse "--json=1" in its own English words.
+            if (const qsizetype eq = argument.indexOf(u'='); longOption && eq > 0) {
+                const QString name = argument.mid(2, eq - 2);
+                if (isKnownOption(name) && !takesValue(name))
+                    throw UsageError(GetString(u"USAGE_TAKES_NO_VALUE").arg(name));
+                continue;
+            }
+            if (!longOption || !takesValue(argument.mid(2)))
                 continue;
             // The word after the option is its value only when it is no option itself: a
             // trailing "--profile" must not take the "--" that ends the options as a file name.
@@ -184,9 +271,9 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
 
     CommandLine result;
-    if (parser.isSet(p.help) || parser.isSet(u"help-all"_s))
+    if (parser.isSet(HelpOption) || parser.isSet(HelpAllOption))
         return result;
-    if (parser.isSet(p.version)) {
+    if (parser.isSet(VersionOption)) {
         result.command = Command::Version;
         return result;
     }
@@ -261,9 +348,27 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 
 QString CommandLine::helpText()
 {
-    // The parser names the program by the path it was started with; the help names it plainly.
-    QString text = Parser().parser.helpText();
-    text.replace(0, text.indexOf(u'\n'),
-                 u"Usage: %1 [options] COMMAND [ARGS]"_s.arg(QCoreApplication::applicationName()));
-    return text;
+    QList<QPair<QString, QString>> commands;
+    for (const auto& [syntax, key] : CommandEntries)
+        commands.append({syntax, GetString(key)});
+
+    QList<QPair<QString, QString>> options;
+    for (const OptionEntry& entry : optionEntries()) {
+        QStringList names;
+        for (const QString& name : entry.names)
+            names.append((name.size() == 1 ? u"-"_s : u"--"_s) + name);
+        QString shown = names.join(u", "_s);
+        if (!entry.valueName.isEmpty())
+            shown += u" <"_s + entry.valueName + u'>';
+        options.append({shown, GetString(entry.descriptionKey)});
+    }
+    const QList<QPair<QString, QString>> arguments = {{u"command"_s, GetString(u"HELP_COMMAND")}};
+    // Options and arguments share one column, as in the help of other Qt programs.
+    const qsizetype nameWidth = std::max(widest(options), widest(arguments)) + 1;
+
+    return GetString(u"HELP_USAGE").arg(QCoreApplication::applicationName(), CommandSyntax) + u'\n' +
+           GetString(u"HELP_DESCRIPTION") + u"\n\n"_s + GetString(u"HELP_COMMANDS") + u'\n' +
+           columns(commands, widest(commands) + 1) + u'\n' + wrapped(GetString(u"HELP_EDITS"), HelpWidth).join(u'\n') +
+           u"\n\n"_s + GetString(u"HELP_OPTIONS") + u'\n' + columns(options, nameWidth) + u'\n' +
+           GetString(u"HELP_ARGUMENTS") + u'\n' + columns(arguments, nameWidth);
 }

@@ -3,6 +3,7 @@
 #include "lang/LangStrings.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,8 +39,12 @@ bool ConsoleMessages::askOkCancel(const QString& title, const QString& text)
                  GetString(u"TOOL_YES_NO") + u' ')
                     .toUtf8());
     const QString answer = QString::fromLocal8Bit(m_terminal->readLine()).trimmed();
-    m_withoutBackup =
-        answer.compare(u"y"_s, Qt::CaseInsensitive) == 0 || answer.compare(u"yes"_s, Qt::CaseInsensitive) == 0;
+    // Each language lists the answers that mean yes; a player at a Russian keyboard may still
+    // type the Latin "y".
+    const QStringList yes = GetString(u"TOOL_YES_ANSWERS").split(u',', Qt::SkipEmptyParts);
+    m_withoutBackup = !answer.isEmpty() && std::any_of(yes.begin(), yes.end(), [&](const QString& word) {
+        return answer.compare(word.trimmed(), Qt::CaseInsensitive) == 0;
+    });
     if (!m_withoutBackup)
         print(m_err, GetString(u"TOOL_CANCELLED"));
     return m_withoutBackup;
