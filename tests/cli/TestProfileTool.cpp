@@ -31,6 +31,9 @@
 
 #ifdef Q_OS_LINUX
 #include "support/RawFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -94,6 +97,42 @@ QByteArray otherStateSaved()
     return savedBytes(ProfileBuilder::typical(), {{3, 1}, {8, 0}}, {{9, 150}});
 }
 
+#ifdef Q_OS_LINUX
+// A pseudo-terminal whose input holds `typed`, for a run that asks a question. Without `typed`
+// it holds nothing.
+class Terminal
+{
+public:
+    explicit Terminal(const QByteArray* typed)
+    {
+        if (!typed)
+            return;
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
+            qFatal("no pseudo-terminal");
+        m_slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
+        if (m_slave < 0 || ::write(m_master, typed->constData(), size_t(typed->size())) != typed->size())
+            qFatal("the pseudo-terminal takes no input");
+    }
+    ~Terminal()
+    {
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Runs in the child between fork and exec.
+    void becomeStandardInput() const { ::dup2(m_slave, STDIN_FILENO); }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+};
+#endif
+
 } // namespace
 
 class TestProfileTool : public QObject
@@ -102,7 +141,8 @@ class TestProfileTool : public QObject
 
     // Runs the tool with a home folder of its own, so that it never finds the real profile. A
     // run still going after `timeoutMs` is ended and has exit code -1.
-    Run run(const QStringList& arguments, int timeoutMs = -1) const
+    // With `typed`, standard input is a terminal on which that text waits to be read.
+    Run run(const QStringList& arguments, int timeoutMs = -1, const QByteArray* typed = nullptr) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"HOME"_s, m_home->path());
@@ -112,6 +152,13 @@ class TestProfileTool : public QObject
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_work->path());
+#ifdef Q_OS_LINUX
+        const Terminal terminal(typed);
+        if (typed)
+            process.setChildProcessModifier([&terminal] { terminal.becomeStandardInput(); });
+#else
+        Q_ASSERT(!typed);
+#endif
         process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
         Run result;
         // Without a limit, CTest's timeout ends a hang.
@@ -130,6 +177,38 @@ class TestProfileTool : public QObject
         result.out = process.readAllStandardOutput();
         result.err = process.readAllStandardError();
         return result;
+    }
+
+    // Each line of `told` that holds a word of the English file. The program's name opens each
+    // message; paths and what a player types (commands, options, their placeholders) are no words.
+    QStringList englishIn(const QByteArray& told, const TempProfile& profile) const
+    {
+        QStringList notWords{u"orvane-profile"_s,
+                             profile.path(),
+                             SideCopies::backupPath(profile.path()),
+                             SideCopies::originalPath(profile.path()),
+                             m_home->path(),
+                             u"unachieve"_s,
+                             u"achieve"_s,
+                             u"set-value"_s,
+                             u"locate"_s,
+                             u"restore"_s,
+                             u"apply"_s,
+                             u"show"_s,
+                             u"command"_s};
+        for (const char* option : {"help-all", "help", "version", "profile", "language", "json", "all", "dry-run",
+                                   "force", "quiet", "from", "replace"})
+            notWords << u"--"_s + QLatin1StringView(option);
+        for (const char* placeholder : {"COMMAND", "ARGS", "PATH", "NAME", "COPY", "SOURCE", "VALUE", "ID"})
+            notWords << QLatin1StringView(placeholder);
+        const EnglishWords english;
+        QStringList failures;
+        for (const QByteArray& line : told.split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (const QStringList words = english.foundIn(text, notWords); !words.isEmpty())
+                failures.append(u"\"%1\" holds %2"_s.arg(text, words.join(u", "_s)));
+        }
+        return failures;
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -442,6 +521,9 @@ private slots:
         row("restore without a backup", {u"restore"_s});
         row("apply without SOURCE", {u"apply"_s});
         row("apply of a missing file", {u"apply"_s, u"nowhere.json"_s});
+        row("help", {u"--help"_s}, false);
+        row("help, the Windows way", {u"/?"_s}, false);
+        row("a value for a switch", {u"show"_s, u"--json=1"_s});
         row("locate finds none", {u"locate"_s}, false);
         row("show finds none", {u"show"_s}, false);
     }
@@ -459,22 +541,7 @@ private slots:
         const Run result = run(given + arguments);
         QVERIFY(!(result.out + result.err).isEmpty());
 
-        // The program's name opens each message; paths and the commands a player types are no words.
-        const QStringList notWords{u"orvane-profile"_s,
-                                   profile.path(),
-                                   SideCopies::backupPath(profile.path()),
-                                   SideCopies::originalPath(profile.path()),
-                                   m_home->path(),
-                                   u"unachieve"_s,
-                                   u"achieve"_s,
-                                   u"set-value"_s};
-        const EnglishWords english;
-        QStringList failures;
-        for (const QByteArray& line : (result.out + result.err).split('\n')) {
-            const QString text = QString::fromUtf8(line);
-            if (const QStringList words = english.foundIn(text, notWords); !words.isEmpty())
-                failures.append(u"\"%1\" holds %2"_s.arg(text, words.join(u", "_s)));
-        }
+        const QStringList failures = englishIn(result.out + result.err, profile);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     }
 
@@ -619,6 +686,44 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QByteArray("Medal of Heroism: achieved\n"));
         QCOMPARE(profile.read(), savedBytes(builder, {{1, 1}}, {}));
+    }
+
+    // On a terminal the tool asks, in its language, and takes that language's answers.
+    void backupQuestion_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("English, yes") << u"English"_s << QByteArray("yes\n") << true;
+        QTest::newRow("English, the Russian yes") << u"English"_s << QByteArray("да\n") << false;
+        QTest::newRow("Russian, Да") << u"Russian"_s << QByteArray("Да\n") << true;
+        QTest::newRow("Russian, нет") << u"Russian"_s << QByteArray("нет\n") << false;
+    }
+
+    void backupQuestion()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the terminal is a Linux pseudo-terminal");
+#else
+        QFETCH(QString, language);
+        QFETCH(QByteArray, typed);
+        QFETCH(bool, saved);
+        const ProfileBuilder builder = ProfileBuilder::typical();
+        const TempProfile profile(builder.build());
+        // A folder in the backup's place cannot be replaced by the copy.
+        QVERIFY(QDir().mkdir(SideCopies::backupPath(profile.path())));
+
+        const Run result =
+            run({u"--language"_s, language, u"--profile"_s, profile.path(), u"achieve"_s, u"1"_s}, -1, &typed);
+        QCOMPARE(result.exitCode, saved ? 0 : 1);
+        QCOMPARE(profile.read(), saved ? savedBytes(builder, {{1, 1}}, {}) : builder.build());
+        QVERIFY2(result.err.contains(language == u"Russian"_s ? "? [\xd0\xb4/\xd0\x9d] " : "? [y/N] "),
+                 result.err.constData());
+        if (language == u"Russian"_s) {
+            const QStringList failures = englishIn(result.out + result.err, profile);
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        }
+#endif
     }
 
     void refusesToSaveWhileGameRuns()
@@ -833,6 +938,17 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
         QVERIFY(help.out.contains("set-value ID VALUE"));
+        // help2man makes the manual page of these sections.
+        QVERIFY(help.out.contains("\n\nOptions:\n  -h, --help "));
+        QVERIFY(help.out.contains("\n  --profile <PATH>   The profile to work on"));
+        QVERIFY(help.out.contains("\n\nArguments:\n  command "));
+        // Each language's help fits a terminal of 80 columns.
+        for (const QString& language : {u"English"_s, u"Russian"_s}) {
+            const Run translated = run({u"--language"_s, language, u"--help"_s});
+            QCOMPARE(translated.exitCode, 0);
+            for (const QByteArray& line : translated.out.split('\n'))
+                QVERIFY2(QString::fromUtf8(line).size() < 80, line.constData());
+        }
         // The Windows habit, also after a command; a "/?" given as a value stays a value.
         for (const QStringList& arguments : {QStringList{u"/?"_s}, QStringList{u"show"_s, u"/?"_s}}) {
             const Run asked = run(arguments);
