@@ -38,7 +38,7 @@ bool ConsoleMessages::askOkCancel(const QString& title, const QString& text)
     m_err.write((QCoreApplication::applicationName() + u": "_s + title + u": "_s + text + u' ' +
                  GetString(u"TOOL_YES_NO") + u' ')
                     .toUtf8());
-    const QString answer = QString::fromLocal8Bit(m_terminal->readLine()).trimmed();
+    const QString answer = QString::fromUtf8(m_terminal->readLine()).trimmed();
     // Each language lists the answers that mean yes; a player at a Russian keyboard may still
     // type the Latin "y".
     const QStringList yes = GetString(u"TOOL_YES_ANSWERS").split(u',', Qt::SkipEmptyParts);

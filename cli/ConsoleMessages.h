@@ -11,7 +11,7 @@
 class ConsoleMessages
 {
 public:
-    // `terminal` is where answers are read from; null when standard input is no terminal.
+    // `terminal` is where answers are read from, as UTF-8; null when standard input is no terminal.
     ConsoleMessages(QIODevice& err, bool force, QIODevice* terminal = nullptr)
         : m_err(err), m_force(force), m_terminal(terminal)
     {

@@ -22,10 +22,9 @@ int main(int argc, char* argv[])
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
     // Questions are asked only where someone can answer them.
-    QFile in;
-    const bool terminal = ConsoleStreams::inputIsTerminal() && in.open(stdin, QIODevice::ReadOnly);
+    const std::unique_ptr<QIODevice> terminal = ConsoleStreams::openTerminal();
     try {
-        return ProfileTool(out, err, terminal ? &in : nullptr).run(NativePath::arguments(argc, argv));
+        return ProfileTool(out, err, terminal.get()).run(NativePath::arguments(argc, argv));
     } catch (const std::exception& error) {
         err.write(QByteArray("orvane-profile: ") + error.what() + '\n');
         return ProfileTool::Failed;

@@ -1,10 +1,18 @@
 #include "cli/ConsoleStreams.h"
 
+#include <QFile>
+#include <cstdio>
 #include <unistd.h>
 
-bool ConsoleStreams::inputIsTerminal()
+std::unique_ptr<QIODevice> ConsoleStreams::openTerminal()
 {
-    return isatty(STDIN_FILENO) != 0;
+    // Terminals here send UTF-8, as Qt takes every system text to be.
+    if (isatty(STDIN_FILENO) == 0)
+        return nullptr;
+    auto input = std::make_unique<QFile>();
+    if (!input->open(stdin, QIODevice::ReadOnly))
+        return nullptr;
+    return input;
 }
 
 void ConsoleStreams::writeBytesAsGiven()

@@ -59,10 +59,7 @@ private slots:
         QByteArray errBytes;
         QBuffer err(&errBytes);
         QVERIFY(err.open(QIODevice::WriteOnly));
-        // The tool reads an answer in the system's 8-bit encoding, as the terminal sends it.
-        QByteArray typedBytes = typed.toLocal8Bit();
-        if (QString::fromLocal8Bit(typedBytes) != typed)
-            QSKIP("this system's 8-bit encoding cannot hold the answer");
+        QByteArray typedBytes = typed.toUtf8();
         QBuffer input(&typedBytes);
         QVERIFY(input.open(QIODevice::ReadOnly));
         ConsoleMessages messages(err, force, terminal ? &input : nullptr);
