@@ -67,7 +67,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString ProfileFilter = u"MassEffect Profile (*.MassEffectProfile)"_s;
+// The file dialogs' filters, in the chosen language.
+QString profileFilter()
+{
+    return GetString(u"PROFILE_FILTER").arg(u"*.MassEffectProfile"_s);
+}
 
 // Read-only fields take the button-face colour, editable ones the window colour.
 void setFaceColour(QWidget* widget, bool face)
@@ -595,9 +599,10 @@ QFileDialog* TOrvaneForm::openDialog()
         m_openDialog->setObjectName(u"OD"_s);
         m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_openDialog->setFileMode(QFileDialog::AnyFile);
-        m_openDialog->setNameFilter(ProfileFilter);
         m_openDialog->setDefaultSuffix(u"MassEffectProfile"_s);
     }
+    // Kept between opens, the dialog takes the language chosen since.
+    m_openDialog->setNameFilter(profileFilter());
     return m_openDialog;
 }
 
@@ -1024,7 +1029,9 @@ void TOrvaneForm::aApplyExecute()
     ErrorReport::runGuarded(this, [this] {
         const QString path =
             QFileDialog::getOpenFileName(this, GetString(u"APPLY_TITLE"), QFileInfo(profilePath()).absolutePath(),
-                                         ProfileFilter + u";;JSON (*.json);;* (*)"_s);
+                                         QStringList{profileFilter(), GetString(u"DUMP_FILTER").arg(u"*.json"_s),
+                                                     GetString(u"ALL_FILES_FILTER").arg(u"*"_s)}
+                                             .join(u";;"_s));
         if (path.isEmpty())
             return;
         const QString shown = QDir::toNativeSeparators(path);
