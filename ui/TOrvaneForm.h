@@ -21,6 +21,7 @@ class BulkActions;
 class CounterField;
 class EditHistory;
 class EmptyState;
+class ListWidth;
 class ProfileStatusBar;
 class QDataWidgetMapper;
 class QFileDialog;
@@ -125,6 +126,7 @@ private:
     void setUpKeyboard();
     // Bounds the window to the screen's available area and centres it there, frame included.
     void fitToScreen();
+    void growForContent(bool fitList);
     // While no profile is open the window says where it looked and offers the ways on.
     void setUpEmptyState();
     void showEmptyState();
@@ -180,6 +182,7 @@ private:
     AchievementList* m_list = nullptr;
     CounterField* m_counterField = nullptr;
     BulkActions* m_bulk = nullptr;
+    ListWidth* m_listWidth = nullptr;
     EmptyState* m_empty = nullptr;
     bool m_fitted = false;
     EditHistory* m_history = nullptr;
