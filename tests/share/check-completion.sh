@@ -27,7 +27,8 @@ expect() {
 }
 
 help="$("$tool" --help)"
-commands="$(sed -n '/^Commands:/,/^$/p' <<<"$help" | awk 'NR > 1 && NF { print $1 }' | sort)"
+# A command's line starts two spaces in; a description wrapped onto the next line starts further.
+commands="$(sed -n '/^Commands:/,/^$/p' <<<"$help" | awk 'NR > 1 && /^  [^ ]/ { print $1 }' | sort)"
 [ -n "$commands" ] || { echo "FAIL: no commands in --help"; exit 1; }
 expect "commands" "$commands" "$(complete_words "")"
 expect "commands after --profile" "$commands" "$(complete_words --profile x "")"
