@@ -260,6 +260,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (!parser.parse(optionsFirst(arguments))) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
             throw UsageError(GetString(u"USAGE_UNKNOWN_OPTION").arg(unknown.first()));
+        // Not reached: the value an option lacks or a switch was given is refused before parsing.
         throw UsageError(parser.errorText());
     }
 
