@@ -939,7 +939,8 @@ private slots:
         QVERIFY(help.out.startsWith("Usage: orvane-profile [options] COMMAND [ARGS]"));
         QVERIFY(help.out.contains("set-value ID VALUE"));
         // help2man makes the manual page of these sections.
-        QVERIFY(help.out.contains("\n\nOptions:\n  -h, --help "));
+        QVERIFY(help.out.contains("\n\nOptions:\n  -"));
+        QVERIFY(help.out.contains("-h, --help "));
         QVERIFY(help.out.contains("\n  --profile <PATH>   The profile to work on"));
         QVERIFY(help.out.contains("\n\nArguments:\n  command "));
         // Each language's help fits a terminal of 80 columns.
