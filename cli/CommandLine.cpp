@@ -363,7 +363,8 @@ QString CommandLine::helpText()
             shown += u" <"_s + entry.valueName + u'>';
         options.append({shown, GetString(entry.descriptionKey)});
     }
-    const QList<QPair<QString, QString>> arguments = {{u"command"_s, GetString(u"HELP_COMMAND")}};
+    // The argument goes by its placeholder in the usage line.
+    const QList<QPair<QString, QString>> arguments = {{u"COMMAND"_s, GetString(u"HELP_COMMAND")}};
     // Options and arguments share one column, as in the help of other Qt programs.
     const qsizetype nameWidth = std::max(widest(options), widest(arguments)) + 1;
 

@@ -194,8 +194,7 @@ class TestProfileTool : public QObject
                              u"locate"_s,
                              u"restore"_s,
                              u"apply"_s,
-                             u"show"_s,
-                             u"command"_s};
+                             u"show"_s};
         for (const char* option : {"help-all", "help", "version", "profile", "language", "json", "all", "dry-run",
                                    "force", "quiet", "from", "replace"})
             notWords << u"--"_s + QLatin1StringView(option);
@@ -942,7 +941,7 @@ private slots:
         QVERIFY(help.out.contains("\n\nOptions:\n  -"));
         QVERIFY(help.out.contains("-h, --help "));
         QVERIFY(help.out.contains("\n  --profile <PATH>   The profile to work on"));
-        QVERIFY(help.out.contains("\n\nArguments:\n  command "));
+        QVERIFY(help.out.contains("\n\nArguments:\n  COMMAND "));
         // Each language's help fits a terminal of 80 columns.
         for (const QString& language : {u"English"_s, u"Russian"_s}) {
             const Run translated = run({u"--language"_s, language, u"--help"_s});
