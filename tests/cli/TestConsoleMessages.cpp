@@ -73,7 +73,12 @@ private slots:
             QVERIFY2(told.contains(GetString(terminal ? u"TOOL_CANCELLED" : u"TOOL_NO_TERMINAL")), qPrintable(told));
         if (!terminal && !force)
             QVERIFY(told.contains(u"--force"_s));
-        if (language == u"Russian"_s) {
+        if (language == u"English"_s) {
+            QCOMPARE(told.contains(u"Continue? [y/N]"_s), asked);
+            if (!goOn)
+                QVERIFY2(told.contains(u"nothing written"_s) || told.contains(u"nothing was written"_s),
+                         qPrintable(told));
+        } else {
             QVERIFY2(told.contains(u"[д/Н]"_s) == asked, qPrintable(told));
             const QStringList words = EnglishWords().foundIn(told, {u"orvane-profile"_s});
             QVERIFY2(words.isEmpty(), qPrintable(words.join(u", "_s)));
