@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 380);
-    QCOMPARE(bytes.count('\r'), 380);
-    QCOMPARE(bytes.count('\n'), 380);
+    QCOMPARE(bytes.count("\r\n"), 383);
+    QCOMPARE(bytes.count('\r'), 383);
+    QCOMPARE(bytes.count('\n'), 383);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 381);
-    QCOMPARE(lines.count(QString()), 54);
+    QCOMPARE(lines.size(), 384);
+    QCOMPARE(lines.count(QString()), 55);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -305,6 +305,7 @@ void TestLanguagePack::languageFileLayout()
          {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s,
           u"SAVED_BACKUP_KEPT.one"_s, u"SAVED_BACKUP_KEPT.few"_s, u"SAVED_BACKUP_KEPT.many"_s, u"TOOL_BACKUP_KEPT"_s,
           u"ORIGINAL_NOT_MADE"_s, u"FOLDER_NOT_FLUSHED"_s}},
+        {u"// The demo profile:"_s, {u"DEMO_NOT_COPIED"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -486,7 +487,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 381);
+    QCOMPARE(LangStrings::instance().lines().size(), 384);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
