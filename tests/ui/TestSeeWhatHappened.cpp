@@ -508,7 +508,7 @@ void TestSeeWhatHappened::demoCopyRefused()
     shipDemo(u"bin/demo"_s);
     // A file where the data folder should be: no folder can be made there, not even by root.
     const QString blocked = m_home->path() + u"/data"_s;
-    QFile(blocked).open(QIODevice::WriteOnly);
+    QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
     const DemoProfile demo(DemoProfile::shippedFolders(programFolder()), blocked + u"/demo"_s);
     openWithoutProfile(demo, language);
 
