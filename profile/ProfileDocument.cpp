@@ -176,16 +176,13 @@ QString ProfileDocument::originalPath() const
 std::optional<Notice> ProfileDocument::readBack() const
 {
     QFile file(m_path);
-    QStringList missing;
-    if (!file.open(QIODevice::ReadOnly)) {
-        missing = QStringList{file.errorString()};
-    } else {
-        missing = ProfileWriter::unwritten(m_table, file.readAll());
-        // Where the restored copy itself differs from the table, its bytes are what was written.
-        if (!m_restoredFrom.isEmpty()) {
-            const QStringList ofCopy = ProfileWriter::unwritten(m_table, m_restoredFrom);
-            missing.removeIf([&](const QString& line) { return ofCopy.contains(line); });
-        }
+    if (!file.open(QIODevice::ReadOnly))
+        return Notice::errorReport(u"READBACK_CANT_READ"_s, {NativePath::display(m_path)});
+    QStringList missing = ProfileWriter::unwritten(m_table, file.readAll());
+    // Where the restored copy itself differs from the table, its bytes are what was written.
+    if (!m_restoredFrom.isEmpty()) {
+        const QStringList ofCopy = ProfileWriter::unwritten(m_table, m_restoredFrom);
+        missing.removeIf([&](const QString& line) { return ofCopy.contains(line); });
     }
     if (missing.isEmpty())
         return std::nullopt;

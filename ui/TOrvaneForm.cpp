@@ -67,7 +67,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString ProfileFilter = u"MassEffect Profile (*.MassEffectProfile)"_s;
+// The file dialogs' filters, in the chosen language.
+QString profileFilter()
+{
+    return GetString(u"PROFILE_FILTER").arg(u"*.MassEffectProfile"_s);
+}
 
 // Read-only fields take the button-face colour, editable ones the window colour.
 void setFaceColour(QWidget* widget, bool face)
@@ -271,6 +275,7 @@ void TOrvaneForm::setUpWorkingOnProfile()
     // A growing window widens the list too, so that long names (Russian ones) show whole.
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
+    m_listWidth = new ListWidth(*m_ui->sMain, *m_ui->pList, *m_ui->clbList);
     setAcceptDrops(true);
     // The list and the panel keep the form's size; the change list and the status bar come on
     // top. In debug mode the raw grid needs the room, and its own rows show every value.
@@ -317,7 +322,7 @@ void TOrvaneForm::FormCreate(const QString& startPath)
         LoadFile(profile);
     showEmptyState();
     // Once shown: only then is the splitter laid out and its room known.
-    QTimer::singleShot(0, this, [this] { ListWidth::fitListToNames(*m_ui->sMain, *m_ui->pList, *m_ui->clbList); });
+    QTimer::singleShot(0, this, [this] { growForContent(true); });
 }
 
 void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
@@ -594,9 +599,10 @@ QFileDialog* TOrvaneForm::openDialog()
         m_openDialog->setObjectName(u"OD"_s);
         m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_openDialog->setFileMode(QFileDialog::AnyFile);
-        m_openDialog->setNameFilter(ProfileFilter);
         m_openDialog->setDefaultSuffix(u"MassEffectProfile"_s);
     }
+    // Kept between opens, the dialog takes the language chosen since.
+    m_openDialog->setNameFilter(profileFilter());
     return m_openDialog;
 }
 
@@ -799,6 +805,8 @@ void TOrvaneForm::showHint()
     m_ui->bFix->setText(hint ? hint->fix() : QString());
     m_ui->lHint->setVisible(hint.has_value());
     m_ui->bFix->setVisible(hint.has_value());
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] { growForContent(false); });
 }
 
 void TOrvaneForm::showWorkingState()
@@ -845,6 +853,34 @@ void TOrvaneForm::fitToScreen()
     QRect placed(QPoint(), size().grownBy(frame));
     placed.moveCenter(available.center());
     move(placed.topLeft());
+}
+
+void TOrvaneForm::growForContent(bool fitList)
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The texts of another language or a hint that appears may ask for more room than the window
+    // has, and the list's names for more than its half; the window grows for them as far as its
+    // screen allows. Wrapped texts tell their height only once laid out, so this runs after the
+    // layouts did; one resize for both, since a window's new size arrives later.
+    const QWidget& central = *centralWidget();
+    const QSize missing = (central.minimumSizeHint() - central.size()).expandedTo(QSize(0, 0));
+    const QRect frame = frameGeometry();
+    // A maximized window keeps the screen's size, and the list shares what it has.
+    const QSize available =
+        isMaximized() || isFullScreen() ? size() : screen->availableGeometry().size() - (frame.size() - size());
+    QSize wanted = (size() + missing).expandedTo(minimumSizeHint()).boundedTo(available);
+    if (fitList)
+        wanted.rwidth() += m_listWidth->fit(available.width() - wanted.width());
+    if (wanted == size())
+        return;
+    // Grown off the screen's right or bottom edge, it moves back onto it.
+    const QRect grown(frame.topLeft(), frame.size() + (wanted - size()));
+    resize(wanted);
+    const QRect onScreen = screen->availableGeometry();
+    move(pos() -
+         QPoint(std::max(0, grown.right() - onScreen.right()), std::max(0, grown.bottom() - onScreen.bottom())));
 }
 
 void TOrvaneForm::showEvent(QShowEvent* event)
@@ -1007,7 +1043,9 @@ void TOrvaneForm::aApplyExecute()
     ErrorReport::runGuarded(this, [this] {
         const QString path =
             QFileDialog::getOpenFileName(this, GetString(u"APPLY_TITLE"), QFileInfo(profilePath()).absolutePath(),
-                                         ProfileFilter + u";;JSON (*.json);;* (*)"_s);
+                                         QStringList{profileFilter(), GetString(u"DUMP_FILTER").arg(u"*.json"_s),
+                                                     GetString(u"ALL_FILES_FILTER").arg(u"*"_s)}
+                                             .join(u";;"_s));
         if (path.isEmpty())
             return;
         const QString shown = QDir::toNativeSeparators(path);
@@ -1092,6 +1130,8 @@ void TOrvaneForm::cbLangChange(int index)
         }
         LoadLanguage();
         switched = true;
+        if (isVisible())
+            QTimer::singleShot(0, this, [this] { growForContent(true); });
     });
     if (switched) {
         m_languageIndex = index;

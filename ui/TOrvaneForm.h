@@ -22,6 +22,7 @@ class BulkActions;
 class CounterField;
 class EditHistory;
 class EmptyState;
+class ListWidth;
 class ProfileStatusBar;
 class QDataWidgetMapper;
 class QFileDialog;
@@ -128,6 +129,7 @@ private:
     void setUpKeyboard();
     // Bounds the window to the screen's available area and centres it there, frame included.
     void fitToScreen();
+    void growForContent(bool fitList);
     // While no profile is open the window says where it looked and offers the ways on.
     void setUpEmptyState();
     void showEmptyState();
@@ -183,6 +185,7 @@ private:
     AchievementList* m_list = nullptr;
     CounterField* m_counterField = nullptr;
     BulkActions* m_bulk = nullptr;
+    ListWidth* m_listWidth = nullptr;
     EmptyState* m_empty = nullptr;
     bool m_fitted = false;
     EditHistory* m_history = nullptr;

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 383);
-    QCOMPARE(bytes.count('\r'), 383);
-    QCOMPARE(bytes.count('\n'), 383);
+    QCOMPARE(bytes.count("\r\n"), 389);
+    QCOMPARE(bytes.count('\r'), 389);
+    QCOMPARE(bytes.count('\n'), 389);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 384);
-    QCOMPARE(lines.count(QString()), 55);
+    QCOMPARE(lines.size(), 390);
+    QCOMPARE(lines.count(QString()), 56);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -305,6 +305,8 @@ void TestLanguagePack::languageFileLayout()
          {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s,
           u"SAVED_BACKUP_KEPT.one"_s, u"SAVED_BACKUP_KEPT.few"_s, u"SAVED_BACKUP_KEPT.many"_s, u"TOOL_BACKUP_KEPT"_s,
           u"ORIGINAL_NOT_MADE"_s, u"FOLDER_NOT_FLUSHED"_s}},
+        {u"// File dialogs and the read-back:"_s,
+         {u"PROFILE_FILTER"_s, u"DUMP_FILTER"_s, u"ALL_FILES_FILTER"_s, u"READBACK_CANT_READ"_s}},
         {u"// The demo profile:"_s, {u"DEMO_NOT_COPIED"_s}},
         {u"// Stuff:"_s, stuff},
     };
@@ -487,7 +489,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 384);
+    QCOMPARE(LangStrings::instance().lines().size(), 390);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

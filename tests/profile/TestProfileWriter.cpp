@@ -344,12 +344,13 @@ void TestProfileWriter::readBackNamesWhatIsMissing()
                           u"achievement 45: %2 expected at %3, past the end of the file"_s.arg(builder.blockPos(1) + 24)
                               .arg(builder.flags[45])
                               .arg(builder.flagPos(45))}));
-    // A file that cannot be read back says why, in the one line where the values would be.
+    // A file that cannot be read back says so in the program's words, not the system's.
     QFile::remove(session.profile.path());
     const std::optional<Notice> unreadable = session.document.readBack();
     QVERIFY(unreadable);
-    QCOMPARE(unreadable->arguments().size(), 2);
-    QVERIFY(!unreadable->arguments().at(1).contains(u"achievement"_s));
+    QCOMPARE(unreadable->kind(), Notice::Kind::ErrorReport);
+    QCOMPARE(unreadable->key(), u"READBACK_CANT_READ"_s);
+    QCOMPARE(unreadable->arguments(), QStringList{QDir::toNativeSeparators(session.profile.path())});
 }
 
 QTEST_GUILESS_MAIN(TestProfileWriter)

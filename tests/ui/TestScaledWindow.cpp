@@ -47,13 +47,16 @@ void TestScaledWindow::initTestCase()
 void TestScaledWindow::fitsAndShowsWholeTexts_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << u"English"_s;
-    QTest::newRow("Russian") << u"Russian"_s;
+    QTest::addColumn<bool>("chosenWhenShown");
+    QTest::newRow("English") << u"English"_s << false;
+    QTest::newRow("Russian") << u"Russian"_s << false;
+    QTest::newRow("Russian chosen in the window") << u"Russian"_s << true;
 }
 
 void TestScaledWindow::fitsAndShowsWholeTexts()
 {
     QFETCH(QString, language);
+    QFETCH(bool, chosenWhenShown);
     const TempHome home;
     const QString folder =
         home.path() +
@@ -65,9 +68,15 @@ void TestScaledWindow::fitsAndShowsWholeTexts()
     TOrvaneForm window(EditorArguments::applicationTitle(false), false, path);
     window.setGameCheck(GameCheck(nullptr));
     auto* chooser = window.findChild<QComboBox*>(u"cbLang"_s);
-    chooser->setCurrentIndex(chooser->findText(language));
+    const auto choose = [&] { chooser->setCurrentIndex(chooser->findText(language)); };
+    if (!chosenWhenShown)
+        choose();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (chosenWhenShown) {
+        QCoreApplication::processEvents();
+        choose();
+    }
     // Achievement 13's hint: its counter has reached the target, but it is not ticked.
     auto* list = window.findChild<QListView*>(u"clbList"_s);
     list->setCurrentIndex(list->model()->index(13, 0));
@@ -134,10 +143,12 @@ void TestScaledWindow::fitsAndShowsWholeTexts()
             longest = index.data().toString();
         }
     }
-    QEXPECT_FAIL("Russian",
-                 "the list is given at most half the room, at any scale, which the longest Russian name exceeds",
-                 Continue);
-    QVERIFY2(widest <= list->viewport()->width(), qPrintable(longest));
+    QVERIFY2(widest <= list->viewport()->width(),
+             qPrintable(u"%1 needs %2, has %3 in a window of %4 on a screen of %5"_s.arg(longest)
+                            .arg(widest)
+                            .arg(list->viewport()->width())
+                            .arg(window.width())
+                            .arg(screen.width())));
 }
 
 QTEST_MAIN(TestScaledWindow)

@@ -188,11 +188,24 @@ void TestUntranslatedText::windowInRussian()
         dialog->reject();
     };
     child<QAction>("aRestore")->trigger();
+    // The file dialogs' filters name their files in Russian too.
+    const auto expectRussianFilters = [&](const QFileDialog* dialog, const QString& step) {
+        for (const QString& nameFilter : dialog->nameFilters()) {
+            if (const QStringList words = m_english.foundIn(nameFilter, m_paths); !words.isEmpty())
+                m_failures.append(u"%1: \"%2\" holds %3"_s.arg(step, nameFilter, words.join(u", "_s)));
+        }
+    };
     watcher.onFileDialog = [&](QFileDialog* dialog) {
+        expectRussianFilters(dialog, u"apply dialog"_s);
         dialog->selectFile(SideCopies::backupPath(path));
         static_cast<QDialog*>(dialog)->accept();
     };
     child<QAction>("aApply")->trigger();
+    watcher.onFileDialog = [&](QFileDialog* dialog) {
+        expectRussianFilters(dialog, u"open dialog"_s);
+        static_cast<QDialog*>(dialog)->reject();
+    };
+    child<QAction>("aOpenFile")->trigger();
 
     // The core's messages about files that cannot be read or are no profile.
     m_window->LoadFile(m_home->path() + u"/missing.MassEffectProfile"_s);

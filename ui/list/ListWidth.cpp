@@ -1,5 +1,6 @@
 #include "ui/list/ListWidth.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QListView>
 #include <QSplitter>
@@ -8,15 +9,50 @@
 #include <functional>
 #include <vector>
 
-void ListWidth::fitListToNames(QSplitter& splitter, const QWidget& panel, const QListView& list)
+ListWidth::ListWidth(QSplitter& splitter, QWidget& panel, QListView& list)
+    : QObject(&splitter), m_splitter(splitter), m_panel(panel), m_list(list)
+{
+    m_splitter.installEventFilter(this);
+}
+
+int ListWidth::fit(int roomToGrow)
+{
+    const int room = m_splitter.width();
+    m_otherKeeps = room - room / 2;
+    const int grow = std::min(wantedWidth() - room / 2, roomToGrow);
+    m_growing = grow > 0 && m_panel.isVisibleTo(m_splitter.window());
+    if (!m_growing) {
+        share();
+        return 0;
+    }
+    return grow;
+}
+
+bool ListWidth::eventFilter(QObject* watched, QEvent* event)
+{
+    // The splitter has its new size already; sharing it out now leaves its own resize handling
+    // nothing to change.
+    if (watched == &m_splitter && event->type() == QEvent::Resize && m_growing) {
+        m_growing = false;
+        share();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int ListWidth::wantedWidth() const
 {
     // The panel tells what it takes around the rows; a little slack keeps the longest name from
     // being elided.
-    const int around = panel.width() - list.viewport()->width();
-    const int wanted = widestRow(list) + around + list.fontMetrics().averageCharWidth();
-    const int room = splitter.width();
-    const int width = std::clamp(wanted, panel.minimumWidth(), std::max(panel.minimumWidth(), room / 2));
-    splitter.setSizes({width, room - width});
+    const int around = m_panel.width() - m_list.viewport()->width();
+    return widestRow(m_list) + around + m_list.fontMetrics().averageCharWidth();
+}
+
+void ListWidth::share()
+{
+    const int room = m_splitter.width();
+    const int least = m_panel.minimumWidth();
+    const int width = std::clamp(wantedWidth(), least, std::max(least, room - m_otherKeeps));
+    m_splitter.setSizes({width, room - width});
 }
 
 int ListWidth::widestRow(const QListView& view)
