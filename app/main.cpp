@@ -26,6 +26,8 @@ int main(int argc, char* argv[])
 
     useFreeTypeUnderWine();
     QApplication app(argc, argv);
+    // Names the player's data folder, where the copy of the demo profile goes.
+    QCoreApplication::setApplicationName(u"orvane-profile-editor"_s);
     // Wayland compositors find the window's icon and menu entry through its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     FirstFrameExit::installIfRequested();

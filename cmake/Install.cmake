@@ -1,5 +1,5 @@
-# What `cmake --install` puts where: both programs, the desktop entry, the icons, the AppStream
-# metadata, the profile's MIME type, the manual pages and the tool's bash completion.
+# What `cmake --install` puts where: both programs, the demo profile, the desktop entry, the icons,
+# the AppStream metadata, the profile's MIME type, the manual pages and the tool's bash completion.
 
 include(GNUInstallDirs)
 # Named after the package, as Debian wants it, not after the CMake project.
@@ -11,6 +11,8 @@ set(ORVANE_LINUX_DIR ${PROJECT_SOURCE_DIR}/share/linux)
 set(ORVANE_LINUX_OUT ${CMAKE_BINARY_DIR}/share)
 
 install(TARGETS orvane-profile orvane-profile-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The editor finds it in ../share/orvane-profile-editor/demo from its own folder.
+install(FILES ${ORVANE_DEMO_PROFILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/orvane-profile-editor/demo)
 
 # The rest is for freedesktop.org desktops. It runs programs of the build (the icon scaler, the
 # programs' own --help), so a cross build leaves it out.

@@ -38,8 +38,9 @@ function(orvane_windows_resource target description)
 endfunction()
 
 # What the Windows downloads hold, made by the build so that the suite can install it: both
-# programs stripped, the players' README and the licence with Windows line ends, and from them the
-# installer where Debian's makensis is there. tools/windows/build-windows.sh packs the zip.
+# programs stripped, the demo profile in demo\ beside them, the players' README and the licence
+# with Windows line ends, and from them the installer where Debian's makensis is there.
+# tools/windows/build-windows.sh packs the zip.
 set(ORVANE_WINDOWS_PACKAGE orvane-profile-editor-${PROJECT_VERSION}-windows-x64)
 set(ORVANE_WINDOWS_STAGE ${CMAKE_BINARY_DIR}/package/${ORVANE_WINDOWS_PACKAGE})
 set(ORVANE_WINDOWS_INSTALLER ${CMAKE_BINARY_DIR}/${ORVANE_WINDOWS_PACKAGE}-setup.exe)
@@ -48,7 +49,7 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     find_program(ORVANE_MAKENSIS makensis)
     set(stage ${ORVANE_WINDOWS_STAGE})
     set(staged ${stage}/orvane-profile-editor.exe ${stage}/orvane-profile.exe ${stage}/README.txt
-        ${stage}/LICENSE.txt)
+        ${stage}/LICENSE.txt ${stage}/demo/Profile.MassEffectProfile)
     set(lineEnds ${PROJECT_SOURCE_DIR}/cmake/WindowsLineEnds.cmake)
     add_custom_command(OUTPUT ${staged}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
@@ -57,7 +58,9 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
         COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/resources/README.txt -DOUT=${stage}/README.txt
             -P ${lineEnds}
         COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=${stage}/LICENSE.txt -P ${lineEnds}
-        DEPENDS orvane-profile-editor orvane-profile ${PROJECT_SOURCE_DIR}/resources/README.txt
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/demo
+        COMMAND ${CMAKE_COMMAND} -E copy ${ORVANE_DEMO_PROFILE} ${stage}/demo/Profile.MassEffectProfile
+        DEPENDS orvane-profile-editor orvane-profile ${ORVANE_DEMO_PROFILE} ${PROJECT_SOURCE_DIR}/resources/README.txt
             ${PROJECT_SOURCE_DIR}/LICENSE ${lineEnds}
         COMMENT "Staging the Windows download"
         VERBATIM)

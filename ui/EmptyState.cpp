@@ -2,9 +2,7 @@
 
 #include "lang/LangStrings.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +20,7 @@ EmptyState::EmptyState(QWidget* parent)
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_open->setObjectName(u"bEmptyOpen"_s);
     m_demo->setObjectName(u"bEmptyDemo"_s);
-    m_demo->setVisible(!demoProfile().isEmpty());
+    m_demo->setVisible(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_open);
@@ -38,10 +36,9 @@ EmptyState::EmptyState(QWidget* parent)
     setFocusProxy(m_open);
 }
 
-QString EmptyState::demoProfile()
+void EmptyState::setDemoOffered(bool offered)
 {
-    const QString path = QCoreApplication::applicationDirPath() + u"/demo/Profile.MassEffectProfile"_s;
-    return QFileInfo::exists(path) ? path : QString();
+    m_demo->setVisible(offered);
 }
 
 void EmptyState::setSearched(const QStringList& folders)

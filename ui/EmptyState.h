@@ -7,7 +7,7 @@ class QLabel;
 class QPushButton;
 
 // What the window shows while no profile is open: that none was found, each place the lookup
-// searched, and the ways on: Open, and the demo profile where the build left one beside the program.
+// searched, and the ways on: Open, and the demo profile where the download carries one.
 class EmptyState : public QWidget
 {
     Q_OBJECT
@@ -17,8 +17,7 @@ public:
 
     void setSearched(const QStringList& folders);
     void retranslate();
-    // The build's demo profile beside the program; empty where there is none, as once installed.
-    static QString demoProfile();
+    void setDemoOffered(bool offered);
 
 signals:
     void openRequested();

@@ -898,8 +898,22 @@ void TOrvaneForm::setUpEmptyState()
     m_empty->setVisible(false);
     m_ui->mainLayout->addWidget(m_empty);
     connect(m_empty, &EmptyState::openRequested, this, &TOrvaneForm::aOpenFileExecute);
-    connect(m_empty, &EmptyState::demoRequested, this,
-            [this] { ErrorReport::runGuarded(this, [this] { LoadFile(EmptyState::demoProfile()); }); });
+    connect(m_empty, &EmptyState::demoRequested, this, [this] {
+        ErrorReport::runGuarded(this, [this] {
+            Notices notices;
+            const QString copy = m_demo.playerCopy(&notices);
+            m_messages.report(notices);
+            if (!copy.isEmpty())
+                LoadFile(copy);
+        });
+    });
+    m_empty->setDemoOffered(!m_demo.shipped().isEmpty());
+}
+
+void TOrvaneForm::setDemoProfile(DemoProfile demo)
+{
+    m_demo = std::move(demo);
+    m_empty->setDemoOffered(!m_demo.shipped().isEmpty());
 }
 
 void TOrvaneForm::showEmptyState()

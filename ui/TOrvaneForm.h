@@ -4,6 +4,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/PendingChanges.h"
 #include "profile/ProfileDocument.h"
+#include "ui/DemoProfile.h"
 #include "ui/MessageBoxMessages.h"
 
 #include <QMainWindow>
@@ -72,6 +73,8 @@ public:
 
     // Finds the running game before a save; the system's processes unless set otherwise.
     void setGameCheck(GameCheck check) { m_gameCheck = std::move(check); }
+    // The demo profile the empty state offers; the download's own unless set otherwise.
+    void setDemoProfile(DemoProfile demo);
 
     AchievementTable& table() { return m_table; }
     EditHistory& history() { return *m_history; }
@@ -191,6 +194,7 @@ private:
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
     GameCheck m_gameCheck;
+    DemoProfile m_demo;
     // Qt's own texts in the chosen language, installed while Russian is chosen.
     QTranslator m_qtTexts;
     int m_languageIndex = -1;

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 416);
-    QCOMPARE(bytes.count('\r'), 416);
-    QCOMPARE(bytes.count('\n'), 416);
+    QCOMPARE(bytes.count("\r\n"), 419);
+    QCOMPARE(bytes.count('\r'), 419);
+    QCOMPARE(bytes.count('\n'), 419);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 417);
-    QCOMPARE(lines.count(QString()), 56);
+    QCOMPARE(lines.size(), 420);
+    QCOMPARE(lines.count(QString()), 57);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -307,6 +307,7 @@ void TestLanguagePack::languageFileLayout()
           u"ORIGINAL_NOT_MADE"_s, u"FOLDER_NOT_FLUSHED"_s}},
         {u"// File dialogs and the read-back:"_s,
          {u"PROFILE_FILTER"_s, u"DUMP_FILTER"_s, u"ALL_FILES_FILTER"_s, u"READBACK_CANT_READ"_s}},
+        {u"// The demo profile:"_s, {u"DEMO_NOT_COPIED"_s}},
         {u"// The tool's help:"_s,
          {u"HELP_USAGE"_s,     u"HELP_DESCRIPTION"_s,     u"HELP_COMMANDS"_s,   u"HELP_SHOW"_s,    u"HELP_ACHIEVE"_s,
           u"HELP_UNACHIEVE"_s, u"HELP_SET_VALUE"_s,       u"HELP_LOCATE"_s,     u"HELP_RESTORE"_s, u"HELP_APPLY"_s,
@@ -495,7 +496,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 417);
+    QCOMPARE(LangStrings::instance().lines().size(), 420);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -3,8 +3,9 @@
 #include "app/EditorArguments.h"
 #include "discovery/ProfileLocations.h"
 #include "support/ProfileBuilder.h"
+#include "support/TempProfile.h"
+#include "ui/DemoProfile.h"
 #include "ui/EditHistory.h"
-#include "ui/EmptyState.h"
 #include "ui/TOrvaneForm.h"
 
 #include <QAction>
@@ -52,10 +53,19 @@ private slots:
     void severalSelectedRows();
     void changeLinesWrap();
     void noProfileFound();
+    void demoProfileShipped_data();
+    void demoProfileShipped();
+    void demoCopyKeepsItsEdits();
+    void demoCopyRefused_data();
+    void demoCopyRefused();
     void focusAtStartAndFilterKeys();
 
 private:
     void open(const ProfileBuilder& builder, const QString& language = u"English"_s);
+    void openWithoutProfile(const DemoProfile& demo, const QString& language = u"English"_s);
+    // A shipped demo profile in `folder` under an installed program's prefix.
+    QString shipDemo(const QString& folder) const;
+    QString programFolder() const { return m_home->path() + u"/prefix/bin"_s; }
     template <typename T> T* child(const char* name) const
     {
         T* found = m_window->findChild<T*>(QString::fromLatin1(name));
@@ -96,6 +106,24 @@ void TestSeeWhatHappened::open(const ProfileBuilder& builder, const QString& lan
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     child<QComboBox>("cbLang")->setCurrentText(language);
+}
+
+void TestSeeWhatHappened::openWithoutProfile(const DemoProfile& demo, const QString& language)
+{
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
+    m_window->setGameCheck(GameCheck(nullptr));
+    m_window->setDemoProfile(demo);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    child<QComboBox>("cbLang")->setCurrentText(language);
+}
+
+QString TestSeeWhatHappened::shipDemo(const QString& folder) const
+{
+    const QString path = m_home->path() + u"/prefix/"_s + folder + u"/Profile.MassEffectProfile"_s;
+    QDir().mkpath(QFileInfo(path).path());
+    TempProfile::writeFile(path, ProfileBuilder::typical().build());
+    return path;
 }
 
 void TestSeeWhatHappened::clickRow(int row, Qt::KeyboardModifiers modifiers)
@@ -380,7 +408,11 @@ void TestSeeWhatHappened::noProfileFound()
     QCOMPARE(openButton->text(), u"&Open a profile..."_s);
     QCOMPARE(QApplication::focusWidget(), openButton);
     // The build's demo profile lies beside the test, as beside the editor it builds.
-    QCOMPARE(child<QPushButton>("bEmptyDemo")->isVisibleTo(m_window.get()), !EmptyState::demoProfile().isEmpty());
+    QCOMPARE(child<QPushButton>("bEmptyDemo")->isVisibleTo(m_window.get()), !DemoProfile().shipped().isEmpty());
+#ifndef Q_OS_WIN
+    QVERIFY2(DemoProfile().copyPath().startsWith(m_home->path() + u"/.local/share/"_s),
+             qPrintable(DemoProfile().copyPath()));
+#endif
 
     // Open's dialog loads the chosen profile, and the list takes the empty state's place.
     const QString path = m_home->putProfile(ProfileBuilder::typical().build());
@@ -394,6 +426,101 @@ void TestSeeWhatHappened::noProfileFound()
     QVERIFY(!child<QWidget>("pEmpty")->isVisible());
     QVERIFY(child<QWidget>("sMain")->isVisible());
     QCOMPARE(m_window->focusWidget(), list());
+}
+
+void TestSeeWhatHappened::demoProfileShipped_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("beside the program") << u"bin/demo"_s;
+    QTest::newRow("in the prefix's share folder") << u"share/orvane-profile-editor/demo"_s;
+    QTest::newRow("none") << QString();
+}
+
+void TestSeeWhatHappened::demoProfileShipped()
+{
+    QFETCH(QString, folder);
+    const QString shipped = folder.isEmpty() ? QString() : shipDemo(folder);
+    const QString copies = m_home->path() + u"/data/demo"_s;
+    openWithoutProfile(DemoProfile(DemoProfile::shippedFolders(programFolder()), copies));
+
+    auto* demo = child<QPushButton>("bEmptyDemo");
+    QCOMPARE(demo->isVisibleTo(m_window.get()), !shipped.isEmpty());
+    if (shipped.isEmpty())
+        return;
+    QCOMPARE(demo->text(), u"Open the &demo profile"_s);
+    ModalWatcher watcher;
+    demo->click();
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    // The player's copy is opened, never the shipped file.
+    const QString copy = copies + u"/Profile.MassEffectProfile"_s;
+    QCOMPARE(m_window->profilePath(), copy);
+    QCOMPARE(TempProfile::readFile(copy), TempProfile::readFile(shipped));
+    QVERIFY(!child<QWidget>("pEmpty")->isVisible());
+    QCOMPARE(m_window->table().recordCount(), 46);
+}
+
+void TestSeeWhatHappened::demoCopyKeepsItsEdits()
+{
+    const QString shipped = shipDemo(u"share/orvane-profile-editor/demo"_s);
+    const QByteArray shippedBytes = TempProfile::readFile(shipped);
+    const DemoProfile demo(DemoProfile::shippedFolders(programFolder()), m_home->path() + u"/data/demo"_s);
+    openWithoutProfile(demo);
+    ModalWatcher watcher;
+    child<QPushButton>("bEmptyDemo")->click();
+    QCOMPARE(m_window->profilePath(), demo.copyPath());
+    const std::optional<qint32> id = m_window->table().currentRecord().id;
+    QVERIFY(id);
+    const std::optional<qint32> before = record(*id).isSet;
+    QTest::keyClick(list(), Qt::Key_Space);
+    const std::optional<qint32> ticked = record(*id).isSet;
+    QVERIFY(ticked != before);
+    QTest::keySequence(list(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    QVERIFY(TempProfile::readFile(demo.copyPath()) != shippedBytes);
+    // The save's backup and original lie beside the copy; the shipped folder stays as it came.
+    QCOMPARE(TempProfile::readFile(shipped), shippedBytes);
+    QCOMPARE(QDir(QFileInfo(shipped).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"Profile.MassEffectProfile"_s});
+
+    // The next start opens the same copy, with the edit.
+    const QByteArray saved = TempProfile::readFile(demo.copyPath());
+    m_window.reset();
+    openWithoutProfile(demo);
+    child<QPushButton>("bEmptyDemo")->click();
+    QVERIFY2(watcher.messages.isEmpty(), qPrintable(watcher.messages.join(u'\n')));
+    QCOMPARE(m_window->profilePath(), demo.copyPath());
+    QCOMPARE(record(*id).isSet, ticked);
+    QCOMPARE(TempProfile::readFile(demo.copyPath()), saved);
+}
+
+void TestSeeWhatHappened::demoCopyRefused_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << u"English"_s << u"The demo profile could not be copied to '%1': "_s;
+    QTest::newRow("Russian") << u"Russian"_s << u"Не удалось скопировать демонстрационный профиль в '%1': "_s;
+}
+
+void TestSeeWhatHappened::demoCopyRefused()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    shipDemo(u"bin/demo"_s);
+    // A file where the data folder should be: no folder can be made there, not even by root.
+    const QString blocked = m_home->path() + u"/data"_s;
+    QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
+    const DemoProfile demo(DemoProfile::shippedFolders(programFolder()), blocked + u"/demo"_s);
+    openWithoutProfile(demo, language);
+
+    ModalWatcher watcher;
+    child<QPushButton>("bEmptyDemo")->click();
+    QCOMPARE(watcher.messages.size(), 1);
+    const QString expected = text.arg(QDir::toNativeSeparators(demo.copyPath()));
+    QVERIFY2(watcher.messages.first().startsWith(expected), qPrintable(watcher.messages.first()));
+    QVERIFY(watcher.messages.first().size() > expected.size());
+    QVERIFY(m_window->profilePath().isEmpty());
+    QVERIFY(child<QWidget>("pEmpty")->isVisible());
+    QVERIFY(!QFileInfo::exists(demo.copyPath()));
 }
 
 void TestSeeWhatHappened::focusAtStartAndFilterKeys()

@@ -9,7 +9,8 @@
 #                its uninstall
 #   upgrade      an install over an older build replaces it in place (needs the last four)
 #   uninstall    a silent uninstall leaves nothing of the program, and the profile with its backup,
-#                original and journal untouched
+#                original and journal untouched; in the demo profile's folder, only what a player
+#                saved there stays
 set -euo pipefail
 
 case_name="$1"
@@ -72,6 +73,7 @@ check_install() {
     for file in orvane-profile-editor.exe orvane-profile.exe README.txt LICENSE.txt uninstall.exe; do
         [ -f "$installed/$file" ] || fail "$installed/$file is missing"
     done
+    cmp -s "$installed/demo/Profile.MassEffectProfile" "$demo" || fail "no demo profile in $installed/demo"
     [ -f "$start_menu/Orvane Profile Editor.lnk" ] || fail "no Start menu shortcut in $start_menu"
     [ ! -e "$(unix "$profile_dir")/Desktop/Orvane Profile Editor.lnk" ] || fail "a desktop shortcut nobody chose"
     expect DisplayName "$(reg_value "$uninstall_key" DisplayName)" "Orvane Profile Editor"
@@ -177,7 +179,7 @@ upgrade)
     makensis="$5" script="$6" stage="$7" icon="$8"
     older="$work/older"
     mkdir -p "$older/stage"
-    cp "$stage"/* "$older/stage/"
+    cp -r "$stage"/* "$older/stage/"
     printf 'the older build\r\n' >"$older/stage/README.txt"
     "$makensis" -V1 -INPUTCHARSET UTF8 -DVERSION=1.0.0.0 -DSTAGE="$older/stage" -DICON="$icon" \
         "-DPUBLISHER=The Orvane developers" "-DCOPYRIGHT=old" -DOUTFILE="$older/setup.exe" "$script" ||
@@ -209,6 +211,13 @@ uninstall)
         ! wine_run reg query "$key" >/dev/null 2>&1 || fail "$key is left"
     done
     expect "the save folder" "$(cd "$save_folder" && sha256sum -- *)" "$before"
+    # A player who opened the shipped demo itself and saved it left a backup beside it.
+    install "$setup"
+    printf 'the player' >"$installed/demo/Profile.MassEffectProfile.backup"
+    wine_run "$installed/uninstall.exe" /S >/dev/null 2>&1 || fail "the second uninstall exited with $?"
+    settle
+    expect "what is left" "$(cd "$installed" && find . -print | sort | tr '\n' ' ')" \
+        ". ./demo ./demo/Profile.MassEffectProfile.backup "
     ;;
 *)
     fail "unknown case"

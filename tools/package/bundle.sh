@@ -40,6 +40,10 @@ build_bundle() {
     cmake --install "$BUNDLE_DIR" --prefix "$stage/install" --strip >/dev/null
     mkdir -p "$folder/bin" "$folder/lib" "$folder/plugins/platforms"
     cp "$stage/install/bin/orvane-profile" "$stage/install/bin/orvane-profile-editor" "$folder/bin/"
+    # At the place the editor finds it from its bin folder, as in an installed tree.
+    mkdir -p "$folder/share/orvane-profile-editor/demo"
+    cp "$stage/install/share/orvane-profile-editor/demo/Profile.MassEffectProfile" \
+        "$folder/share/orvane-profile-editor/demo/"
     qt_plugins="$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)"
     cp "$qt_plugins/platforms/libqxcb.so" "$folder/plugins/platforms/"
 
@@ -117,6 +121,10 @@ test_bundle() {
     "${as_root[@]}" tar -C "$root$home" -xzf "$BUNDLE_DIR/$name.tar.gz"
     "${as_root[@]}" cp "$BUNDLE_DIR/demo/Profile.MassEffectProfile" "$root$home/demo/"
     check_bundle_libraries "$root" "$folder"
+    in_system "$root" test -f "$folder/share/orvane-profile-editor/demo/Profile.MassEffectProfile" || {
+        echo "the bundle carries no demo profile" >&2
+        return 1
+    }
     echo "== xvfb and xauth to run the editor"
     system_install "$root" xvfb xauth >>"$BUNDLE_DIR/clean-system-install.log"
     # The launcher from another current folder, as a menu or file manager starts it.

@@ -63,6 +63,10 @@ test_debian_package() {
     system_install "$root" "/tmp/$(basename "$deb")" xvfb xauth shared-mime-info man-db bash \
         >"$PACKAGE_DIR/clean-system-install.log"
     in_system "$root" dpkg-query -W "$name"
+    in_system "$root" test -f "/usr/share/$name/demo/Profile.MassEffectProfile" || {
+        echo "the package installed no demo profile" >&2
+        return 1
+    }
     check_programs "$root" orvane-profile-editor orvane-profile /tmp/demo/Profile.MassEffectProfile \
         "$PACKAGE_DIR/clean-system-window.png"
     in_system "$root" test -f "/usr/share/mime/$mime.xml" || {

@@ -1,6 +1,7 @@
-; The Windows installer: both programs, the players' README and the licence, a Start menu entry,
-; "Open with" for profiles and an entry in Apps & features. It installs for the current user without
-; administrator rights; run as administrator it offers to install for all users.
+; The Windows installer: both programs, the demo profile, the players' README and the licence, a
+; Start menu entry, "Open with" for profiles and an entry in Apps & features. It installs for the
+; current user without administrator rights; run as administrator it offers to install for all
+; users.
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DSTAGE=<folder with the files> -DICON=<.ico>
 ;            -DPUBLISHER=<maker> -DCOPYRIGHT=<line> -DOUTFILE=<setup.exe> installer.nsi
 ; /S installs (and the uninstaller uninstalls) without a window; /AllUsers asks for all users.
@@ -133,6 +134,10 @@ Section "$(SectionProgram)" SecProgram
     File "${STAGE}/${TOOL}"
     File "${STAGE}/README.txt"
     File "${STAGE}/LICENSE.txt"
+    ; The editor copies it to the player's own folder before opening it.
+    SetOutPath "$INSTDIR\demo"
+    File "${STAGE}/demo/Profile.MassEffectProfile"
+    SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
     CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${EDITOR}" "" "$INSTDIR\${EDITOR}" 0
@@ -214,6 +219,8 @@ Section "Uninstall"
     Delete "$INSTDIR\README.txt"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\${UNINSTALLER}"
+    Delete "$INSTDIR\demo\Profile.MassEffectProfile"
+    RMDir "$INSTDIR\demo"
     RMDir "$INSTDIR"
 
     Delete "$SMPROGRAMS\${SHORTCUT}"
