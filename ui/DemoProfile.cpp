@@ -68,8 +68,8 @@ QString DemoProfile::playerCopy(Notices* notices) const
     QSaveFile to(copy);
     if (from.error() != QFileDevice::NoError || !to.open(QIODevice::WriteOnly) || to.write(bytes) != bytes.size() ||
         !to.commit()) {
-        const QString reason = from.error() != QFileDevice::NoError ? from.errorString() : to.errorString();
-        notices->append(Notice::message(u"DEMO_NOT_COPIED"_s, {NativePath::display(copy), reason}));
+        // The system's reason would be in its own language; the message says what to look at.
+        notices->append(Notice::message(u"DEMO_NOT_COPIED"_s, {NativePath::display(copy)}));
         return {};
     }
     return copy;

@@ -497,8 +497,12 @@ void TestSeeWhatHappened::demoCopyRefused_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
-    QTest::newRow("English") << u"English"_s << u"The demo profile could not be copied to '%1': "_s;
-    QTest::newRow("Russian") << u"Russian"_s << u"Не удалось скопировать демонстрационный профиль в '%1': "_s;
+    QTest::newRow("English") << u"English"_s
+                             << u"The demo profile could not be copied to '%1'. Check that the folder can be written "
+                                u"and that the disk has room."_s;
+    QTest::newRow("Russian") << u"Russian"_s
+                             << u"Не удалось скопировать демонстрационный профиль в '%1'. Проверьте, что в эту папку "
+                                u"можно писать и что на диске есть место."_s;
 }
 
 void TestSeeWhatHappened::demoCopyRefused()
@@ -516,8 +520,7 @@ void TestSeeWhatHappened::demoCopyRefused()
     child<QPushButton>("bEmptyDemo")->click();
     QCOMPARE(watcher.messages.size(), 1);
     const QString expected = text.arg(QDir::toNativeSeparators(demo.copyPath()));
-    QVERIFY2(watcher.messages.first().startsWith(expected), qPrintable(watcher.messages.first()));
-    QVERIFY(watcher.messages.first().size() > expected.size());
+    QCOMPARE(watcher.messages.first(), expected);
     QVERIFY(m_window->profilePath().isEmpty());
     QVERIFY(child<QWidget>("pEmpty")->isVisible());
     QVERIFY(!QFileInfo::exists(demo.copyPath()));
