@@ -10,7 +10,18 @@ namespace ConsoleStreams {
 // is typed there as UTF-8; null when standard input is no terminal.
 std::unique_ptr<QIODevice> openTerminal();
 
-// Makes standard output and error pass bytes through unchanged.
-void writeBytesAsGiven();
+// While it lives, standard output and error pass bytes through unchanged, and a console that
+// shows them takes them as UTF-8; it gives the console back as it found it.
+class BytesAsGiven
+{
+public:
+    BytesAsGiven();
+    ~BytesAsGiven();
+    BytesAsGiven(const BytesAsGiven&) = delete;
+    BytesAsGiven& operator=(const BytesAsGiven&) = delete;
+
+private:
+    [[maybe_unused]] unsigned m_consoleCodePage = 0;
+};
 
 } // namespace ConsoleStreams

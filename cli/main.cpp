@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(u"orvane-profile"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
 
-    ConsoleStreams::writeBytesAsGiven();
+    const ConsoleStreams::BytesAsGiven bytesAsGiven;
     QFile out;
     QFile err;
     out.open(stdout, QIODevice::WriteOnly);

@@ -15,7 +15,7 @@ std::unique_ptr<QIODevice> ConsoleStreams::openTerminal()
     return input;
 }
 
-void ConsoleStreams::writeBytesAsGiven()
-{
-    // The streams carry bytes as they are already.
-}
+// The streams carry bytes as they are already, and terminals here take UTF-8.
+ConsoleStreams::BytesAsGiven::BytesAsGiven() = default;
+
+ConsoleStreams::BytesAsGiven::~BytesAsGiven() = default;

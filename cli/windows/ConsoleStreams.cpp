@@ -65,10 +65,26 @@ std::unique_ptr<QIODevice> ConsoleStreams::openTerminal()
     return input;
 }
 
-void ConsoleStreams::writeBytesAsGiven()
+ConsoleStreams::BytesAsGiven::BytesAsGiven()
 {
     // The same bytes as on other systems: no CR is added before each line end, so that the JSON
     // and the listings read the same everywhere.
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
+    // A console shows bytes in its own code page (866 on a Russian system), which would garble
+    // the UTF-8 of every Russian message; output that goes to a file or a pipe stays UTF-8.
+    DWORD mode = 0;
+    const bool console = ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
+                         ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode);
+    if (console && ::GetConsoleOutputCP() != CP_UTF8) {
+        m_consoleCodePage = ::GetConsoleOutputCP();
+        if (!::SetConsoleOutputCP(CP_UTF8))
+            m_consoleCodePage = 0;
+    }
+}
+
+ConsoleStreams::BytesAsGiven::~BytesAsGiven()
+{
+    if (m_consoleCodePage != 0)
+        ::SetConsoleOutputCP(m_consoleCodePage);
 }
