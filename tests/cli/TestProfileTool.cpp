@@ -159,7 +159,13 @@ class TestProfileTool : public QObject
 #else
         Q_ASSERT(!typed);
 #endif
-        process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
+        // Wine on a busy machine now and then fails to create a process at all ("Internal
+        // error"); the tool has not run then, and it is started again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
+            if (process.waitForStarted(-1) || process.error() != QProcess::FailedToStart)
+                break;
+        }
         Run result;
         // Without a limit, CTest's timeout ends a hang.
         const bool finished = process.waitForFinished(timeoutMs);
