@@ -39,13 +39,7 @@ private slots:
 
 private:
     void open(const QByteArray& profile);
-    template <typename T> T* child(const char* name) const
-    {
-        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template <typename T> T* child(const char* name) const { return namedChild<T>(*m_window, name); }
     QListView* list() const { return child<QListView>("clbList"); }
     // The list's item for achievement `id`, the filter showing every row.
     QAccessibleInterface* item(int id) const;

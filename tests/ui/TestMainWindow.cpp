@@ -104,13 +104,7 @@ private slots:
 
 private:
     void open(const QString& startPath = {}, bool debugMode = false);
-    template <typename T> T* child(const char* name) const
-    {
-        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template <typename T> T* child(const char* name) const { return namedChild<T>(*m_window, name); }
     QListView* list() const { return child<QListView>("clbList"); }
     QModelIndex row(int id) const { return list()->model()->index(id, 0); }
     Qt::CheckState tick(int id) const { return row(id).data(Qt::CheckStateRole).value<Qt::CheckState>(); }
@@ -655,8 +649,9 @@ void TestMainWindow::openedFileReplacesRowsAndFailedLoadKeepsThem()
             const QFileInfo shown(dialog->directory().absolutePath());
             QSignalSpy loaded(folder, &QFileSystemModel::directoryLoaded);
             const auto shownLoaded = [&] {
-                return std::any_of(loaded.begin(), loaded.end(),
-                                   [&](const QList<QVariant>& path) { return QFileInfo(path.at(0).toString()) == shown; });
+                return std::any_of(loaded.begin(), loaded.end(), [&](const QList<QVariant>& path) {
+                    return QFileInfo(path.at(0).toString()) == shown;
+                });
             };
             if (folder->rowCount(folder->index(shown.absoluteFilePath())) == 0)
                 QTRY_VERIFY_WITH_TIMEOUT(shownLoaded(), 30000);

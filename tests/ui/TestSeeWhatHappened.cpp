@@ -66,13 +66,7 @@ private:
     // A shipped demo profile in `folder` under an installed program's prefix.
     QString shipDemo(const QString& folder) const;
     QString programFolder() const { return m_home->path() + u"/prefix/bin"_s; }
-    template <typename T> T* child(const char* name) const
-    {
-        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template <typename T> T* child(const char* name) const { return namedChild<T>(*m_window, name); }
     QListView* list() const { return child<QListView>("clbList"); }
     QLineEdit* current() const { return child<QLineEdit>("dbeValue"); }
     QLineEdit* filter() const { return child<QLineEdit>("eFilter"); }

@@ -90,13 +90,7 @@ private slots:
 
 private:
     void expectRussian(QWidget* root, const QString& step);
-    template <typename T> T* child(const char* name) const
-    {
-        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template <typename T> T* child(const char* name) const { return namedChild<T>(*m_window, name); }
     QListView* list() const { return child<QListView>("clbList"); }
 
     const EnglishWords m_english;

@@ -158,10 +158,7 @@ private:
     void open(const QString& path);
     template <typename T> T* child(const char* name) const
     {
-        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        return namedChild<T>(*m_window, name);
     }
     QListView* list() const
     {

@@ -54,6 +54,16 @@ inline QByteArray savedBytes(ProfileBuilder builder)
     return builder.build();
 }
 
+// A window's child by its object name; a name the form no longer has ends the run at once, rather
+// than as a crash on the null further on.
+template <typename T> T* namedChild(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
 inline QPoint rowCentre(QListView* list, int row)
 {
     return list->visualRect(list->model()->index(row, 0)).center();
