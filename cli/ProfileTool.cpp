@@ -251,7 +251,14 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
 
     const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
     noteNegativeCounters(changes);
-    if (commandLine.dryRun || changes.empty()) {
+    // A restore writes the copy's bytes back, also where only a counter block's own achieved
+    // field differs, which no change line shows.
+    const bool restore = commandLine.command == CommandLine::Command::Restore;
+    const bool hiddenOnly =
+        restore && changes.empty() && document.copyDiffersWhereSavesWrite(copyPath(commandLine, document));
+    if (hiddenOnly && !commandLine.quiet)
+        print(GetString(u"RESTORE_HIDDEN"_s) + u'\n');
+    if (commandLine.dryRun || (changes.empty() && !hiddenOnly)) {
         // What a dry run would change is its answer, which --quiet does not take away.
         for (const PendingChanges::Change& change : changes)
             printChange(change);
@@ -262,7 +269,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     }
     // A restore writes the copy's bytes back as they are, also the ones the table holds no value for.
     QByteArray restoredFrom;
-    if (commandLine.command == CommandLine::Command::Restore) {
+    if (restore) {
         QFile copy(copyPath(commandLine, document));
         if (copy.open(QIODevice::ReadOnly))
             restoredFrom = copy.readAll();
@@ -334,6 +341,7 @@ EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocume
     // A copy of the profile comes back whole; another file adds to it unless told to replace.
     const SourceTransfer::Merge merge =
         restore || commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing;
+    document.setValuesFrom(path);
     const SourceTransfer transfer(path, document.table(),
                                   restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile, merge);
     return transfer.takeInto(document.table());

@@ -94,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case LoadResult::CannotOpen:
     case LoadResult::InUse:
+    case LoadResult::TooLarge:
         fail("the scratch profile did not open");
     }
 

@@ -5,6 +5,7 @@
 #include "profile/ProfileDump.h"
 #include "profile/ProfileReader.h"
 #include "storage/NativePath.h"
+#include "storage/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,10 @@ EditResult openFile(QFile& file)
 {
     if (EditResult error = notAFile(file.fileName()); !error.accepted())
         return error;
-    return file.open(QIODevice::ReadOnly) ? EditResult() : refused("SOURCE_CANT_READ", file.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return refused("SOURCE_CANT_READ", file.fileName());
+    // Profiles and dumps are a few dozen kilobytes; a huge file is never read whole.
+    return file.size() > WholeFile::MaxSize ? refused("SOURCE_TOO_LARGE", file.fileName()) : EditResult();
 }
 
 // Loads a profile into `table`; the reason when it cannot be had.
@@ -61,6 +65,8 @@ EditResult loadProfile(const QString& path, AchievementTable& table)
         return refused("SOURCE_NOT_A_PROFILE", path);
     case LoadResult::Damaged:
         return refused("SOURCE_DAMAGED", path);
+    case LoadResult::TooLarge:
+        return refused("SOURCE_TOO_LARGE", path);
     }
     return {};
 }

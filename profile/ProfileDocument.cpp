@@ -10,6 +10,7 @@
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
+#include "storage/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +100,13 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
     SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
     options.withoutJournal = journal == Journal::Optional;
     options.keepExistingCopies = !m_loadedWhole;
+    // A restore, or an apply of the backup itself, must not replace its source before the
+    // profile holds what it took from it.
+    options.backupAfterWrites =
+        !restoredFrom.isEmpty() ||
+        (!m_valuesFrom.isEmpty() && FileIdentity::ofPath(m_valuesFrom) == FileIdentity::ofPath(backupPath()) &&
+         FileIdentity::ofPath(m_valuesFrom).valid);
+    m_valuesFrom.clear();
     const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
     Reported<SaveResult> result{saveResultOf(patch.outcome), ProfileRecovery::noticesOf(patch.recovered, m_path)};
     m_recovered = patch.recovered;
@@ -171,6 +179,32 @@ QString ProfileDocument::backupPath() const
 QString ProfileDocument::originalPath() const
 {
     return SideCopies::originalPath(ResolvedPath::of(m_path));
+}
+
+namespace {
+
+// The bytes of a file read whole, where it is small enough to be one of the program's files.
+std::optional<QByteArray> readSmallFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > WholeFile::MaxSize)
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+bool ProfileDocument::copyDiffersWhereSavesWrite(const QString& copy) const
+{
+    const std::optional<QByteArray> now = readSmallFile(m_path);
+    const std::optional<QByteArray> then = readSmallFile(copy);
+    if (!now || !then)
+        return false;
+    for (const ByteRange& range : ProfileWriter::writtenRanges(m_table)) {
+        if (now->mid(range.start, range.size) != then->mid(range.start, range.size))
+            return true;
+    }
+    return false;
 }
 
 std::optional<Notice> ProfileDocument::readBack() const

@@ -5,6 +5,7 @@
 #include "profile/ZStringReader.h"
 #include "storage/LockedFile.h"
 #include "storage/NativePath.h"
+#include "storage/WholeFile.h"
 
 #include <QBuffer>
 
@@ -35,6 +36,9 @@ Reported<LoadResult> ProfileReader::LoadFile(const QString& path, const std::fun
             m_fingerprint = {};
             if (!file.open(path, LockedFile::Mode::Read, m_lockWaitMs))
                 return file.failure() == LockedFile::Failure::InUse ? LoadResult::InUse : LoadResult::CannotOpen;
+            // Never read whole, nor digested: a huge or sparse file at the profile's name costs nothing.
+            if (file.openedStamp().size > WholeFile::MaxSize)
+                return LoadResult::TooLarge;
             file.digestReads();
             const LoadResult result = readRecords(file, file.openedStamp().size);
             // Also a load that ended early: a save writes what it read.
@@ -70,7 +74,8 @@ Reported<LoadResult> ProfileReader::load(const std::function<LoadResult()>& read
         m_table.empty();
         result = read();
         // A load that ended early keeps what it read, but neither refreshes nor moves.
-        if (result == LoadResult::Loaded || result == LoadResult::CannotOpen || result == LoadResult::InUse) {
+        if (result == LoadResult::Loaded || result == LoadResult::CannotOpen || result == LoadResult::InUse ||
+            result == LoadResult::TooLarge) {
             if (postLoadRefresh)
                 postLoadRefresh();
             if (previous)
@@ -89,6 +94,8 @@ Reported<LoadResult> ProfileReader::load(const std::function<LoadResult()>& read
         return {result, {Notice::withPath(u"NOT_A_PROFILE"_s, NativePath::display(path))}};
     case LoadResult::Damaged:
         return {result, {Notice::cantLoad()}};
+    case LoadResult::TooLarge:
+        return {result, {Notice::withPath(u"TOO_LARGE"_s, NativePath::display(path))}};
     }
     return {result, {Notice::cantLoad()}};
 }

@@ -20,6 +20,7 @@ enum class LoadResult {
     InUse,       // another program held the file for all of the wait; the table is empty
     NotAProfile, // the file ended before the anchor or inside a counter name
     Damaged,     // a counter block or a flag was cut short
+    TooLarge,    // the file is far larger than any profile and was not read; the table is empty
 };
 
 // Reads a Mass Effect profile into the achievement table. The profile is a preamble of

@@ -252,7 +252,19 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
     if (!journaled)
         folderFlushed = DiskSync::syncFolderOf(path);
     result.folderNotFlushed = !folderFlushed;
-    result.outcome = writeAll(file, writes, &result.failedWrite);
+    // Only the writes that change bytes are made: one that repeats what is there would still move
+    // the file's times, and a journal whose writes are all still to come knows its file by them.
+    std::vector<FileWrite> changing;
+    std::vector<qsizetype> indexOf;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (content.mid(writes[i].position, writes[i].bytes.size()) != writes[i].bytes) {
+            changing.push_back(writes[i]);
+            indexOf.push_back(qsizetype(i));
+        }
+    }
+    result.outcome = writeAll(file, changing, &result.failedWrite);
+    if (result.failedWrite >= 0)
+        result.failedWrite = indexOf[size_t(result.failedWrite)];
     // A failed write was undone.
     const quint64 digestNow = result.outcome == Outcome::Patched ? journal.digestAfter : journal.digestBefore;
     if (result.outcome == Outcome::Patched && !file.sync()) {

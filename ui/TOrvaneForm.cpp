@@ -94,23 +94,6 @@ ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& nam
     return source;
 }
 
-// True when the open profile and its copy differ where a save writes, beyond what the table holds:
-// the achieved field inside a counter block, which the table keeps once with the flag.
-bool differsWhereSavesWrite(const AchievementTable& table, const QString& profile, const QString& copy)
-{
-    QFile now(profile);
-    QFile then(copy);
-    if (!now.open(QIODevice::ReadOnly) || !then.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray nowBytes = now.readAll();
-    const QByteArray thenBytes = then.readAll();
-    for (const ByteRange& range : ProfileWriter::writtenRanges(table)) {
-        if (nowBytes.mid(range.start, range.size) != thenBytes.mid(range.start, range.size))
-            return true;
-    }
-    return false;
-}
-
 // A Found profiles entry: the place's name and its path, shortened in the middle to half the
 // screen's width, with the whole path as its tooltip.
 QAction* addFoundEntry(QMenu& menu, const FoundProfile& profile)
@@ -1068,7 +1051,7 @@ void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceF
             sources.push_back(preview(transfers.back(), file.named, file.missing));
             // A restore writes the copy's bytes back, also those no change line shows.
             if (transfers.back().usable() && transfers.back().changes().empty() &&
-                differsWhereSavesWrite(m_table, profilePath(), file.path))
+                m_document.copyDiffersWhereSavesWrite(file.path))
                 sources.back().changes.append(GetString(u"RESTORE_HIDDEN"));
             continue;
         }
