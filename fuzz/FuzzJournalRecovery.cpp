@@ -212,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (raw) {
         // Bytes as they come, most of them no whole journal.
         journalBytes = input.rest();
+        writeFile(path, content);
     } else {
         SaveJournal journal;
         if (genuine && ranges) {
@@ -227,11 +228,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             journal = madeUpJournal(content, input);
         }
+        // The file as the save found it, then what the journal says of it: a file untouched since.
         writeFile(path, content);
         journal.origin = FileOrigin::ofPath(path);
         journalBytes = journal.encode();
     }
-    writeFile(path, content);
 
     const QString journalPath =
         inStateFolder ? SaveJournal::statePathOf(FileIdentity::ofPath(path)) : SaveJournal::pathOf(path);
