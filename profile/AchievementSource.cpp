@@ -3,7 +3,7 @@
 #include "profile/AchievementFields.h"
 #include "profile/AchievementLimits.h"
 #include "profile/ProfileDump.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "storage/NativePath.h"
 
 #include <QFile>
@@ -50,7 +50,7 @@ EditResult loadProfile(const QString& path, AchievementTable& table)
     if (EditResult error = notAFile(path); !error.accepted())
         return error;
     // The reader's notices are not shown: the source tells of the failure in its own words.
-    switch (ProfileReader(table).LoadFile(path).code) {
+    switch (ProfileLoader(table).LoadFile(path).code) {
     case LoadResult::Loaded:
         return {};
     case LoadResult::CannotOpen:

@@ -149,7 +149,6 @@ void AchievementTable::close()
         beginResetModel();
     m_records.clear();
     m_current = -1;
-    m_eof = false;
     m_nextOrder = 1;
     m_active = false;
     if (notify)
@@ -176,7 +175,6 @@ void AchievementTable::appendRow(AchievementRecord&& record)
     if (!notificationsSuspended())
         endInsertRows();
     m_current = row;
-    m_eof = false;
 }
 
 void AchievementTable::appendValues(AchievementRecord record)
@@ -213,7 +211,6 @@ bool AchievementTable::moveToId(qint32 id)
     const int row = rowOfId(id);
     if (row < 0)
         return false;
-    m_eof = false;
     moveTo(row);
     return true;
 }
@@ -232,49 +229,20 @@ const AchievementRecord& AchievementTable::currentRecord() const
 
 void AchievementTable::first()
 {
-    m_eof = m_records.empty();
     moveTo(m_records.empty() ? -1 : 0);
-}
-
-void AchievementTable::next()
-{
-    if (m_current + 1 < recordCount()) {
-        moveTo(m_current + 1);
-    } else {
-        m_eof = true;
-        moveTo(m_current);
-    }
 }
 
 void AchievementTable::gotoRow(int row)
 {
     if (row < 0 || row >= recordCount())
         return;
-    m_eof = false;
     moveTo(row);
 }
 
 qint32 AchievementTable::fieldAsInteger(Column column) const
 {
-    if (const auto member = integerField(column))
-        return (currentRecord().*member).value_or(0);
-    bool ok = false;
-    const int number = fieldAsText(column).toInt(&ok);
-    return ok ? number : 0;
-}
-
-QString AchievementTable::fieldAsText(Column column) const
-{
-    const AchievementRecord& fields = currentRecord();
-    if (column == Name)
-        return fields.name.value_or(QString());
-    if (isCalculated(column))
-        return hasCurrent() ? calculatedText(column, fields) : QString();
-    if (const auto member = integerField(column)) {
-        const auto& value = fields.*member;
-        return value ? QString::number(*value) : QString();
-    }
-    return {};
+    const auto member = integerField(column);
+    return member ? (currentRecord().*member).value_or(0) : 0;
 }
 
 bool AchievementTable::isNull(Column column) const
@@ -307,21 +275,6 @@ void AchievementTable::setField(Column column, std::optional<qint32> value)
 {
     if (hasCurrent())
         storeField(m_current, column, value);
-}
-
-EditResult AchievementTable::setFieldText(Column column, const QString& text)
-{
-    if (!hasCurrent())
-        return {};
-    if (column == Name) {
-        setData(index(m_current, Name), text);
-        return {};
-    }
-    std::optional<qint32> number;
-    if (!parseInteger(text, number))
-        return EditResult::invalidValue(text);
-    storeField(m_current, column, number);
-    return {};
 }
 
 EditResult AchievementTable::commitPendingEdit()
@@ -392,7 +345,6 @@ void AchievementTable::gotoBookmark(Bookmark bookmark)
         return;
     const auto found =
         std::find_if(m_records.begin(), m_records.end(), [bookmark](const Row& r) { return r.order == bookmark; });
-    m_eof = false;
     moveTo(found == m_records.end() ? m_current : static_cast<int>(found - m_records.begin()));
 }
 

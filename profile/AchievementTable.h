@@ -23,7 +23,7 @@ struct AchievementRecord
 
 // The in-memory achievement table of the open profile, and the model every view binds to.
 // It keeps a current record (a cursor) besides the Qt model interface: the detail panel shows
-// the current record, the check list and the profile reader and writer move it.
+// the current record, the check list, a load (ProfileLoader) and a failed save move it.
 class AchievementTable : public QAbstractTableModel
 {
     Q_OBJECT
@@ -88,18 +88,13 @@ public:
     const AchievementRecord& currentRecord() const;
     const AchievementRecord& record(int row) const { return m_records.at(static_cast<size_t>(row)).fields; }
     void first();
-    void next();
     // Makes the record at `row` current, as the debug grid's cursor does.
     void gotoRow(int row);
-    bool eof() const { return m_eof; }
 
-    // Field access on the current record. Null reads as 0 or as empty text.
+    // Field access on the current record. Null reads as 0.
     qint32 fieldAsInteger(Column column) const;
-    QString fieldAsText(Column column) const;
     bool isNull(Column column) const;
     void setField(Column column, std::optional<qint32> value);
-    // Empty text stores null; text that is no 32-bit integer is refused and changes nothing.
-    EditResult setFieldText(Column column, const QString& text);
 
     // Pending edits live in the bound controls; the window registers how to take them in.
     void setEditCommitter(EditCommitter committer) { m_committer = std::move(committer); }
@@ -151,7 +146,6 @@ private:
 
     std::vector<Row> m_records;
     int m_current = -1;
-    bool m_eof = false;
     bool m_active = false;
     Bookmark m_nextOrder = 1;
     int m_suspendDepth = 0;

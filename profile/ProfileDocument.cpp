@@ -50,12 +50,12 @@ SaveResult saveResultOf(SafePatchResult::Outcome outcome)
 
 } // namespace
 
-ProfileDocument::ProfileDocument(AchievementTable& table) : m_table(table), m_reader(table) {}
+ProfileDocument::ProfileDocument(AchievementTable& table) : m_table(table), m_loader(table) {}
 
 void ProfileDocument::setLockWait(int ms)
 {
     m_lockWaitMs = ms;
-    m_reader.setLockWait(ms);
+    m_loader.setLockWait(ms);
 }
 
 Reported<LoadResult> ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
@@ -70,8 +70,8 @@ Reported<LoadResult> ProfileDocument::load(const QString& path, const std::funct
         JournalRecovery::recoverOnOpen(path, ProfileRecovery::formatCheck(), m_lockWaitMs);
     m_recovered = recovered;
     Notices notices = ProfileRecovery::noticesOf(recovered, path);
-    Reported<LoadResult> result = m_reader.LoadFile(path, postLoadRefresh);
-    m_fingerprint = m_reader.loadedFingerprint();
+    Reported<LoadResult> result = m_loader.LoadFile(path, postLoadRefresh);
+    m_fingerprint = m_loader.loadedFingerprint();
     m_loadedWhole = result.code == LoadResult::Loaded;
     notices.append(result.notices);
     result.notices = std::move(notices);

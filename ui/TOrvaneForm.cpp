@@ -434,12 +434,7 @@ void TOrvaneForm::LoadList()
         m_list->follow(0);
 }
 
-bool TOrvaneForm::Synchronize()
-{
-    return moveToAchievement(m_list->currentId());
-}
-
-bool TOrvaneForm::moveToAchievement(int id)
+bool TOrvaneForm::Synchronize(int id)
 {
     if (!m_list->rows().isEnabledRow(id))
         return false;
@@ -454,7 +449,7 @@ bool TOrvaneForm::moveToAchievement(int id)
 bool TOrvaneForm::clbListClick(int row)
 {
     bool moved = false;
-    ErrorReport::runGuarded(this, [&] { moved = moveToAchievement(row); });
+    ErrorReport::runGuarded(this, [&] { moved = Synchronize(row); });
     return moved;
 }
 
@@ -463,7 +458,7 @@ void TOrvaneForm::clbListClickCheck(int row)
     ErrorReport::runGuarded(this, [&] {
         // The tick goes to the row the user toggled: the table moves there first, and the list
         // and the panel follow it.
-        if (!moveToAchievement(row))
+        if (!Synchronize(row))
             return;
         // After a load that failed the list still has the rows of an earlier one.
         if (!m_table.hasCurrent() || m_table.currentRecord().id != row)

@@ -1,5 +1,6 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
+#include "profile/ProfileLoader.h"
 #include "profile/ProfileReader.h"
 #include "storage/LockedFile.h"
 #include "support/ProfileBuilder.h"
@@ -51,7 +52,7 @@ void TestProfileReader::loadsTypicalProfile()
     AchievementTable table;
     RecordingMessages messages;
     int refreshes = 0;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
 
     QCOMPARE(messages.take(reader.LoadFile(profile.path(), [&] { ++refreshes; })), LoadResult::Loaded);
     QVERIFY(messages.silent());
@@ -112,7 +113,7 @@ void TestProfileReader::anchorPosition()
     AchievementTable table;
     RecordingMessages messages;
 
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
     QVERIFY(table.locateId(8));
     QCOMPARE(table.currentRecord().cPos, builder.anchorPos() + 12);
     QCOMPARE(table.record(45).fPos, builder.flagPos(45));
@@ -146,7 +147,7 @@ void TestProfileReader::endsEarly()
     AchievementTable table;
     RecordingMessages messages;
     int refreshes = 0;
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path(), [&] { ++refreshes; })), result);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path(), [&] { ++refreshes; })), result);
     QCOMPARE(table.recordCount(), records);
     QVERIFY(table.isActive());
     QVERIFY(!table.notificationsSuspended());
@@ -179,7 +180,7 @@ void TestProfileReader::everyPrefix()
 
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     QMap<LoadResult, int> outcomes;
     for (qint64 length = 0; length <= full.size(); ++length) {
         LoadResult expected = LoadResult::Loaded;
@@ -241,7 +242,7 @@ void TestProfileReader::longCounterName()
     TempProfile profile(bytes);
     AchievementTable table;
     RecordingMessages messages;
-    const LoadResult result = messages.take(ProfileReader(table).LoadFile(profile.path()));
+    const LoadResult result = messages.take(ProfileLoader(table).LoadFile(profile.path()));
 
     // A name comes in pieces of 256 bytes: the block starts right behind the first piece,
     // whatever the bytes there are, and the name is cut to 250 characters.
@@ -272,7 +273,7 @@ void TestProfileReader::duplicateAndOutOfRangeIds()
     TempProfile profile(builder.build());
     AchievementTable table;
     RecordingMessages messages;
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
 
     // 21 counter records, and a flag-only record for each of the 28 IDs of 0-45 no counter has.
     QCOMPARE(table.recordCount(), 49);
@@ -312,7 +313,7 @@ void TestProfileReader::firstFlagFindsTheCurrentRecordFirst()
     TempProfile profile(builder.build());
     AchievementTable table;
     RecordingMessages messages;
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
 
     QCOMPARE(table.record(0).id, 0);
     QCOMPARE(table.record(0).cPos, builder.blockPos(0));
@@ -363,7 +364,7 @@ void TestProfileReader::cannotOpen()
     int refreshes = 0;
     // A file held by another program is waited for, then named as in use.
     const bool held = how == u"locked" || how == u"shared";
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     reader.setLockWait(100);
     QCOMPARE(messages.take(reader.LoadFile(profile.path(), [&] { ++refreshes; })),
              held ? LoadResult::InUse : LoadResult::CannotOpen);
@@ -384,7 +385,7 @@ void TestProfileReader::messageTakesPathVerbatim()
     LangStrings::instance().setText(u"NOT_A_PROFILE='%s' is not a profile; %d %1"_s);
     AchievementTable table;
     RecordingMessages messages;
-    messages.take(ProfileReader(table).LoadFile(profile.path()));
+    messages.take(ProfileLoader(table).LoadFile(profile.path()));
     QCOMPARE(messages.messages,
              QStringList{u"'"_s + QDir::toNativeSeparators(profile.path()) + u"' is not a profile; %d %1"_s});
 }
@@ -399,7 +400,7 @@ void TestProfileReader::reloadKeepsCurrentAchievement()
 
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     QCOMPARE(messages.take(reader.LoadFile(first.path())), LoadResult::Loaded);
     QVERIFY(table.locateId(9));
     QCOMPARE(messages.take(reader.LoadFile(second.path())), LoadResult::Loaded);
@@ -412,7 +413,7 @@ void TestProfileReader::failedReloadKeepsNoRecords()
     TempProfile profile(ProfileBuilder::typical().build());
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     QCOMPARE(messages.take(reader.LoadFile(profile.path())), LoadResult::Loaded);
     QCOMPARE(messages.take(reader.LoadFile(profile.path() + u".missing"_s)), LoadResult::CannotOpen);
     QCOMPARE(table.recordCount(), 0);

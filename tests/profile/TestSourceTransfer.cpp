@@ -1,7 +1,7 @@
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
 #include "profile/ProfileDump.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "profile/SourceTransfer.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
@@ -36,7 +36,7 @@ QByteArray otherState(bool anotherPlayer)
 void load(const QString& path, AchievementTable& table)
 {
     RecordingMessages messages;
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(path)), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(path)), LoadResult::Loaded);
 }
 
 // A dump as `show --json` writes it of the profile in `bytes`.
