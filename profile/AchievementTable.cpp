@@ -197,7 +197,7 @@ void AchievementTable::moveTo(int row)
 
 bool AchievementTable::locateId(qint32 id)
 {
-    return commitPendingEdit().accepted() && moveToId(id);
+    return !commitPendingEdit() && moveToId(id);
 }
 
 bool AchievementTable::moveToId(qint32 id)
@@ -277,7 +277,7 @@ void AchievementTable::setField(Column column, std::optional<qint32> value)
         storeField(m_current, column, value);
 }
 
-EditResult AchievementTable::commitPendingEdit()
+std::optional<Notice> AchievementTable::commitPendingEdit()
 {
     // While suspended the bound controls are detached and hold no edit of their own.
     if (m_committer && !notificationsSuspended())

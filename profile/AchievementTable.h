@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/EditResult.h"
+#include "lang/Notice.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -35,9 +35,9 @@ public:
     // Names a record by its place in the order of adding (1, 2, 3, ...); 0 names none.
     using Bookmark = quint64;
 
-    // Takes the value still held by the control being edited into the table; refused when that
-    // value cannot be stored.
-    using EditCommitter = std::function<EditResult()>;
+    // Takes the value still held by the control being edited into the table; the refusal, when
+    // that value cannot be stored.
+    using EditCommitter = std::function<std::optional<Notice>()>;
 
     // Told of each change of a stored number that the views see, after it is made: the undo
     // history keeps one step per change. Changes made while notifications are suspended (a load)
@@ -98,7 +98,8 @@ public:
 
     // Pending edits live in the bound controls; the window registers how to take them in.
     void setEditCommitter(EditCommitter committer) { m_committer = std::move(committer); }
-    EditResult commitPendingEdit();
+    // Nothing when the edit was taken in, or there was none; otherwise why it was refused.
+    std::optional<Notice> commitPendingEdit();
     void setEditRecorder(EditRecorder recorder) { m_recorder = std::move(recorder); }
 
     // Stable sort by ID, nulls first; the current record stays the same record.

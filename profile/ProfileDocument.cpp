@@ -1,6 +1,5 @@
 #include "profile/ProfileDocument.h"
 
-#include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
 #include "storage/ContentDigest.h"
@@ -82,8 +81,8 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
 {
     m_keptBackup = false;
     m_restoredFrom.clear();
-    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
-        return {SaveResult::InvalidEdit, {Notice::errorReport(edit.key(), edit.arguments())}};
+    if (const std::optional<Notice> edit = m_table.commitPendingEdit())
+        return {SaveResult::InvalidEdit, {*edit}};
 
     if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
         m_table.gotoRow(row);
@@ -159,8 +158,8 @@ Notice ProfileDocument::backupQuestion() const
 {
     const QString backup = backupPath();
     if (QFileInfo::exists(backup))
-        return Notice::message(u"CANT_BACKUP"_s, {});
-    return Notice::message(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
+        return Notice::question(u"CANT_BACKUP"_s, {});
+    return Notice::question(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
 }
 
 QString ProfileDocument::backupPath() const

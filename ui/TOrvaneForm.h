@@ -98,7 +98,7 @@ private:
     // The names a screen reader gives the controls that no label names, in the chosen language.
     void setAccessibleNames();
     void postLoadRefresh();
-    EditResult commitEdit();
+    std::optional<Notice> commitEdit();
     void scheduleExitCommit();
 
     // The Open dialog, made on first use: making it scans a folder and reads Qt's settings.
@@ -171,7 +171,7 @@ private:
     void showCurrentRecord();
     // Moves the list's (or the grid's) current row to the current record, without moving it back.
     void selectCurrentRow();
-    void reportRefusal(const EditResult& edit);
+    void reportRefusal(const Notice& edit);
 
     const QScopedPointer<Ui::TOrvaneForm> m_ui;
     const QString m_title;

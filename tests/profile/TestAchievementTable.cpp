@@ -1,7 +1,7 @@
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
+#include "lang/Notice.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -379,7 +379,8 @@ void TestAchievementTable::fieldTextAssignment()
     QCOMPARE(AchievementTable::isIntegerText(text), accepted);
     QCOMPARE(table.setData(table.index(0, AchievementTable::Value), text), accepted);
     LanguagePack::loadLanguage(u"English"_s);
-    QCOMPARE(EditResult::invalidValue(text).errorString(), u"'%1' is not a valid integer value"_s.arg(text));
+    QCOMPARE(Notice::invalidValue(text).text(), u"'%1' is not a valid integer value"_s.arg(text));
+    QCOMPARE(Notice::invalidValue(text).kind(), Notice::Kind::ErrorReport);
     QCOMPARE(table.currentRecord().value, stored);
     QCOMPARE(table.isNull(AchievementTable::Value), !stored.has_value());
     QCOMPARE(table.fieldAsInteger(AchievementTable::Value), stored.value_or(0));
@@ -436,7 +437,7 @@ void TestAchievementTable::commitPendingEditRunsCommitter()
     table.setEditCommitter([&] {
         ++commits;
         table.setField(AchievementTable::Value, 77);
-        return EditResult();
+        return std::optional<Notice>();
     });
     QVERIFY(table.locateId(1)); // a find commits the pending edit of the record it leaves
     QCOMPARE(commits, 1);

@@ -1,6 +1,5 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
@@ -239,11 +238,11 @@ void TestProfileWriter::invalidPendingEditStopsTheSave()
     const ProfileBuilder builder = ProfileBuilder::typical();
     Session session(builder);
     // As the debug grid takes in a cell's text: what the table refuses is reported.
-    session.table.setEditCommitter([&] {
+    session.table.setEditCommitter([&]() -> std::optional<Notice> {
         if (!session.table.setData(session.table.index(session.table.currentRow(), AchievementTable::Value),
                                    u"12abc"_s))
-            return EditResult::invalidValue(u"12abc"_s);
-        return EditResult();
+            return Notice::invalidValue(u"12abc"_s);
+        return std::nullopt;
     });
     QCOMPARE(session.save(), SaveResult::InvalidEdit);
     QCOMPARE(session.messages.errors, QStringList{u"'12abc' is not a valid integer value"_s});
