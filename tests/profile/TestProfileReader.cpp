@@ -1,7 +1,9 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
+#include "profile/ProfileFormat.h"
 #include "profile/ProfileLoader.h"
 #include "profile/ProfileReader.h"
+#include "profile/ProfileWriter.h"
 #include "storage/LockedFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
@@ -16,6 +18,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Where each range starts, in order: the fields a save writes are all 32 bits wide.
+QList<qint64> starts(const std::vector<ByteRange>& ranges)
+{
+    QList<qint64> result;
+    for (const ByteRange& range : ranges) {
+        if (range.size != 4)
+            return {-1};
+        result.append(range.start);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+} // namespace
+
 Q_DECLARE_METATYPE(LoadResult)
 
 class TestProfileReader : public QObject
@@ -25,6 +44,7 @@ class TestProfileReader : public QObject
 private slots:
     void init() { LangStrings::instance().clear(); }
 
+    void readsRecordsInFileOrder();
     void loadsTypicalProfile();
     void anchorPosition_data();
     void anchorPosition();
@@ -41,6 +61,46 @@ private slots:
     void reloadKeepsCurrentAchievement();
     void failedReloadKeepsNoRecords();
 };
+
+void TestProfileReader::readsRecordsInFileOrder()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[40] = 2;
+    builder.counters[1].blockIsSet = 1;
+    const QByteArray bytes = builder.build();
+    TempProfile profile(bytes);
+
+    const ProfileRead read = ProfileReader().readFile(profile.path());
+    QCOMPARE(read.result, LoadResult::Loaded);
+    QCOMPARE(read.records.counters.size(), size_t(21));
+    for (int i = 0; i < 21; ++i) {
+        const CounterRecord& counter = read.records.counters[size_t(i)];
+        const ProfileBuilder::Counter& built = builder.counters[size_t(i)];
+        QCOMPARE(counter.name, QString::fromLatin1(built.name));
+        QCOMPARE(counter.id, built.id);
+        QCOMPARE(counter.value, built.value);
+        QCOMPARE(counter.requiredValue, built.requiredValue);
+        // The block's own flag, as it stands; the load lets the flag array override it.
+        QCOMPARE(counter.isSet, built.blockIsSet);
+        QCOMPARE(counter.blockPos, builder.blockPos(i));
+    }
+    QCOMPARE(read.records.flags.size(), size_t(46));
+    for (int n = 0; n < 46; ++n) {
+        QCOMPARE(read.records.flags[size_t(n)].value, builder.flags[size_t(n)]);
+        QCOMPARE(read.records.flags[size_t(n)].pos, builder.flagPos(n));
+    }
+    QVERIFY(read.fingerprint.isValid());
+    QCOMPARE(read.fingerprint.stamp.size, bytes.size());
+    QVERIFY(read.fingerprint.hasDigest);
+
+    // From memory the records are the same, and there is no file to fingerprint.
+    const ProfileRead fromMemory = ProfileReader().readBytes(bytes);
+    QCOMPARE(fromMemory.result, LoadResult::Loaded);
+    QCOMPARE(ProfileFormat::writtenRanges(fromMemory.records).size(), size_t(21 * 2 + 46));
+    QVERIFY(!fromMemory.fingerprint.isValid());
+    for (size_t i = 0; i < 21; ++i)
+        QCOMPARE(fromMemory.records.counters[i].blockPos, read.records.counters[i].blockPos);
+}
 
 void TestProfileReader::loadsTypicalProfile()
 {
@@ -203,12 +263,20 @@ void TestProfileReader::everyPrefix()
         }
 
         messages = RecordingMessages();
-        const LoadResult result = messages.take(reader.LoadBytes(QByteArrayView(full).first(length), u"prefix"_s));
+        const QByteArrayView prefix = QByteArrayView(full).first(length);
+        const LoadResult result = messages.take(reader.LoadBytes(prefix, u"prefix"_s));
         QCOMPARE(result, expected);
         QCOMPARE(table.recordCount(), records);
         QCOMPARE(messages.messages.size(), expected == LoadResult::NotAProfile ? 1 : 0);
         QCOMPARE(messages.errors.size(), expected == LoadResult::Damaged ? 1 : 0);
         ++outcomes[result];
+
+        // The check of which bytes a journal may write knows the file only when it loads whole,
+        // and then allows just the fields a save of the loaded table writes.
+        const WritableRanges allowed = ProfileFormat::writtenRanges(prefix);
+        QCOMPARE(allowed.has_value(), result == LoadResult::Loaded);
+        if (allowed)
+            QCOMPARE(starts(*allowed), starts(ProfileWriter::writtenRanges(table)));
     }
     qInfo("%lld prefixes: %d not a profile, %d damaged, %d loaded", static_cast<long long>(full.size() + 1),
           outcomes.value(LoadResult::NotAProfile), outcomes.value(LoadResult::Damaged),
