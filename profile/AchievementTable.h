@@ -63,7 +63,6 @@ public:
     // Lifecycle: the table starts closed and empty.
     bool isActive() const { return m_active; }
     void open();
-    void close();
     // Closes and reopens: no records, numbering of bookmarks restarts.
     void empty();
     int recordCount() const { return static_cast<int>(m_records.size()); }
@@ -138,6 +137,8 @@ private:
         Bookmark order = 0;
     };
 
+    // Discards every record and leaves the table inactive.
+    void close();
     void moveTo(int row);
     void appendRow(AchievementRecord&& record);
     void storeField(int row, Column column, std::optional<qint32> value);
