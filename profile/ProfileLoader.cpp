@@ -1,10 +1,31 @@
 #include "profile/ProfileLoader.h"
 
 #include "profile/AchievementLimits.h"
+#include "storage/NativePath.h"
 
 #include <array>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
+
+// What the user is told of a load of the profile at `path` that ended so; nothing when it loaded.
+Notices noticesOf(LoadResult result, const QString& path)
+{
+    switch (result) {
+    case LoadResult::Loaded:
+        return {};
+    case LoadResult::CannotOpen:
+        return {Notice::withPath(u"CANT_READ_FILE"_s, NativePath::display(path))};
+    case LoadResult::InUse:
+        return {Notice::withPath(u"PROFILE_IN_USE"_s, NativePath::display(path))};
+    case LoadResult::NotAProfile:
+        return {Notice::withPath(u"NOT_A_PROFILE"_s, NativePath::display(path))};
+    case LoadResult::Damaged:
+        return {Notice::cantLoad()};
+    }
+    return {Notice::cantLoad()};
+}
 
 // Appends the records of a load, counter records first, as they came; a load that ended early
 // keeps what it read, unsorted, with the last record it touched current.
@@ -84,5 +105,5 @@ Reported<LoadResult> ProfileLoader::load(ProfileRead read, const QString& path,
                 m_table.gotoBookmark(previous);
         }
     }
-    return {result, ProfileReader::noticesOf(result, path)};
+    return {result, noticesOf(result, path)};
 }

@@ -4,15 +4,12 @@
 #include "profile/LittleEndian.h"
 #include "profile/ZStringReader.h"
 #include "storage/LockedFile.h"
-#include "storage/NativePath.h"
 
 #include <QBuffer>
 
 #include <array>
 #include <limits>
 #include <optional>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -51,23 +48,6 @@ ProfileRead ProfileReader::readBytes(QByteArrayView content)
     device.open(QIODevice::ReadOnly);
     read.result = readRecords(device, content.size(), read.records);
     return read;
-}
-
-Notices ProfileReader::noticesOf(LoadResult result, const QString& path)
-{
-    switch (result) {
-    case LoadResult::Loaded:
-        return {};
-    case LoadResult::CannotOpen:
-        return {Notice::withPath(u"CANT_READ_FILE"_s, NativePath::display(path))};
-    case LoadResult::InUse:
-        return {Notice::withPath(u"PROFILE_IN_USE"_s, NativePath::display(path))};
-    case LoadResult::NotAProfile:
-        return {Notice::withPath(u"NOT_A_PROFILE"_s, NativePath::display(path))};
-    case LoadResult::Damaged:
-        return {Notice::cantLoad()};
-    }
-    return {Notice::cantLoad()};
 }
 
 LoadResult ProfileReader::readRecords(QIODevice& device, qint64 size, ProfileRecords& records)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "lang/Notice.h"
 #include "profile/ProfileRecords.h"
 #include "storage/FileFingerprint.h"
 #include "storage/LockedFile.h"
@@ -52,9 +51,6 @@ public:
 
     // How long a read waits for another program's lock on the profile.
     void setLockWait(int ms) { m_lockWaitMs = ms; }
-
-    // What the user is told of a read of the profile at `path` that ended so; nothing for a load.
-    static Notices noticesOf(LoadResult result, const QString& path);
 
 private:
     LoadResult readRecords(QIODevice& device, qint64 size, ProfileRecords& records);
