@@ -3,6 +3,8 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementFields.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -299,25 +301,28 @@ void AchievementTable::sortById()
     // By insertion, on (key, row) pairs where a null ID keys below every integer: stable, and
     // quick for the few dozen rows of a load, which come as two runs already in order (the
     // counter records, then the flags' own).
-    std::vector<std::pair<qint64, int>> keyed(static_cast<size_t>(count));
+    // On the stack for a load's rows: a sort is part of every load.
+    QVarLengthArray<std::pair<qint64, int>, 64> keyed(count);
     for (int row = 0; row < count; ++row) {
         const std::optional<qint32>& id = m_records[static_cast<size_t>(row)].fields.id;
         const qint64 key = id ? qint64{*id} : std::numeric_limits<qint64>::min();
-        size_t to = static_cast<size_t>(row);
+        qsizetype to = row;
         for (; to > 0 && key < keyed[to - 1].first; --to)
             keyed[to] = keyed[to - 1];
         keyed[to] = {key, row};
     }
-    std::vector<int> source(static_cast<size_t>(count)); // source[i]: the row whose record goes to row i
-    for (int row = 0; row < count; ++row)
-        source[static_cast<size_t>(row)] = keyed[static_cast<size_t>(row)].second;
-    std::vector<int> newRow(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row)
-        newRow[static_cast<size_t>(source[static_cast<size_t>(row)])] = row;
-    if (!std::is_sorted(newRow.begin(), newRow.end())) {
+    // keyed[i].second is the row whose record goes to row i.
+    QVarLengthArray<int, 64> newRow(count);
+    bool inOrder = true;
+    for (int row = 0; row < count; ++row) {
+        const int from = keyed[row].second;
+        newRow[from] = row;
+        inOrder = inOrder && from == row;
+    }
+    if (!inOrder) {
         std::vector<Row> sorted;
         sorted.reserve(m_records.size());
-        for (const int from : source)
+        for (const auto& [key, from] : keyed)
             sorted.push_back(std::move(m_records[static_cast<size_t>(from)]));
         m_records.swap(sorted);
     }
@@ -327,11 +332,11 @@ void AchievementTable::sortById()
         QModelIndexList after;
         after.reserve(before.size());
         for (const QModelIndex& idx : before)
-            after.append(index(newRow[static_cast<size_t>(idx.row())], idx.column()));
+            after.append(index(newRow[idx.row()], idx.column()));
         changePersistentIndexList(before, after);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
-    moveTo(hasCurrent() ? newRow[static_cast<size_t>(m_current)] : m_current);
+    moveTo(hasCurrent() ? newRow[m_current] : m_current);
 }
 
 AchievementTable::Bookmark AchievementTable::bookmark() const

@@ -28,20 +28,21 @@ Notices noticesOf(LoadResult result, const QString& path)
 }
 
 // Appends the records of a load, counter records first, as they came; a load that ended early
-// keeps what it read, unsorted, with the last record it touched current.
-void appendRecords(AchievementTable& table, const ProfileRecords& records)
+// keeps what it read, unsorted, with the last record it touched current. The names move into
+// the table.
+void appendRecords(AchievementTable& table, ProfileRecords& records)
 {
     // The row of the first counter record of each achievement number, for the flags below.
     std::array<int, AchievementLimits::Count> counterRow;
     counterRow.fill(-1);
-    for (const CounterRecord& counter : records.counters) {
+    for (CounterRecord& counter : records.counters) {
         if (counter.id >= 0 && counter.id < AchievementLimits::Count && counterRow[size_t(counter.id)] < 0)
             counterRow[size_t(counter.id)] = table.recordCount();
         // Records are built in the call rather than in a local that is then moved: GCC writes a
         // std::optional as value and flag apart, and a copy right after reads both back as one
         // word, which stalls the processor (store forwarding) on every field.
         table.appendValues({.id = counter.id,
-                            .name = counter.name,
+                            .name = std::move(counter.name),
                             .value = counter.value,
                             .requiredValue = counter.requiredValue,
                             .isSet = counter.isSet,
