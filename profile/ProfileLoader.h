@@ -11,7 +11,8 @@
 #include <functional>
 
 // Loads a profile into the achievement table: the reader's records become the table's, one
-// record per counter record and one per flag that no counter record carries, ordered by ID.
+// record per counter record and one per flag that no counter record carries, ordered by ID when
+// the profile read whole.
 class ProfileLoader
 {
 public:
