@@ -237,8 +237,8 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     AchievementTable& table = document.table();
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
     if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
-        if (const EditResult taken = takeValues(commandLine, document); !taken.accepted()) {
-            ConsoleMessages::print(m_err, GetString(u"TOOL_NOTHING_WRITTEN").arg(taken.errorString()));
+        if (const std::optional<Notice> refused = takeValues(commandLine, document)) {
+            ConsoleMessages::print(m_err, GetString(u"TOOL_NOTHING_WRITTEN").arg(refused->text()));
             return Failed;
         }
     } else {
@@ -334,7 +334,7 @@ QString ProfileTool::copyPath(const CommandLine& commandLine, const ProfileDocum
     return commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
 }
 
-EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
+std::optional<Notice> ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
 {
     const bool restore = commandLine.command == CommandLine::Command::Restore;
     const QString path = restore ? copyPath(commandLine, document) : commandLine.source;

@@ -1,6 +1,5 @@
 #include "profile/ProfileDocument.h"
 
-#include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
 #include "storage/ContentDigest.h"
@@ -51,12 +50,12 @@ SaveResult saveResultOf(SafePatchResult::Outcome outcome)
 
 } // namespace
 
-ProfileDocument::ProfileDocument(AchievementTable& table) : m_table(table), m_reader(table) {}
+ProfileDocument::ProfileDocument(AchievementTable& table) : m_table(table), m_loader(table) {}
 
 void ProfileDocument::setLockWait(int ms)
 {
     m_lockWaitMs = ms;
-    m_reader.setLockWait(ms);
+    m_loader.setLockWait(ms);
 }
 
 Reported<LoadResult> ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
@@ -71,8 +70,8 @@ Reported<LoadResult> ProfileDocument::load(const QString& path, const std::funct
         JournalRecovery::recoverOnOpen(path, ProfileRecovery::formatCheck(), m_lockWaitMs);
     m_recovered = recovered;
     Notices notices = ProfileRecovery::noticesOf(recovered, path);
-    Reported<LoadResult> result = m_reader.LoadFile(path, postLoadRefresh);
-    m_fingerprint = m_reader.loadedFingerprint();
+    Reported<LoadResult> result = m_loader.LoadFile(path, postLoadRefresh);
+    m_fingerprint = m_loader.loadedFingerprint();
     m_loadedWhole = result.code == LoadResult::Loaded;
     notices.append(result.notices);
     result.notices = std::move(notices);
@@ -83,8 +82,8 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
 {
     m_keptBackup = false;
     m_restoredFrom.clear();
-    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
-        return {SaveResult::InvalidEdit, {Notice::errorReport(edit.key(), edit.arguments())}};
+    if (const std::optional<Notice> edit = m_table.commitPendingEdit())
+        return {SaveResult::InvalidEdit, {*edit}};
 
     if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
         m_table.gotoRow(row);
@@ -167,8 +166,8 @@ Notice ProfileDocument::backupQuestion() const
 {
     const QString backup = backupPath();
     if (QFileInfo::exists(backup))
-        return Notice::message(u"CANT_BACKUP"_s, {});
-    return Notice::message(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
+        return Notice::question(u"CANT_BACKUP"_s, {});
+    return Notice::question(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
 }
 
 QString ProfileDocument::backupPath() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "profile/Reported.h"
 #include "storage/FileFingerprint.h"
 #include "storage/JournalRecovery.h"
@@ -95,7 +95,7 @@ public:
 
 private:
     AchievementTable& m_table;
-    ProfileReader m_reader;
+    ProfileLoader m_loader;
     QString m_path;
     FileFingerprint m_fingerprint;
     JournalRecovery::Outcome m_recovered = JournalRecovery::Outcome::Nothing;

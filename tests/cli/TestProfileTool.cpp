@@ -1,6 +1,6 @@
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "storage/ContentDigest.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
@@ -261,7 +261,7 @@ private slots:
         LanguagePack::loadLanguage(language);
         AchievementTable table;
         RecordingMessages messages;
-        QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+        QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
         const QJsonArray achievements = root.value(u"achievements"_s).toArray();
         QCOMPARE(achievements.size(), table.recordCount());
         const QStringList keys{u"id"_s,         u"internalName"_s, u"value"_s, u"requiredValue"_s, u"isSet"_s,
