@@ -24,8 +24,12 @@ public:
     bool askOkCancel(const QString& title, const QString& text);
 
     enum class Answer { Save, Discard, Cancel };
-    // Before the pending changes would be lost: Save is the default, Esc is Cancel.
+    // Before the pending changes would be lost: Cancel is the default and Esc, so that neither
+    // key writes the profile nor drops the changes.
     Answer askSaveDiscardCancel(const QString& text);
+    // Before an action the player chose drops the pending changes: the button that goes on reads
+    // `drop`; Cancel is the default and Esc. True for `drop`.
+    bool askToDrop(const QString& text, const QString& drop);
     // A question whose OK button reads `ok`, the default, besides Cancel; true for OK.
     bool askOkNamed(const QString& text, const QString& ok);
 

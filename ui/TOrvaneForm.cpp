@@ -691,6 +691,12 @@ bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
 
 void TOrvaneForm::reloadKeeping(const std::vector<PendingChanges::Change>& changes)
 {
+    // Read on the side first: a file that is damaged or gone would replace the table and the
+    // changes with nothing.
+    if (const SourceRead again = AchievementSource::fromProfile(profilePath()); !again.source) {
+        m_messages.showMessage(GetString(u"RELOAD_REFUSED").arg(again.error.errorString()));
+        return;
+    }
     LoadFile(profilePath());
     QStringList lost;
     m_history->bulk([&] {
@@ -726,6 +732,15 @@ bool TOrvaneForm::workMayBeDropped()
         break;
     }
     return false;
+}
+
+bool TOrvaneForm::changesMayBeDropped(QStringView question, QStringView button)
+{
+    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
+    return pending.empty() ||
+           m_messages.askToDrop(
+               LanguageFormat::counted(question, std::ssize(pending)).arg(QDir::toNativeSeparators(profilePath())),
+               GetString(button));
 }
 
 void TOrvaneForm::closeEvent(QCloseEvent* event)
@@ -781,7 +796,8 @@ void TOrvaneForm::aUndoExecute(bool undo)
 void TOrvaneForm::aRevertExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        if (!profilePath().isEmpty() && workMayBeDropped())
+        if (!profilePath().isEmpty() && commitBeforeAction() &&
+            changesMayBeDropped(u"DROP_TO_REVERT", u"REVERT_BUTTON"))
             LoadFile(profilePath());
     });
 }
@@ -903,7 +919,7 @@ void TOrvaneForm::setUpEmptyState()
             Notices notices;
             const QString copy = m_demo.playerCopy(&notices);
             m_messages.report(notices);
-            if (!copy.isEmpty())
+            if (!copy.isEmpty() && workMayBeDropped())
                 LoadFile(copy);
         });
     });
@@ -1058,8 +1074,22 @@ void TOrvaneForm::aApplyExecute()
 
 void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen)
 {
-    if (!m_table.hasCurrent() || !workMayBeDropped())
+    if (!m_table.hasCurrent() || !commitBeforeAction())
         return;
+    // A restore writes the copy over the profile, and the pending changes with it: the player says
+    // so first. The preview shows the copy against the profile as saved; a restore given up brings
+    // the changes back. Another file's values join the pending changes.
+    QUndoStack& steps = m_history->stack();
+    const int pendingStep = steps.index();
+    if (copiesOfOpen && !m_history->pendingChanges().empty()) {
+        if (!changesMayBeDropped(u"DROP_TO_RESTORE", u"RESTORE_BUTTON"))
+            return;
+        steps.setIndex(0);
+    }
+    const auto giveUp = [&] {
+        if (copiesOfOpen)
+            steps.setIndex(pendingStep);
+    };
     std::vector<SourceTransfer> transfers;
     std::vector<ChangesDialog::Source> sources;
     for (const SourceFile& file : files) {
@@ -1081,16 +1111,17 @@ void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceF
     }
     const QString caption = GetString(copiesOfOpen ? u"CONFIRM_CHANGES" : u"APPLY_CONFIRM");
     ChangesDialog dialog(title, caption.arg(QDir::toNativeSeparators(profilePath())), std::move(sources), this);
-    if (dialog.exec() != QDialog::Accepted)
+    const int chosen = dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
+    if (chosen < 0 || static_cast<size_t>(chosen) >= transfers.size() || !transfers[size_t(chosen)].usable()) {
+        giveUp();
         return;
-    const int chosen = dialog.chosen();
-    if (chosen < 0 || static_cast<size_t>(chosen) >= transfers.size() || !transfers[size_t(chosen)].usable())
-        return;
+    }
     // The player stays on the achievement they were looking at.
     const std::optional<qint32> current = m_table.currentRecord().id;
     EditResult taken;
     m_history->bulk([&] { taken = transfers[size_t(chosen)].takeInto(m_table); });
     if (!taken.accepted()) {
+        giveUp();
         m_messages.showMessage(taken.errorString());
         return;
     }

@@ -146,17 +146,21 @@ private:
     };
     // Takes the flags and counters of a source into the table as one step, after showing what
     // would change. `files` are copies of the open profile when `copiesOfOpen`, which come back
-    // whole and are saved at once; another file is taken in one of two ways the user chooses and
-    // stays pending.
+    // whole, in place of the pending changes, and are saved at once; another file is taken in one
+    // of two ways the user chooses and joins the pending changes.
     void takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen);
     // Before an action that would lose the pending changes: asks whether to save them, and
     // returns whether the action may go on. With Discard the table goes back to the saved profile.
     bool workMayBeDropped();
+    // Before an action whose purpose drops the pending changes (Revert, Restore): asks `question`
+    // (a counted key, with the profile's path) with the button `button`, unless nothing is pending.
+    bool changesMayBeDropped(QStringView question, QStringView button);
     // Saves and checks what was saved; false when nothing was written. A restore passes the copy's
     // bytes, which the save writes back as they are.
     bool saveProfile(const QByteArray& restoredFrom = {});
     // Reads the profile again and makes `changes` on it once more, as one step; names those that
-    // no longer apply.
+    // no longer apply. A profile that cannot be read whole is not loaded: the table and its
+    // changes stay, and the player is told why.
     void reloadKeeping(const std::vector<PendingChanges::Change>& changes);
     // False when the game runs and the user does not want to save anyway.
     bool gameCheckPasses();
