@@ -84,7 +84,31 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
     m_restoredFrom.clear();
     if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
         return {SaveResult::InvalidEdit, {Notice::errorReport(edit.key(), edit.arguments())}};
+    return write(goOn, restoredFrom, journal);
+}
 
+SaveResult ProfileDocument::save(SaveConversation& conversation, const QByteArray& restoredFrom)
+{
+    Reported<SaveResult> result = save(GoOn::OnlyWithBackup, restoredFrom);
+    conversation.report(result.notices);
+    GoOn goOn = GoOn::OnlyWithBackup;
+    if (result == SaveResult::NeedsBackup && conversation.goOnWithoutBackup(backupQuestion())) {
+        goOn = GoOn::WithoutBackup;
+        result = write(goOn, restoredFrom, Journal::Required);
+        conversation.report(result.notices);
+    }
+    if (result == SaveResult::NeedsJournal &&
+        conversation.goOnWithoutJournal(Notice::withPath(u"NO_JOURNAL"_s, NativePath::display(m_path)))) {
+        result = write(goOn, restoredFrom, Journal::Optional);
+        conversation.report(result.notices);
+    }
+    return result.code;
+}
+
+Reported<SaveResult> ProfileDocument::write(GoOn goOn, const QByteArray& restoredFrom, Journal journal)
+{
+    m_keptBackup = false;
+    m_restoredFrom.clear();
     if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
         m_table.gotoRow(row);
         return {SaveResult::OutOfFile, {Notice::cantSave()}};

@@ -1,5 +1,6 @@
 #include "ui/MessageBoxMessages.h"
 
+#include "lang/LangStrings.h"
 #include "ui/ErrorReport.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,16 @@ void MessageBoxMessages::report(const Notices& notices)
         else
             showMessage(notice.text());
     }
+}
+
+bool MessageBoxMessages::goOnWithoutBackup(const Notice& question)
+{
+    return askOkCancel(GetString(u"WARNING"), question.text());
+}
+
+bool MessageBoxMessages::goOnWithoutJournal(const Notice& question)
+{
+    return askOkCancel(GetString(u"WARNING"), question.text());
 }
 
 void MessageBoxMessages::showMessage(const QString& text)

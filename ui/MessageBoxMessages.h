@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/Notice.h"
+#include "profile/SaveConversation.h"
 
 #include <QString>
 
@@ -8,13 +9,16 @@ class QWidget;
 
 // Shows what a load, a save or a recovery has to tell, and the window's questions, in message
 // boxes over the main window.
-class MessageBoxMessages
+class MessageBoxMessages : public SaveConversation
 {
 public:
     explicit MessageBoxMessages(QWidget* owner) : m_owner(owner) {}
 
     // Each notice in its turn: a message box, or the program's error report.
-    void report(const Notices& notices);
+    void report(const Notices& notices) override;
+    // The save's questions, with OK and Cancel, Cancel being the default.
+    bool goOnWithoutBackup(const Notice& question) override;
+    bool goOnWithoutJournal(const Notice& question) override;
 
     // An expected failure, shown with a single OK button.
     void showMessage(const QString& text);

@@ -667,22 +667,7 @@ bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
             reloadKeeping(pending);
         return false;
     }
-    ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
-    Reported<SaveResult> result = m_document.save(goOn, restoredFrom);
-    m_messages.report(result.notices);
-    if (result == SaveResult::NeedsBackup &&
-        m_messages.askOkCancel(GetString(u"WARNING"), m_document.backupQuestion().text())) {
-        goOn = ProfileDocument::GoOn::WithoutBackup;
-        result = m_document.save(goOn, restoredFrom);
-        m_messages.report(result.notices);
-    }
-    if (result == SaveResult::NeedsJournal &&
-        m_messages.askOkCancel(GetString(u"WARNING"),
-                               Notice::withPath(u"NO_JOURNAL"_s, QDir::toNativeSeparators(profilePath())).text())) {
-        result = m_document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
-        m_messages.report(result.notices);
-    }
-    if (result.code != SaveResult::Saved)
+    if (m_document.save(m_messages, restoredFrom) != SaveResult::Saved)
         return false;
     verifySaved(changes);
     m_history->restart();
