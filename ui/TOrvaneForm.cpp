@@ -5,19 +5,16 @@
 #include "lang/LanguageFormat.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
-#include "profile/AchievementLimits.h"
 #include "profile/AchievementSource.h"
-#include "profile/ProfileWriter.h"
-#include "profile/SourceTransfer.h"
 #include "storage/NativePath.h"
 #include "ui/BulkActions.h"
-#include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
 #include "ui/ProfileStatusBar.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
+#include "ui/WorkKeeper.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
 #include "ui/list/CheckListAccessible.h"
@@ -35,17 +32,14 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDataWidgetMapper>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -79,36 +73,6 @@ void setFaceColour(QWidget* widget, bool face)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QApplication::palette(widget).color(face ? QPalette::Button : QPalette::Base));
     widget->setPalette(palette);
-}
-
-// A source as the change preview shows it: what it is and its date, and what taking its values
-// would change, or why it cannot be used.
-ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& named, const QString& missing)
-{
-    ChangesDialog::Source source;
-    const QFileInfo info(transfer.path());
-    source.path = QDir::toNativeSeparators(transfer.path());
-    source.title = info.exists() ? named.arg(LanguageFormat::dateTime(info.lastModified())) : missing;
-    source.error = transfer.result().errorString();
-    source.changes = PendingChanges::describe(transfer.changes());
-    return source;
-}
-
-// True when the open profile and its copy differ where a save writes, beyond what the table holds:
-// the achieved field inside a counter block, which the table keeps once with the flag.
-bool differsWhereSavesWrite(const AchievementTable& table, const QString& profile, const QString& copy)
-{
-    QFile now(profile);
-    QFile then(copy);
-    if (!now.open(QIODevice::ReadOnly) || !then.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray nowBytes = now.readAll();
-    const QByteArray thenBytes = then.readAll();
-    for (const ByteRange& range : ProfileWriter::writtenRanges(table)) {
-        if (nowBytes.mid(range.start, range.size) != thenBytes.mid(range.start, range.size))
-            return true;
-    }
-    return false;
 }
 
 // A Found profiles entry: the place's name and its path, shortened in the middle to half the
@@ -270,6 +234,10 @@ void TOrvaneForm::setUpWorkingOnProfile()
     m_ui->eFilter->installEventFilter(this);
 
     m_status = std::make_unique<ProfileStatusBar>(*statusBar());
+    m_keeper = std::make_unique<WorkKeeper>(m_document, *m_history,
+                                            WorkKeeper::Window{*this, m_messages, *statusBar(), *m_status,
+                                                               [this] { return commitBeforeAction(); },
+                                                               [this](const QString& path) { LoadFile(path); }});
     // A change line too long for the change list wraps.
     m_ui->lbChanges->setItemDelegate(new WrappingDelegate(*m_ui->lbChanges));
     // A growing window widens the list too, so that long names (Russian ones) show whole.
@@ -626,9 +594,8 @@ void TOrvaneForm::aOpenFileExecute()
         // The file name's completer keeps its popup open when the dialog closes under it.
         for (QCompleter* completer : dialog->findChildren<QCompleter*>())
             completer->popup()->hide();
-        if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty() || !workMayBeDropped())
-            return;
-        LoadFile(dialog->selectedFiles().constFirst());
+        if (answer == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            m_keeper->openAnother(dialog->selectedFiles().constFirst());
     });
 }
 
@@ -641,119 +608,24 @@ void TOrvaneForm::aSaveFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         aSaveFileUpdate();
-        if (!m_ui->aSaveFile->isEnabled() || !commitBeforeAction())
-            return;
-        // Writing back what the profile holds would only replace the backup of the last real change.
-        if (m_history->pendingChanges().empty()) {
-            statusBar()->showMessage(GetString(u"NOTHING_TO_SAVE"));
-            return;
-        }
-        saveProfile();
+        if (m_ui->aSaveFile->isEnabled())
+            m_keeper->save();
     });
-}
-
-bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
-{
-    if (!gameCheckPasses())
-        return false;
-    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
-    const int changes = static_cast<int>(pending.size());
-    // Another program wrote the profile: the save would be refused. Reading it again keeps both
-    // that program's values and the player's changes.
-    if (m_document.changedOnDisk()) {
-        const QString path = QDir::toNativeSeparators(profilePath());
-        if (m_messages.askOkNamed(GetString(u"CHANGED_ON_DISK").arg(path),
-                                  LanguageFormat::counted(u"RELOAD_KEEP", changes)))
-            reloadKeeping(pending);
-        return false;
-    }
-    if (m_document.save(m_messages, restoredFrom) != SaveResult::Saved)
-        return false;
-    verifySaved(changes);
-    m_history->restart();
-    return true;
-}
-
-void TOrvaneForm::reloadKeeping(const std::vector<PendingChanges::Change>& changes)
-{
-    // Read on the side first: a file that is damaged or gone would replace the table and the
-    // changes with nothing.
-    if (const SourceRead again = AchievementSource::fromProfile(profilePath()); !again.source) {
-        m_messages.showMessage(GetString(u"RELOAD_REFUSED").arg(again.error.errorString()));
-        return;
-    }
-    LoadFile(profilePath());
-    QStringList lost;
-    m_history->bulk([&] {
-        for (const PendingChanges::Change& change : changes) {
-            const int row = change.id ? m_table.rowOfId(*change.id) : -1;
-            const bool noCounter = row >= 0 && change.column == AchievementTable::Value && !m_table.record(row).cPos;
-            const QVariant value = change.after ? QVariant(*change.after) : QVariant();
-            if (row < 0 || noCounter || !m_table.setData(m_table.index(row, change.column), value))
-                lost.append(PendingChanges::describe(change));
-        }
-    });
-    if (!lost.isEmpty())
-        m_messages.showMessage(GetString(u"CHANGES_LOST").arg(lost.join(u"; ")));
-}
-
-bool TOrvaneForm::workMayBeDropped()
-{
-    if (!commitBeforeAction())
-        return false;
-    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
-    if (pending.empty())
-        return true;
-    const QString text =
-        LanguageFormat::counted(u"SAVE_CHANGES", std::ssize(pending)).arg(QDir::toNativeSeparators(profilePath()));
-    switch (m_messages.askSaveDiscardCancel(text)) {
-    case MessageBoxMessages::Answer::Save:
-        return saveProfile();
-    case MessageBoxMessages::Answer::Discard:
-        m_history->stack().setIndex(0);
-        m_history->restart();
-        return true;
-    case MessageBoxMessages::Answer::Cancel:
-        break;
-    }
-    return false;
-}
-
-bool TOrvaneForm::changesMayBeDropped(QStringView question, QStringView button)
-{
-    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
-    return pending.empty() ||
-           m_messages.askToDrop(
-               LanguageFormat::counted(question, std::ssize(pending)).arg(QDir::toNativeSeparators(profilePath())),
-               GetString(button));
 }
 
 void TOrvaneForm::closeEvent(QCloseEvent* event)
 {
     bool mayClose = false;
-    ErrorReport::runGuarded(this, [&] { mayClose = workMayBeDropped(); });
+    ErrorReport::runGuarded(this, [&] { mayClose = m_keeper->mayDropWork(); });
     if (mayClose)
         event->accept();
     else
         event->ignore();
 }
 
-bool TOrvaneForm::gameCheckPasses()
-{
-    const std::optional<GameProcess::Found> game = m_gameCheck.runningGame();
-    return !game || m_messages.askOkCancel(GetString(u"Warning"), GetString(u"GAME_RUNNING").arg(game->description()));
-}
-
 bool TOrvaneForm::verifySaved(int changes)
 {
-    if (const std::optional<Notice> unsaved = m_document.readBack()) {
-        const QString text = unsaved->text();
-        statusBar()->showMessage(text);
-        ErrorReport::show(this, text);
-        return false;
-    }
-    m_status->showSaved(changes, profilePath(), m_document.backupPath(), m_document.keptBackup());
-    return true;
+    return m_keeper->verifySaved(changes);
 }
 
 bool TOrvaneForm::commitBeforeAction()
@@ -780,11 +652,7 @@ void TOrvaneForm::aUndoExecute(bool undo)
 
 void TOrvaneForm::aRevertExecute()
 {
-    ErrorReport::runGuarded(this, [this] {
-        if (!profilePath().isEmpty() && commitBeforeAction() &&
-            changesMayBeDropped(u"DROP_TO_REVERT", u"REVERT_BUTTON"))
-            LoadFile(profilePath());
-    });
+    ErrorReport::runGuarded(this, [this] { m_keeper->revert(); });
 }
 
 void TOrvaneForm::bFixClick()
@@ -904,8 +772,8 @@ void TOrvaneForm::setUpEmptyState()
             Notices notices;
             const QString copy = m_demo.playerCopy(&notices);
             m_messages.report(notices);
-            if (!copy.isEmpty() && workMayBeDropped())
-                LoadFile(copy);
+            if (!copy.isEmpty())
+                m_keeper->openAnother(copy);
         });
     });
     m_empty->setDemoOffered(!m_demo.shipped().isEmpty());
@@ -978,12 +846,8 @@ void TOrvaneForm::miFoundShow()
             QAction* action = addFoundEntry(*m_ui->miFound, profile);
             action->setCheckable(true);
             action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
-            connect(action, &QAction::triggered, this, [this, path] {
-                ErrorReport::runGuarded(this, [&] {
-                    if (workMayBeDropped())
-                        LoadFile(path);
-                });
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, path] { ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); }); });
         }
         if (found.isEmpty())
             m_ui->miFound->addAction(GetString(u"NO_PROFILES"))->setEnabled(false);
@@ -1017,26 +881,14 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
         // Asked once the drop is over: a question inside the drop closes at once, and the program
         // the file came from waits for the drop to end.
         QMetaObject::invokeMethod(
-            this,
-            [this, path] {
-                ErrorReport::runGuarded(this, [&] {
-                    if (workMayBeDropped())
-                        LoadFile(path);
-                });
-            },
+            this, [this, path] { ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); }); },
             Qt::QueuedConnection);
     });
 }
 
 void TOrvaneForm::aRestoreExecute()
 {
-    ErrorReport::runGuarded(this, [this] {
-        takeFromSource(
-            GetString(u"RESTORE_TITLE"),
-            {{m_document.backupPath(), GetString(u"RESTORE_BACKUP"), GetString(u"RESTORE_BACKUP_MISSING")},
-             {m_document.originalPath(), GetString(u"RESTORE_ORIGINAL"), GetString(u"RESTORE_ORIGINAL_MISSING")}},
-            true);
-    });
+    ErrorReport::runGuarded(this, [this] { m_keeper->restore(); });
 }
 
 void TOrvaneForm::aApplyExecute()
@@ -1047,79 +899,9 @@ void TOrvaneForm::aApplyExecute()
                                          QStringList{profileFilter(), GetString(u"DUMP_FILTER").arg(u"*.json"_s),
                                                      GetString(u"ALL_FILES_FILTER").arg(u"*"_s)}
                                              .join(u";;"_s));
-        if (path.isEmpty())
-            return;
-        const QString shown = QDir::toNativeSeparators(path);
-        // The name's "%2" is left for the date.
-        takeFromSource(GetString(u"APPLY_TITLE"),
-                       {{path, GetString(u"RESTORE_FROM").arg(shown), GetString(u"RESTORE_MISSING").arg(shown)}},
-                       false);
+        if (!path.isEmpty())
+            m_keeper->apply(path);
     });
-}
-
-void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen)
-{
-    if (!m_table.hasCurrent() || !commitBeforeAction())
-        return;
-    // A restore writes the copy over the profile, and the pending changes with it: the player says
-    // so first. The preview shows the copy against the profile as saved; a restore given up brings
-    // the changes back. Another file's values join the pending changes.
-    QUndoStack& steps = m_history->stack();
-    const int pendingStep = steps.index();
-    if (copiesOfOpen && !m_history->pendingChanges().empty()) {
-        if (!changesMayBeDropped(u"DROP_TO_RESTORE", u"RESTORE_BUTTON"))
-            return;
-        steps.setIndex(0);
-    }
-    const auto giveUp = [&] {
-        if (copiesOfOpen)
-            steps.setIndex(pendingStep);
-    };
-    std::vector<SourceTransfer> transfers;
-    std::vector<ChangesDialog::Source> sources;
-    for (const SourceFile& file : files) {
-        if (copiesOfOpen) {
-            transfers.emplace_back(file.path, m_table, SourceTransfer::Kind::CopyOfOpen);
-            sources.push_back(preview(transfers.back(), file.named, file.missing));
-            // A restore writes the copy's bytes back, also those no change line shows.
-            if (transfers.back().usable() && transfers.back().changes().empty() &&
-                differsWhereSavesWrite(m_table, profilePath(), file.path))
-                sources.back().changes.append(GetString(u"RESTORE_HIDDEN"));
-            continue;
-        }
-        for (const auto& [merge, key] : {std::pair{SourceTransfer::Merge::AddMissing, u"APPLY_ADD"},
-                                         std::pair{SourceTransfer::Merge::MakeSame, u"APPLY_SAME"}}) {
-            transfers.emplace_back(file.path, m_table, SourceTransfer::Kind::AnyFile, merge);
-            sources.push_back(preview(transfers.back(), file.named, file.missing));
-            sources.back().title = GetString(key).arg(sources.back().title);
-        }
-    }
-    const QString caption = GetString(copiesOfOpen ? u"CONFIRM_CHANGES" : u"APPLY_CONFIRM");
-    ChangesDialog dialog(title, caption.arg(QDir::toNativeSeparators(profilePath())), std::move(sources), this);
-    const int chosen = dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
-    if (chosen < 0 || static_cast<size_t>(chosen) >= transfers.size() || !transfers[size_t(chosen)].usable()) {
-        giveUp();
-        return;
-    }
-    // The player stays on the achievement they were looking at.
-    const std::optional<qint32> current = m_table.currentRecord().id;
-    EditResult taken;
-    m_history->bulk([&] { taken = transfers[size_t(chosen)].takeInto(m_table); });
-    if (!taken.accepted()) {
-        giveUp();
-        m_messages.showMessage(taken.errorString());
-        return;
-    }
-    if (current)
-        m_table.moveToId(*current);
-    if (!copiesOfOpen)
-        return;
-    // The copy's bytes go back as they are, also the ones the table holds no value for. The copy
-    // is closed before the save: Windows replaces no backup that is open.
-    QByteArray bytes;
-    if (QFile copy(transfers[size_t(chosen)].path()); copy.open(QIODevice::ReadOnly))
-        bytes = copy.readAll();
-    saveProfile(bytes);
 }
 
 void TOrvaneForm::aExitExecute()
@@ -1155,4 +937,9 @@ void TOrvaneForm::cbLangChange(int index)
         const QSignalBlocker quiet(m_ui->cbLang);
         m_ui->cbLang->setCurrentIndex(m_languageIndex);
     }
+}
+
+void TOrvaneForm::setGameCheck(GameCheck check)
+{
+    m_keeper->setGameCheck(std::move(check));
 }

@@ -28,6 +28,7 @@ class QDataWidgetMapper;
 class QFileDialog;
 class QKeyEvent;
 class TAboutBoxForm;
+class WorkKeeper;
 
 namespace Ui {
 class TOrvaneForm;
@@ -72,7 +73,7 @@ public:
     bool Synchronize();
 
     // Finds the running game before a save; the system's processes unless set otherwise.
-    void setGameCheck(GameCheck check) { m_gameCheck = std::move(check); }
+    void setGameCheck(GameCheck check);
     // The demo profile the empty state offers; the download's own unless set otherwise.
     void setDemoProfile(DemoProfile demo);
 
@@ -136,34 +137,6 @@ private:
     // Esc clears the filter and goes back to the list, Down and Enter go into it.
     bool filterKey(const QKeyEvent& key);
     void bFixClick();
-    // A file to take values from, with how the preview names it: `named` holds "%1" for the
-    // file's date, `missing` is shown when there is no such file.
-    struct SourceFile
-    {
-        QString path;
-        QString named;
-        QString missing;
-    };
-    // Takes the flags and counters of a source into the table as one step, after showing what
-    // would change. `files` are copies of the open profile when `copiesOfOpen`, which come back
-    // whole, in place of the pending changes, and are saved at once; another file is taken in one
-    // of two ways the user chooses and joins the pending changes.
-    void takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen);
-    // Before an action that would lose the pending changes: asks whether to save them, and
-    // returns whether the action may go on. With Discard the table goes back to the saved profile.
-    bool workMayBeDropped();
-    // Before an action whose purpose drops the pending changes (Revert, Restore): asks `question`
-    // (a counted key, with the profile's path) with the button `button`, unless nothing is pending.
-    bool changesMayBeDropped(QStringView question, QStringView button);
-    // Saves and checks what was saved; false when nothing was written. A restore passes the copy's
-    // bytes, which the save writes back as they are.
-    bool saveProfile(const QByteArray& restoredFrom = {});
-    // Reads the profile again and makes `changes` on it once more, as one step; names those that
-    // no longer apply. A profile that cannot be read whole is not loaded: the table and its
-    // changes stay, and the player is told why.
-    void reloadKeeping(const std::vector<PendingChanges::Change>& changes);
-    // False when the game runs and the user does not want to save anyway.
-    bool gameCheckPasses();
     // The status bar, the change list and the hint of the current record, after any change.
     void showWorkingState();
     void showHint();
@@ -194,10 +167,10 @@ private:
     bool m_fitted = false;
     EditHistory* m_history = nullptr;
     std::unique_ptr<ProfileStatusBar> m_status;
+    std::unique_ptr<WorkKeeper> m_keeper;
     QFileDialog* m_openDialog = nullptr;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
-    GameCheck m_gameCheck;
     DemoProfile m_demo;
     // Qt's own texts in the chosen language, installed while Russian is chosen.
     QTranslator m_qtTexts;
