@@ -11,9 +11,13 @@
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
+#include "ui/ExitShortcut.h"
+#include "ui/FoundProfilesMenu.h"
+#include "ui/ProfileOpenDialog.h"
 #include "ui/ProfileStatusBar.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
+#include "ui/WindowFit.h"
 #include "ui/WorkKeeper.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
@@ -61,51 +65,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The file dialogs' filters, in the chosen language.
-QString profileFilter()
-{
-    return GetString(u"PROFILE_FILTER").arg(u"*.MassEffectProfile"_s);
-}
-
 // Read-only fields take the button-face colour, editable ones the window colour.
 void setFaceColour(QWidget* widget, bool face)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QApplication::palette(widget).color(face ? QPalette::Button : QPalette::Base));
     widget->setPalette(palette);
-}
-
-// A Found profiles entry: the place's name and its path, shortened in the middle to half the
-// screen's width, with the whole path as its tooltip.
-QAction* addFoundEntry(QMenu& menu, const FoundProfile& profile)
-{
-    menu.setToolTipsVisible(true);
-    const QString label = profile.label() + u" \u2014 "_s;
-    const int room = menu.screen() ? menu.screen()->availableGeometry().width() / 2 : 640;
-    const QFontMetrics metrics(menu.font());
-    const QString path = QDir::toNativeSeparators(profile.path);
-    QAction* action = menu.addAction(
-        label + metrics.elidedText(path, Qt::ElideMiddle, std::max(room - metrics.horizontalAdvance(label), 0)));
-    action->setToolTip(path);
-    return action;
-}
-
-bool isWithin(const QObject* object, const QWidget* window)
-{
-    const auto* widget = qobject_cast<const QWidget*>(object);
-    return widget && widget->window() == window;
-}
-
-// An editable text field with a selection, where Ctrl+X is Cut.
-bool hasTextToCut(const QObject* object)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(object))
-        return !line->isReadOnly() && line->hasSelectedText();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(object))
-        return !text->isReadOnly() && text->textCursor().hasSelection();
-    if (const auto* text = qobject_cast<const QTextEdit*>(object))
-        return !text->isReadOnly() && text->textCursor().hasSelection();
-    return false;
 }
 
 } // namespace
@@ -116,7 +81,7 @@ TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& st
 {
     m_ui->setupUi(this);
     setUpControls();
-    fitToScreen();
+    m_fit->fitToScreen();
     ErrorReport::runGuarded(this, [&] { FormCreate(startPath); });
 }
 
@@ -244,6 +209,8 @@ void TOrvaneForm::setUpWorkingOnProfile()
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
     m_listWidth = new ListWidth(*m_ui->sMain, *m_ui->pList, *m_ui->clbList);
+    m_fit = std::make_unique<WindowFit>(*this, *m_listWidth);
+    m_openDialog = std::make_unique<ProfileOpenDialog>(*this);
     setAcceptDrops(true);
     // The list and the panel keep the form's size; the change list and the status bar come on
     // top. In debug mode the raw grid needs the room, and its own rows show every value.
@@ -290,7 +257,7 @@ void TOrvaneForm::FormCreate(const QString& startPath)
         LoadFile(profile);
     showEmptyState();
     // Once shown: only then is the splitter laid out and its room known.
-    QTimer::singleShot(0, this, [this] { growForContent(true); });
+    QTimer::singleShot(0, this, [this] { m_fit->growForContent(true); });
 }
 
 void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
@@ -542,12 +509,10 @@ void TOrvaneForm::scheduleExitCommit()
 
 bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && isWithin(watched, this)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == m_ui->aExit->shortcut() && !hasTextToCut(watched)) {
-            event->ignore();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride &&
+        ExitShortcut::isExit(watched, *static_cast<QKeyEvent*>(event), *this, m_ui->aExit->shortcut())) {
+        event->ignore();
+        return true;
     }
     if (event->type() == QEvent::KeyPress && watched == m_ui->eFilter && filterKey(*static_cast<QKeyEvent*>(event)))
         return true;
@@ -560,42 +525,11 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QFileDialog* TOrvaneForm::openDialog()
-{
-    if (!m_openDialog) {
-        m_openDialog = new QFileDialog(this);
-        m_openDialog->setObjectName(u"OD"_s);
-        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        m_openDialog->setFileMode(QFileDialog::AnyFile);
-        m_openDialog->setDefaultSuffix(u"MassEffectProfile"_s);
-    }
-    // Kept between opens, the dialog takes the language chosen since.
-    m_openDialog->setNameFilter(profileFilter());
-    return m_openDialog;
-}
-
 void TOrvaneForm::aOpenFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        QFileDialog* dialog = openDialog();
-        // The folder is always set: Windows' own dialog takes a selected file's name alone and
-        // would start in the working folder. Without a save folder it starts in Documents, else at
-        // home, never in the program's folder.
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QString folder = m_openFolder;
-        if (!profilePath().isEmpty())
-            folder = QFileInfo(profilePath()).absolutePath();
-        else if (folder.isEmpty())
-            folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
-        dialog->setDirectory(folder);
-        dialog->selectFile(profilePath().isEmpty() ? ProfileLocations::profileFileName()
-                                                   : QFileInfo(profilePath()).fileName());
-        const int answer = dialog->exec();
-        // The file name's completer keeps its popup open when the dialog closes under it.
-        for (QCompleter* completer : dialog->findChildren<QCompleter*>())
-            completer->popup()->hide();
-        if (answer == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-            m_keeper->openAnother(dialog->selectedFiles().constFirst());
+        if (const QString chosen = m_openDialog->choose(profilePath(), m_openFolder); !chosen.isEmpty())
+            m_keeper->openAnother(chosen);
     });
 }
 
@@ -675,7 +609,7 @@ void TOrvaneForm::showHint()
     m_ui->lHint->setVisible(hint.has_value());
     m_ui->bFix->setVisible(hint.has_value());
     if (isVisible())
-        QTimer::singleShot(0, this, [this] { growForContent(false); });
+        QTimer::singleShot(0, this, [this] { m_fit->growForContent(false); });
 }
 
 void TOrvaneForm::showWorkingState()
@@ -708,56 +642,12 @@ void TOrvaneForm::eFilterChange(const QString& text)
     m_bulk->retranslate();
 }
 
-void TOrvaneForm::fitToScreen()
-{
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    // The frame is known once the window is shown; before that the size alone is bounded.
-    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    const QRect available = screen->availableGeometry();
-    resize(size().boundedTo(available.marginsRemoved(frame).size()).expandedTo(minimumSize()));
-    // A window's position is its frame's.
-    QRect placed(QPoint(), size().grownBy(frame));
-    placed.moveCenter(available.center());
-    move(placed.topLeft());
-}
-
-void TOrvaneForm::growForContent(bool fitList)
-{
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    // The texts of another language or a hint that appears may ask for more room than the window
-    // has, and the list's names for more than its half; the window grows for them as far as its
-    // screen allows. Wrapped texts tell their height only once laid out, so this runs after the
-    // layouts did; one resize for both, since a window's new size arrives later.
-    const QWidget& central = *centralWidget();
-    const QSize missing = (central.minimumSizeHint() - central.size()).expandedTo(QSize(0, 0));
-    const QRect frame = frameGeometry();
-    // A maximized window keeps the screen's size, and the list shares what it has.
-    const QSize available =
-        isMaximized() || isFullScreen() ? size() : screen->availableGeometry().size() - (frame.size() - size());
-    QSize wanted = (size() + missing).expandedTo(minimumSizeHint()).boundedTo(available);
-    if (fitList)
-        wanted.rwidth() += m_listWidth->fit(available.width() - wanted.width());
-    if (wanted == size())
-        return;
-    // Grown off the screen's right or bottom edge, it moves back onto it.
-    const QRect grown(frame.topLeft(), frame.size() + (wanted - size()));
-    resize(wanted);
-    const QRect onScreen = screen->availableGeometry();
-    move(pos() -
-         QPoint(std::max(0, grown.right() - onScreen.right()), std::max(0, grown.bottom() - onScreen.bottom())));
-}
-
 void TOrvaneForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_fitted) {
         m_fitted = true;
-        fitToScreen();
+        m_fit->fitToScreen();
     }
 }
 
@@ -838,19 +728,9 @@ bool TOrvaneForm::filterKey(const QKeyEvent& key)
 void TOrvaneForm::miFoundShow()
 {
     ErrorReport::runGuarded(this, [this] {
-        m_ui->miFound->clear();
-        const QList<FoundProfile> found = ProfileLocations::Search(ProfileLocations::Environment::current()).profiles();
-        const QString open = QFileInfo(profilePath()).absoluteFilePath();
-        for (const FoundProfile& profile : found) {
-            const QString& path = profile.path;
-            QAction* action = addFoundEntry(*m_ui->miFound, profile);
-            action->setCheckable(true);
-            action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
-            connect(action, &QAction::triggered, this,
-                    [this, path] { ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); }); });
-        }
-        if (found.isEmpty())
-            m_ui->miFound->addAction(GetString(u"NO_PROFILES"))->setEnabled(false);
+        FoundProfilesMenu::fill(*m_ui->miFound, profilePath(), [this](const QString& path) {
+            ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); });
+        });
     });
 }
 
@@ -869,15 +749,8 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     const QString path = NativePath::fromUrl(urls.first());
     ErrorReport::runGuarded(this, [&] {
-        if (NativePath::isUnrepresentable(path)) {
-            m_messages.showMessage(GetString(u"UNREPRESENTABLE_NAME").arg(NativePath::display(path)));
+        if (!m_keeper->acceptsDrop(path))
             return;
-        }
-        // Read on the side first: a file that is no profile leaves the open one and its edits alone.
-        if (!AchievementSource::fromProfile(path).source) {
-            m_messages.showMessage(GetString(u"BAD_DROP").arg(QDir::toNativeSeparators(path)));
-            return;
-        }
         // Asked once the drop is over: a question inside the drop closes at once, and the program
         // the file came from waits for the drop to end.
         QMetaObject::invokeMethod(
@@ -896,9 +769,7 @@ void TOrvaneForm::aApplyExecute()
     ErrorReport::runGuarded(this, [this] {
         const QString path =
             QFileDialog::getOpenFileName(this, GetString(u"APPLY_TITLE"), QFileInfo(profilePath()).absolutePath(),
-                                         QStringList{profileFilter(), GetString(u"DUMP_FILTER").arg(u"*.json"_s),
-                                                     GetString(u"ALL_FILES_FILTER").arg(u"*"_s)}
-                                             .join(u";;"_s));
+                                         ProfileOpenDialog::sourceFilters());
         if (!path.isEmpty())
             m_keeper->apply(path);
     });
@@ -929,7 +800,7 @@ void TOrvaneForm::cbLangChange(int index)
         LoadLanguage();
         switched = true;
         if (isVisible())
-            QTimer::singleShot(0, this, [this] { growForContent(true); });
+            QTimer::singleShot(0, this, [this] { m_fit->growForContent(true); });
     });
     if (switched) {
         m_languageIndex = index;

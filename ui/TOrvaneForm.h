@@ -25,9 +25,10 @@ class EmptyState;
 class ListWidth;
 class ProfileStatusBar;
 class QDataWidgetMapper;
-class QFileDialog;
 class QKeyEvent;
+class ProfileOpenDialog;
 class TAboutBoxForm;
+class WindowFit;
 class WorkKeeper;
 
 namespace Ui {
@@ -104,8 +105,6 @@ private:
     EditResult commitEdit();
     void scheduleExitCommit();
 
-    // The Open dialog, made on first use: making it scans a folder and reads Qt's settings.
-    QFileDialog* openDialog();
     void aOpenFileExecute();
     void aSaveFileUpdate();
     void aSaveFileExecute();
@@ -128,9 +127,6 @@ private:
     void eFilterChange(const QString& text);
     // Ctrl+F, the filter's keys and the focus at start.
     void setUpKeyboard();
-    // Bounds the window to the screen's available area and centres it there, frame included.
-    void fitToScreen();
-    void growForContent(bool fitList);
     // While no profile is open the window says where it looked and offers the ways on.
     void setUpEmptyState();
     void showEmptyState();
@@ -168,7 +164,8 @@ private:
     EditHistory* m_history = nullptr;
     std::unique_ptr<ProfileStatusBar> m_status;
     std::unique_ptr<WorkKeeper> m_keeper;
-    QFileDialog* m_openDialog = nullptr;
+    std::unique_ptr<ProfileOpenDialog> m_openDialog;
+    std::unique_ptr<WindowFit> m_fit;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
     DemoProfile m_demo;

@@ -6,6 +6,7 @@
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileWriter.h"
 #include "profile/SourceTransfer.h"
+#include "storage/NativePath.h"
 #include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
 #include "ui/ErrorReport.h"
@@ -140,6 +141,19 @@ void WorkKeeper::openAnother(const QString& path)
 {
     if (mayDropWork())
         m_window.load(path);
+}
+
+bool WorkKeeper::acceptsDrop(const QString& path)
+{
+    if (NativePath::isUnrepresentable(path)) {
+        m_window.messages.showMessage(GetString(u"UNREPRESENTABLE_NAME").arg(NativePath::display(path)));
+        return false;
+    }
+    if (!AchievementSource::fromProfile(path).source) {
+        m_window.messages.showMessage(GetString(u"BAD_DROP").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
 }
 
 bool WorkKeeper::changesMayBeDropped(QStringView question, QStringView button)

@@ -49,6 +49,9 @@ public:
     bool mayDropWork();
     // Opens `path` in place of the open profile, after asking about the pending changes.
     void openAnother(const QString& path);
+    // Whether a file dropped on the window may be opened: its name must be valid UTF-8 and the
+    // file a profile, read on the side so that the open profile and its edits stay; else says why.
+    bool acceptsDrop(const QString& path);
     // Edit > Revert to saved: asks to drop the pending changes, then reads the profile again.
     void revert();
     // File > Restore: writes the backup or the original, as the player chooses, over the profile
