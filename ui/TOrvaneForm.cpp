@@ -5,13 +5,13 @@
 #include "lang/LanguageFormat.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
-#include "profile/AchievementSource.h"
 #include "storage/NativePath.h"
 #include "ui/BulkActions.h"
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
 #include "ui/ExitShortcut.h"
+#include "ui/FilterKeys.h"
 #include "ui/FoundProfilesMenu.h"
 #include "ui/ProfileOpenDialog.h"
 #include "ui/ProfileStatusBar.h"
@@ -31,13 +31,10 @@
 #include "ui_TOrvaneForm.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QDataWidgetMapper>
 #include <QDebug>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -45,20 +42,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -196,7 +187,6 @@ void TOrvaneForm::setUpWorkingOnProfile()
     connect(m_ui->aApply, &QAction::triggered, this, &TOrvaneForm::aApplyExecute);
     connect(m_ui->eFilter, &QLineEdit::textChanged, this, &TOrvaneForm::eFilterChange);
     connect(m_ui->bFix, &QPushButton::clicked, this, &TOrvaneForm::bFixClick);
-    m_ui->eFilter->installEventFilter(this);
 
     m_status = std::make_unique<ProfileStatusBar>(*statusBar());
     m_keeper = std::make_unique<WorkKeeper>(m_document, *m_history,
@@ -514,8 +504,6 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    if (event->type() == QEvent::KeyPress && watched == m_ui->eFilter && filterKey(*static_cast<QKeyEvent*>(event)))
-        return true;
     if (event->type() == QEvent::FocusOut && (watched == m_ui->dbeValue || watched == m_ui->lAchieved)) {
         // A menu or another window taking the focus is not the user leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -657,15 +645,8 @@ void TOrvaneForm::setUpEmptyState()
     m_empty->setVisible(false);
     m_ui->mainLayout->addWidget(m_empty);
     connect(m_empty, &EmptyState::openRequested, this, &TOrvaneForm::aOpenFileExecute);
-    connect(m_empty, &EmptyState::demoRequested, this, [this] {
-        ErrorReport::runGuarded(this, [this] {
-            Notices notices;
-            const QString copy = m_demo.playerCopy(&notices);
-            m_messages.report(notices);
-            if (!copy.isEmpty())
-                m_keeper->openAnother(copy);
-        });
-    });
+    connect(m_empty, &EmptyState::demoRequested, this,
+            [this] { ErrorReport::runGuarded(this, [this] { m_keeper->openDemo(m_demo); }); });
     m_empty->setDemoOffered(!m_demo.shipped().isEmpty());
 }
 
@@ -691,38 +672,10 @@ void TOrvaneForm::showEmptyState()
 
 void TOrvaneForm::setUpKeyboard()
 {
-    QWidget* list = m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList);
-    auto* find = new QAction(this);
-    find->setObjectName(u"aFind"_s);
-    find->setShortcut(QKeySequence::Find);
-    find->setShortcutContext(Qt::WindowShortcut);
-    connect(find, &QAction::triggered, this, [this] {
-        if (!m_ui->eFilter->isVisible())
-            return;
-        m_ui->eFilter->setFocus(Qt::ShortcutFocusReason);
-        m_ui->eFilter->selectAll();
-    });
-    addAction(find);
-
+    new FilterKeys(*this, *m_ui->eFilter, *m_ui->clbList);
     // The list has the focus at start, as the program's first versions had it.
-    list->setFocus(Qt::OtherFocusReason);
-}
-
-bool TOrvaneForm::filterKey(const QKeyEvent& key)
-{
-    switch (key.key()) {
-    case Qt::Key_Escape:
-        m_ui->eFilter->clear();
-        m_ui->clbList->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_ui->clbList->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    default:
-        return false;
-    }
+    (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))
+        ->setFocus(Qt::OtherFocusReason);
 }
 
 void TOrvaneForm::miFoundShow()

@@ -130,8 +130,6 @@ private:
     // While no profile is open the window says where it looked and offers the ways on.
     void setUpEmptyState();
     void showEmptyState();
-    // Esc clears the filter and goes back to the list, Down and Enter go into it.
-    bool filterKey(const QKeyEvent& key);
     void bFixClick();
     // The status bar, the change list and the hint of the current record, after any change.
     void showWorkingState();

@@ -8,6 +8,7 @@
 #include "profile/SourceTransfer.h"
 #include "storage/NativePath.h"
 #include "ui/ChangesDialog.h"
+#include "ui/DemoProfile.h"
 #include "ui/EditHistory.h"
 #include "ui/ErrorReport.h"
 #include "ui/MessageBoxMessages.h"
@@ -141,6 +142,15 @@ void WorkKeeper::openAnother(const QString& path)
 {
     if (mayDropWork())
         m_window.load(path);
+}
+
+void WorkKeeper::openDemo(const DemoProfile& demo)
+{
+    Notices notices;
+    const QString copy = demo.playerCopy(&notices);
+    m_window.messages.report(notices);
+    if (!copy.isEmpty())
+        openAnother(copy);
 }
 
 bool WorkKeeper::acceptsDrop(const QString& path)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class DemoProfile;
 class EditHistory;
 class MessageBoxMessages;
 class ProfileDocument;
@@ -49,6 +50,8 @@ public:
     bool mayDropWork();
     // Opens `path` in place of the open profile, after asking about the pending changes.
     void openAnother(const QString& path);
+    // Opens the player's copy of the demo profile, made first where there is none.
+    void openDemo(const DemoProfile& demo);
     // Whether a file dropped on the window may be opened: its name must be valid UTF-8 and the
     // file a profile, read on the side so that the open profile and its edits stay; else says why.
     bool acceptsDrop(const QString& path);
