@@ -7,6 +7,7 @@
 #include "profile/AchievementHint.h"
 #include "storage/NativePath.h"
 #include "ui/BulkActions.h"
+#include "ui/DetailPanel.h"
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
@@ -24,16 +25,13 @@
 #include "ui/list/CheckListAccessible.h"
 #include "ui/list/ListWidth.h"
 #include "ui/widgets/CounterField.h"
-#include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/DataGrid.h"
-#include "ui/widgets/FieldDelegate.h"
 #include "ui/widgets/WrappingDelegate.h"
 #include "ui_TOrvaneForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDataWidgetMapper>
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -43,7 +41,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMetaProperty>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -53,18 +50,6 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// Read-only fields take the button-face colour, editable ones the window colour.
-void setFaceColour(QWidget* widget, bool face)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, QApplication::palette(widget).color(face ? QPalette::Button : QPalette::Base));
-    widget->setPalette(palette);
-}
-
-} // namespace
 
 TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& startPath, QWidget* parent)
     : QMainWindow(parent), m_ui(new Ui::TOrvaneForm), m_title(title), m_debugMode(debugMode), m_messages(this),
@@ -85,29 +70,16 @@ TOrvaneForm::~TOrvaneForm()
     m_ui->lAchieved->removeEventFilter(this);
 }
 
-std::array<std::pair<QWidget*, AchievementTable::Column>, 6> TOrvaneForm::bindings() const
-{
-    return {{
-        {m_ui->dbeValue, AchievementTable::Value},
-        {m_ui->lAchieved, AchievementTable::IsSet},
-        {m_ui->DBEdit1, AchievementTable::cName},
-        {m_ui->DBMemo1, AchievementTable::cDescription},
-        {m_ui->dbeRequiredValue, AchievementTable::RequiredValue},
-        {m_ui->DBMemo2, AchievementTable::cTooltip},
-    }};
-}
-
 void TOrvaneForm::setUpControls()
 {
     setWindowIcon(programIcon());
 
     // dsData: the detail controls show the table's current record.
-    m_mapper = new QDataWidgetMapper(this);
-    m_mapper->setModel(&m_table);
-    m_mapper->setItemDelegate(new FieldDelegate(m_mapper));
-    m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
-    for (const auto& [widget, column] : bindings())
-        m_mapper->addMapping(widget, column);
+    m_panel =
+        std::make_unique<DetailPanel>(m_table,
+                                      DetailPanel::Fields{*m_ui->dbeValue, *m_ui->lAchieved, *m_ui->DBEdit1,
+                                                          *m_ui->DBMemo1, *m_ui->dbeRequiredValue, *m_ui->DBMemo2},
+                                      *this);
 
     // clbList: one row per achievement ID over the same table; its current row follows the
     // table's cursor and moves only when the table can.
@@ -119,17 +91,9 @@ void TOrvaneForm::setUpControls()
     // A hint's icon keeps its row one line high.
     const int iconSide = m_ui->clbList->fontMetrics().height();
     m_ui->clbList->setIconSize(QSize(iconSide, iconSide));
-    m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
     m_counterField = new CounterField(
         *m_ui->dbeValue, *m_ui->lValueHint, [this] { ErrorReport::runGuarded(this, [this] { commitBeforeAction(); }); },
-        [this] {
-            m_mapper->revert();
-            m_ui->dbeValue->setModified(false);
-        },
-        this);
-    for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
-                           static_cast<QWidget*>(m_ui->dbeRequiredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
-        setFaceColour(field, true);
+        [this] { m_panel->revert(); }, this);
     // Installed after the mapper's own filters, so these run first.
     m_ui->dbeValue->installEventFilter(this);
     m_ui->lAchieved->installEventFilter(this);
@@ -426,15 +390,9 @@ void TOrvaneForm::rxDataAfterScroll()
     // settling at the end brings the window back in step once.
     if (m_table.notificationsSuspended())
         return;
-    showCurrentRecord();
+    showHint();
+    m_panel->showCurrent();
     selectCurrentRow();
-    // Current is read-only on a record without a value. The field's colour goes with its state,
-    // so both change only when the state does: a load moves through every record.
-    const bool locked = m_table.isNull(AchievementTable::Value);
-    if (locked != m_ui->dbeValue->isReadOnly()) {
-        m_ui->dbeValue->setReadOnly(locked);
-        setFaceColour(m_ui->dbeValue, locked);
-    }
 }
 
 void TOrvaneForm::rxDataReset()
@@ -443,33 +401,9 @@ void TOrvaneForm::rxDataReset()
     aSaveFileUpdate();
 }
 
-void TOrvaneForm::showCurrentRecord()
-{
-    showHint();
-    if (m_table.hasCurrent()) {
-        m_mapper->setCurrentIndex(m_table.currentRow());
-        return;
-    }
-    for (const auto& [widget, column] : bindings())
-        widget->metaObject()->userProperty().write(widget, QVariant());
-}
-
 EditResult TOrvaneForm::commitEdit()
 {
-    if (m_debugMode)
-        return m_ui->gData->commitOpenEditor();
-    if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
-        return {};
-    // Only the Current field holds an edit of its own: the achieved box is taken in as it is
-    // clicked. Text shown by the mapper, not typed, is nothing to take in.
-    if (m_ui->dbeValue->isReadOnly() || !m_ui->dbeValue->isModified())
-        return {};
-    const QString text = m_ui->dbeValue->text();
-    if (!AchievementTable::isIntegerText(text))
-        return EditResult::invalidValue(text);
-    m_table.setData(m_table.index(m_table.currentRow(), AchievementTable::Value), text);
-    m_ui->dbeValue->setModified(false);
-    return {};
+    return m_debugMode ? m_ui->gData->commitOpenEditor() : m_panel->commit();
 }
 
 void TOrvaneForm::reportRefusal(const EditResult& edit)
@@ -539,10 +473,7 @@ void TOrvaneForm::closeEvent(QCloseEvent* event)
 {
     bool mayClose = false;
     ErrorReport::runGuarded(this, [&] { mayClose = m_keeper->mayDropWork(); });
-    if (mayClose)
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(mayClose);
 }
 
 bool TOrvaneForm::verifySaved(int changes)
@@ -746,10 +677,8 @@ void TOrvaneForm::cbLangChange(int index)
 {
     bool switched = false;
     ErrorReport::runGuarded(this, [&] {
-        if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
-            reportRefusal(edit);
+        if (!commitBeforeAction())
             return;
-        }
         LoadLanguage();
         switched = true;
         if (isVisible())

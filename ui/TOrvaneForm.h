@@ -20,11 +20,11 @@
 class AchievementList;
 class BulkActions;
 class CounterField;
+class DetailPanel;
 class EditHistory;
 class EmptyState;
 class ListWidth;
 class ProfileStatusBar;
-class QDataWidgetMapper;
 class QKeyEvent;
 class ProfileOpenDialog;
 class TAboutBoxForm;
@@ -94,8 +94,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The detail controls with the columns they show.
-    std::array<std::pair<QWidget*, AchievementTable::Column>, 6> bindings() const;
     void setUpControls();
     void FormCreate(const QString& startPath);
     void retranslate();
@@ -140,8 +138,6 @@ private:
     // Moves the table to achievement `id` at the user's request, after taking in the pending
     // edit; says why when that is refused. The list and the panel follow the table.
     bool moveToAchievement(int id);
-    // Shows the current record in the detail panel, or nothing when there is none.
-    void showCurrentRecord();
     // Moves the list's (or the grid's) current row to the current record, without moving it back.
     void selectCurrentRow();
     void reportRefusal(const EditResult& edit);
@@ -152,7 +148,7 @@ private:
     AchievementTable m_table;
     MessageBoxMessages m_messages;
     ProfileDocument m_document;
-    QDataWidgetMapper* m_mapper = nullptr;
+    std::unique_ptr<DetailPanel> m_panel;
     AchievementList* m_list = nullptr;
     CounterField* m_counterField = nullptr;
     BulkActions* m_bulk = nullptr;
