@@ -2,7 +2,6 @@
 
 #include "discovery/GameCheck.h"
 #include "profile/AchievementTable.h"
-#include "profile/PendingChanges.h"
 #include "profile/ProfileDocument.h"
 #include "ui/DemoProfile.h"
 #include "ui/MessageBoxMessages.h"
@@ -11,11 +10,7 @@
 #include <QPointer>
 #include <QScopedPointer>
 #include <QTranslator>
-#include <array>
-#include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 class AchievementList;
 class BulkActions;
@@ -25,7 +20,6 @@ class EditHistory;
 class EmptyState;
 class ListWidth;
 class ProfileStatusBar;
-class QKeyEvent;
 class ProfileOpenDialog;
 class TAboutBoxForm;
 class WindowFit;
@@ -53,7 +47,9 @@ class TOrvaneForm;
 // The main window: the check list of the 46 achievements, the detail panel of the selected one,
 // the menu, the language chooser, and in debug mode the grid over the raw achievement table.
 // It owns the table; the list rows, the detail controls and the grid all show that one model,
-// and the table's cursor is the one current achievement: the list and the panel follow it.
+// and the table's cursor is the one current achievement: the list and the panel follow it. Saving,
+// restoring and applying, and the questions before the pending changes would be lost, are the
+// WorkKeeper's; the form's handlers hand them on.
 class TOrvaneForm : public QMainWindow
 {
     Q_OBJECT
