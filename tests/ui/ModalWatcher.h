@@ -40,9 +40,8 @@ public:
     std::function<void(QFileDialog*)> onFileDialog;
     std::function<void(QDialog*)> onDialog;
     // When set, every message box and dialog but a file dialog is answered by this key, as the
-    // player's keyboard would answer it; one that the key leaves open is rejected and counted.
+    // player's keyboard would answer it; one that the key leaves open is rejected.
     std::optional<Qt::Key> key;
-    int leftOpen = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -110,9 +109,7 @@ private:
         QKeyEvent release(QEvent::KeyRelease, *key, Qt::NoModifier);
         if (shown && shown->isVisible())
             QCoreApplication::sendEvent(target, &release);
-        if (shown && shown->isVisible()) {
-            ++leftOpen;
+        if (shown && shown->isVisible())
             shown->reject();
-        }
     }
 };
