@@ -228,7 +228,7 @@ void WorkKeeper::takeFromSource(const QString& title, const std::vector<SourceFi
     // the changes back. Another file's values join the pending changes.
     QUndoStack& steps = m_history.stack();
     const int pendingStep = steps.index();
-    if (copiesOfOpen && !m_history.pendingChanges().empty()) {
+    if (copiesOfOpen) {
         if (!changesMayBeDropped(u"DROP_TO_RESTORE", u"RESTORE_BUTTON"))
             return;
         steps.setIndex(0);
