@@ -23,6 +23,17 @@ void ConsoleMessages::report(const Notices& notices)
         print(m_err, notice.text());
 }
 
+bool ConsoleMessages::goOnWithoutBackup(const Notice& question)
+{
+    return askOkCancel(GetString(u"WARNING"_s), question.text());
+}
+
+bool ConsoleMessages::goOnWithoutJournal(const Notice& question)
+{
+    report({Notice::message(u"NO_JOURNAL_FORCE"_s, question.arguments())});
+    return m_force;
+}
+
 bool ConsoleMessages::askOkCancel(const QString& title, const QString& text)
 {
     if (m_force) {

@@ -274,25 +274,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         if (copy.open(QIODevice::ReadOnly))
             restoredFrom = copy.readAll();
     }
-    ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
-    Reported<SaveResult> result = document.save(goOn, restoredFrom);
-    messages.report(result.notices);
-    // --force or the terminal's answer lets the save go on without a backup.
-    if (result == SaveResult::NeedsBackup &&
-        messages.askOkCancel(GetString(u"WARNING"_s), document.backupQuestion().text())) {
-        goOn = ProfileDocument::GoOn::WithoutBackup;
-        result = document.save(goOn, restoredFrom);
-        messages.report(result.notices);
-    }
-    // Only --force goes on without a journal: a crash would leave the profile half written.
-    if (result == SaveResult::NeedsJournal) {
-        messages.report({Notice::withPath(u"NO_JOURNAL_FORCE"_s, NativePath::display(document.path()))});
-        if (commandLine.force) {
-            result = document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
-            messages.report(result.notices);
-        }
-    }
-    if (result.code != SaveResult::Saved)
+    if (document.save(messages, restoredFrom) != SaveResult::Saved)
         return Failed;
     // What was saved is read back, as the window does.
     if (const std::optional<Notice> unsaved = document.readBack()) {

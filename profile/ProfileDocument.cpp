@@ -66,6 +66,7 @@ Reported<LoadResult> ProfileDocument::load(const QString& path, const std::funct
         return {LoadResult::CannotOpen, {Notice::message(u"UNREPRESENTABLE_NAME"_s, {NativePath::display(path)})}};
     }
     m_path = path;
+    m_valuesFrom.clear();
     const JournalRecovery::Outcome recovered =
         JournalRecovery::recoverOnOpen(path, ProfileRecovery::formatCheck(), m_lockWaitMs);
     m_recovered = recovered;
@@ -84,7 +85,31 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
     m_restoredFrom.clear();
     if (const std::optional<Notice> edit = m_table.commitPendingEdit())
         return {SaveResult::InvalidEdit, {*edit}};
+    return write(goOn, restoredFrom, journal);
+}
 
+SaveResult ProfileDocument::save(SaveConversation& conversation, const QByteArray& restoredFrom)
+{
+    Reported<SaveResult> result = save(GoOn::OnlyWithBackup, restoredFrom);
+    conversation.report(result.notices);
+    GoOn goOn = GoOn::OnlyWithBackup;
+    if (result == SaveResult::NeedsBackup && conversation.goOnWithoutBackup(backupQuestion())) {
+        goOn = GoOn::WithoutBackup;
+        result = write(goOn, restoredFrom, Journal::Required);
+        conversation.report(result.notices);
+    }
+    if (result == SaveResult::NeedsJournal &&
+        conversation.goOnWithoutJournal(Notice::withPath(u"NO_JOURNAL"_s, NativePath::display(m_path)))) {
+        result = write(goOn, restoredFrom, Journal::Optional);
+        conversation.report(result.notices);
+    }
+    return result.code;
+}
+
+Reported<SaveResult> ProfileDocument::write(GoOn goOn, const QByteArray& restoredFrom, Journal journal)
+{
+    m_keptBackup = false;
+    m_restoredFrom.clear();
     if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
         m_table.gotoRow(row);
         return {SaveResult::OutOfFile, {Notice::cantSave()}};
@@ -105,12 +130,13 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
         !restoredFrom.isEmpty() ||
         (!m_valuesFrom.isEmpty() && FileIdentity::ofPath(m_valuesFrom) == FileIdentity::ofPath(backupPath()) &&
          FileIdentity::ofPath(m_valuesFrom).valid);
-    m_valuesFrom.clear();
     const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
     Reported<SaveResult> result{saveResultOf(patch.outcome), ProfileRecovery::noticesOf(patch.recovered, m_path)};
     m_recovered = patch.recovered;
     m_keptBackup = patch.keptBackup;
     m_fingerprint = patch.fingerprint;
+    if (patch.outcome == SafePatchResult::Outcome::Patched)
+        m_valuesFrom.clear();
     // Working out the writes moves no record; a failed one leaves the table on its record.
     if (patch.failedWrite >= 0)
         m_table.gotoRow(ProfileWriter::rowOfWrite(m_table, patch.failedWrite));

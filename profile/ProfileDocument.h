@@ -3,6 +3,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileLoader.h"
 #include "profile/Reported.h"
+#include "profile/SaveConversation.h"
 #include "storage/FileFingerprint.h"
 #include "storage/JournalRecovery.h"
 #include "storage/LockedFile.h"
@@ -59,6 +60,10 @@ public:
     // counter block's achieved field and the flag disagree, which the table holds as one value.
     Reported<SaveResult> save(GoOn goOn = GoOn::OnlyWithBackup, const QByteArray& restoredFrom = {},
                               Journal journal = Journal::Required);
+    // The whole save as both programs run it: commits the pending edit once, saves, and where no
+    // backup, then no journal, could be made, asks `conversation` whether to go on without and
+    // saves again; each attempt's notices go to `conversation` as they come.
+    SaveResult save(SaveConversation& conversation, const QByteArray& restoredFrom = {});
     // The question before a save goes on without the backup it could not make; where there is no
     // backup from before either, it says that the profile will have none.
     Notice backupQuestion() const;
@@ -94,6 +99,9 @@ public:
     AchievementTable& table() { return m_table; }
 
 private:
+    // One attempt of the save, the pending edit committed.
+    Reported<SaveResult> write(GoOn goOn, const QByteArray& restoredFrom, Journal journal);
+
     AchievementTable& m_table;
     ProfileLoader m_loader;
     QString m_path;

@@ -1,6 +1,7 @@
 #include "ui/EmptyState.h"
 
 #include "lang/LangStrings.h"
+#include "ui/EmptyStateAccessible.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -34,6 +35,7 @@ EmptyState::EmptyState(QWidget* parent)
     connect(m_open, &QPushButton::clicked, this, &EmptyState::openRequested);
     connect(m_demo, &QPushButton::clicked, this, &EmptyState::demoRequested);
     setFocusProxy(m_open);
+    EmptyStateAccessible::enable(this);
 }
 
 void EmptyState::setDemoOffered(bool offered)

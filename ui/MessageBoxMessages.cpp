@@ -1,9 +1,11 @@
 #include "ui/MessageBoxMessages.h"
 
+#include "lang/LangStrings.h"
 #include "ui/ErrorReport.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 void MessageBoxMessages::report(const Notices& notices)
@@ -14,6 +16,16 @@ void MessageBoxMessages::report(const Notices& notices)
         else
             showMessage(notice.text());
     }
+}
+
+bool MessageBoxMessages::goOnWithoutBackup(const Notice& question)
+{
+    return askOkCancel(GetString(u"WARNING"), question.text());
+}
+
+bool MessageBoxMessages::goOnWithoutJournal(const Notice& question)
+{
+    return askOkCancel(GetString(u"WARNING"), question.text());
 }
 
 void MessageBoxMessages::showMessage(const QString& text)
@@ -48,7 +60,7 @@ MessageBoxMessages::Answer MessageBoxMessages::askSaveDiscardCancel(const QStrin
 {
     QMessageBox box(QMessageBox::Question, m_owner->window()->windowTitle(), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_owner);
-    box.setDefaultButton(QMessageBox::Save);
+    box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Save:
@@ -58,4 +70,14 @@ MessageBoxMessages::Answer MessageBoxMessages::askSaveDiscardCancel(const QStrin
     default:
         return Answer::Cancel;
     }
+}
+
+bool MessageBoxMessages::askToDrop(const QString& text, const QString& drop)
+{
+    QMessageBox box(QMessageBox::Question, m_owner->window()->windowTitle(), text, QMessageBox::Cancel, m_owner);
+    QPushButton* const dropButton = box.addButton(drop, QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == dropButton;
 }

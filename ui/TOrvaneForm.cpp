@@ -5,129 +5,51 @@
 #include "lang/LanguageFormat.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementHint.h"
-#include "profile/AchievementLimits.h"
-#include "profile/AchievementSource.h"
-#include "profile/ProfileWriter.h"
-#include "profile/SourceTransfer.h"
 #include "storage/NativePath.h"
 #include "ui/BulkActions.h"
-#include "ui/ChangesDialog.h"
+#include "ui/DetailPanel.h"
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
+#include "ui/ExitShortcut.h"
+#include "ui/FilterKeys.h"
+#include "ui/FoundProfilesMenu.h"
+#include "ui/ProfileOpenDialog.h"
 #include "ui/ProfileStatusBar.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
+#include "ui/WindowFit.h"
+#include "ui/WorkKeeper.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
 #include "ui/list/CheckListAccessible.h"
 #include "ui/list/ListWidth.h"
 #include "ui/widgets/CounterField.h"
-#include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/DataGrid.h"
-#include "ui/widgets/FieldDelegate.h"
 #include "ui/widgets/WrappingDelegate.h"
 #include "ui_TOrvaneForm.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCompleter>
-#include <QDataWidgetMapper>
-#include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
-#include <QMetaProperty>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The file dialogs' filters, in the chosen language.
-QString profileFilter()
-{
-    return GetString(u"PROFILE_FILTER").arg(u"*.MassEffectProfile"_s);
-}
-
-// Read-only fields take the button-face colour, editable ones the window colour.
-void setFaceColour(QWidget* widget, bool face)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, QApplication::palette(widget).color(face ? QPalette::Button : QPalette::Base));
-    widget->setPalette(palette);
-}
-
-// A source as the change preview shows it: what it is and its date, and what taking its values
-// would change, or why it cannot be used.
-ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& named, const QString& missing)
-{
-    ChangesDialog::Source source;
-    const QFileInfo info(transfer.path());
-    source.path = QDir::toNativeSeparators(transfer.path());
-    source.title = info.exists() ? named.arg(LanguageFormat::dateTime(info.lastModified())) : missing;
-    source.error = transfer.refusal() ? transfer.refusal()->text() : QString();
-    source.changes = PendingChanges::describe(transfer.changes());
-    return source;
-}
-
-// A Found profiles entry: the place's name and its path, shortened in the middle to half the
-// screen's width, with the whole path as its tooltip.
-QAction* addFoundEntry(QMenu& menu, const FoundProfile& profile)
-{
-    menu.setToolTipsVisible(true);
-    const QString label = profile.label() + u" \u2014 "_s;
-    const int room = menu.screen() ? menu.screen()->availableGeometry().width() / 2 : 640;
-    const QFontMetrics metrics(menu.font());
-    const QString path = QDir::toNativeSeparators(profile.path);
-    QAction* action = menu.addAction(
-        label + metrics.elidedText(path, Qt::ElideMiddle, std::max(room - metrics.horizontalAdvance(label), 0)));
-    action->setToolTip(path);
-    return action;
-}
-
-bool isWithin(const QObject* object, const QWidget* window)
-{
-    const auto* widget = qobject_cast<const QWidget*>(object);
-    return widget && widget->window() == window;
-}
-
-// An editable text field with a selection, where Ctrl+X is Cut.
-bool hasTextToCut(const QObject* object)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(object))
-        return !line->isReadOnly() && line->hasSelectedText();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(object))
-        return !text->isReadOnly() && text->textCursor().hasSelection();
-    if (const auto* text = qobject_cast<const QTextEdit*>(object))
-        return !text->isReadOnly() && text->textCursor().hasSelection();
-    return false;
-}
-
-} // namespace
 
 TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& startPath, QWidget* parent)
     : QMainWindow(parent), m_ui(new Ui::TOrvaneForm), m_title(title), m_debugMode(debugMode), m_messages(this),
@@ -135,7 +57,7 @@ TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& st
 {
     m_ui->setupUi(this);
     setUpControls();
-    fitToScreen();
+    m_fit->fitToScreen();
     ErrorReport::runGuarded(this, [&] { FormCreate(startPath); });
 }
 
@@ -148,29 +70,16 @@ TOrvaneForm::~TOrvaneForm()
     m_ui->lAchieved->removeEventFilter(this);
 }
 
-std::array<std::pair<QWidget*, AchievementTable::Column>, 6> TOrvaneForm::bindings() const
-{
-    return {{
-        {m_ui->dbeValue, AchievementTable::Value},
-        {m_ui->lAchieved, AchievementTable::IsSet},
-        {m_ui->DBEdit1, AchievementTable::cName},
-        {m_ui->DBMemo1, AchievementTable::cDescription},
-        {m_ui->dbeRequiredValue, AchievementTable::RequiredValue},
-        {m_ui->DBMemo2, AchievementTable::cTooltip},
-    }};
-}
-
 void TOrvaneForm::setUpControls()
 {
     setWindowIcon(programIcon());
 
     // dsData: the detail controls show the table's current record.
-    m_mapper = new QDataWidgetMapper(this);
-    m_mapper->setModel(&m_table);
-    m_mapper->setItemDelegate(new FieldDelegate(m_mapper));
-    m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
-    for (const auto& [widget, column] : bindings())
-        m_mapper->addMapping(widget, column);
+    m_panel =
+        std::make_unique<DetailPanel>(m_table,
+                                      DetailPanel::Fields{*m_ui->dbeValue, *m_ui->lAchieved, *m_ui->DBEdit1,
+                                                          *m_ui->DBMemo1, *m_ui->dbeRequiredValue, *m_ui->DBMemo2},
+                                      *this);
 
     // clbList: one row per achievement ID over the same table; its current row follows the
     // table's cursor and moves only when the table can.
@@ -182,17 +91,9 @@ void TOrvaneForm::setUpControls()
     // A hint's icon keeps its row one line high.
     const int iconSide = m_ui->clbList->fontMetrics().height();
     m_ui->clbList->setIconSize(QSize(iconSide, iconSide));
-    m_ui->dbeValue->setValidator(new CounterValidator(m_ui->dbeValue));
     m_counterField = new CounterField(
         *m_ui->dbeValue, *m_ui->lValueHint, [this] { ErrorReport::runGuarded(this, [this] { commitBeforeAction(); }); },
-        [this] {
-            m_mapper->revert();
-            m_ui->dbeValue->setModified(false);
-        },
-        this);
-    for (QWidget* field : {static_cast<QWidget*>(m_ui->DBEdit1), static_cast<QWidget*>(m_ui->DBMemo1),
-                           static_cast<QWidget*>(m_ui->dbeRequiredValue), static_cast<QWidget*>(m_ui->DBMemo2)})
-        setFaceColour(field, true);
+        [this] { m_panel->revert(); }, this);
     // Installed after the mapper's own filters, so these run first.
     m_ui->dbeValue->installEventFilter(this);
     m_ui->lAchieved->installEventFilter(this);
@@ -250,15 +151,20 @@ void TOrvaneForm::setUpWorkingOnProfile()
     connect(m_ui->aApply, &QAction::triggered, this, &TOrvaneForm::aApplyExecute);
     connect(m_ui->eFilter, &QLineEdit::textChanged, this, &TOrvaneForm::eFilterChange);
     connect(m_ui->bFix, &QPushButton::clicked, this, &TOrvaneForm::bFixClick);
-    m_ui->eFilter->installEventFilter(this);
 
     m_status = std::make_unique<ProfileStatusBar>(*statusBar());
+    m_keeper = std::make_unique<WorkKeeper>(m_document, *m_history,
+                                            WorkKeeper::Window{*this, m_messages, *statusBar(), *m_status,
+                                                               [this] { return commitBeforeAction(); },
+                                                               [this](const QString& path) { LoadFile(path); }});
     // A change line too long for the change list wraps.
     m_ui->lbChanges->setItemDelegate(new WrappingDelegate(*m_ui->lbChanges));
     // A growing window widens the list too, so that long names (Russian ones) show whole.
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
     m_listWidth = new ListWidth(*m_ui->sMain, *m_ui->pList, *m_ui->clbList);
+    m_fit = std::make_unique<WindowFit>(*this, *m_listWidth);
+    m_openDialog = std::make_unique<ProfileOpenDialog>(*this);
     setAcceptDrops(true);
     // The list and the panel keep the form's size; the change list and the status bar come on
     // top. In debug mode the raw grid needs the room, and its own rows show every value.
@@ -305,7 +211,7 @@ void TOrvaneForm::FormCreate(const QString& startPath)
         LoadFile(profile);
     showEmptyState();
     // Once shown: only then is the splitter laid out and its room known.
-    QTimer::singleShot(0, this, [this] { growForContent(true); });
+    QTimer::singleShot(0, this, [this] { m_fit->growForContent(true); });
 }
 
 void TOrvaneForm::setAboutBox(TAboutBoxForm* about)
@@ -479,15 +385,9 @@ void TOrvaneForm::rxDataAfterScroll()
     // settling at the end brings the window back in step once.
     if (m_table.notificationsSuspended())
         return;
-    showCurrentRecord();
+    showHint();
+    m_panel->showCurrent();
     selectCurrentRow();
-    // Current is read-only on a record without a value. The field's colour goes with its state,
-    // so both change only when the state does: a load moves through every record.
-    const bool locked = m_table.isNull(AchievementTable::Value);
-    if (locked != m_ui->dbeValue->isReadOnly()) {
-        m_ui->dbeValue->setReadOnly(locked);
-        setFaceColour(m_ui->dbeValue, locked);
-    }
 }
 
 void TOrvaneForm::rxDataReset()
@@ -496,33 +396,9 @@ void TOrvaneForm::rxDataReset()
     aSaveFileUpdate();
 }
 
-void TOrvaneForm::showCurrentRecord()
-{
-    showHint();
-    if (m_table.hasCurrent()) {
-        m_mapper->setCurrentIndex(m_table.currentRow());
-        return;
-    }
-    for (const auto& [widget, column] : bindings())
-        widget->metaObject()->userProperty().write(widget, QVariant());
-}
-
 std::optional<Notice> TOrvaneForm::commitEdit()
 {
-    if (m_debugMode)
-        return m_ui->gData->commitOpenEditor();
-    if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
-        return std::nullopt;
-    // Only the Current field holds an edit of its own: the achieved box is taken in as it is
-    // clicked. Text shown by the mapper, not typed, is nothing to take in.
-    if (m_ui->dbeValue->isReadOnly() || !m_ui->dbeValue->isModified())
-        return std::nullopt;
-    const QString text = m_ui->dbeValue->text();
-    if (!AchievementTable::isIntegerText(text))
-        return Notice::invalidValue(text);
-    m_table.setData(m_table.index(m_table.currentRow(), AchievementTable::Value), text);
-    m_ui->dbeValue->setModified(false);
-    return std::nullopt;
+    return m_debugMode ? m_ui->gData->commitOpenEditor() : m_panel->commit();
 }
 
 void TOrvaneForm::reportRefusal(const Notice& edit)
@@ -552,15 +428,11 @@ void TOrvaneForm::scheduleExitCommit()
 
 bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && isWithin(watched, this)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == m_ui->aExit->shortcut() && !hasTextToCut(watched)) {
-            event->ignore();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::KeyPress && watched == m_ui->eFilter && filterKey(*static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::ShortcutOverride &&
+        ExitShortcut::isExit(watched, *static_cast<QKeyEvent*>(event), *this, m_ui->aExit->shortcut())) {
+        event->ignore();
         return true;
+    }
     if (event->type() == QEvent::FocusOut && (watched == m_ui->dbeValue || watched == m_ui->lAchieved)) {
         // A menu or another window taking the focus is not the user leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -570,43 +442,11 @@ bool TOrvaneForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QFileDialog* TOrvaneForm::openDialog()
-{
-    if (!m_openDialog) {
-        m_openDialog = new QFileDialog(this);
-        m_openDialog->setObjectName(u"OD"_s);
-        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        m_openDialog->setFileMode(QFileDialog::AnyFile);
-        m_openDialog->setDefaultSuffix(u"MassEffectProfile"_s);
-    }
-    // Kept between opens, the dialog takes the language chosen since.
-    m_openDialog->setNameFilter(profileFilter());
-    return m_openDialog;
-}
-
 void TOrvaneForm::aOpenFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        QFileDialog* dialog = openDialog();
-        // The folder is always set: Windows' own dialog takes a selected file's name alone and
-        // would start in the working folder. Without a save folder it starts in Documents, else at
-        // home, never in the program's folder.
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QString folder = m_openFolder;
-        if (!profilePath().isEmpty())
-            folder = QFileInfo(profilePath()).absolutePath();
-        else if (folder.isEmpty())
-            folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
-        dialog->setDirectory(folder);
-        dialog->selectFile(profilePath().isEmpty() ? ProfileLocations::profileFileName()
-                                                   : QFileInfo(profilePath()).fileName());
-        const int answer = dialog->exec();
-        // The file name's completer keeps its popup open when the dialog closes under it.
-        for (QCompleter* completer : dialog->findChildren<QCompleter*>())
-            completer->popup()->hide();
-        if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty() || !workMayBeDropped())
-            return;
-        LoadFile(dialog->selectedFiles().constFirst());
+        if (const QString chosen = m_openDialog->choose(profilePath(), m_openFolder); !chosen.isEmpty())
+            m_keeper->openAnother(chosen);
     });
 }
 
@@ -619,119 +459,21 @@ void TOrvaneForm::aSaveFileExecute()
 {
     ErrorReport::runGuarded(this, [this] {
         aSaveFileUpdate();
-        if (!m_ui->aSaveFile->isEnabled() || !commitBeforeAction())
-            return;
-        // Writing back what the profile holds would only replace the backup of the last real change.
-        if (m_history->pendingChanges().empty()) {
-            statusBar()->showMessage(GetString(u"NOTHING_TO_SAVE"));
-            return;
-        }
-        saveProfile();
+        if (m_ui->aSaveFile->isEnabled())
+            m_keeper->save();
     });
-}
-
-bool TOrvaneForm::saveProfile(const QByteArray& restoredFrom)
-{
-    if (!gameCheckPasses())
-        return false;
-    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
-    const int changes = static_cast<int>(pending.size());
-    // Another program wrote the profile: the save would be refused. Reading it again keeps both
-    // that program's values and the player's changes.
-    if (m_document.changedOnDisk()) {
-        const QString path = QDir::toNativeSeparators(profilePath());
-        if (m_messages.askOkNamed(GetString(u"CHANGED_ON_DISK").arg(path),
-                                  LanguageFormat::counted(u"RELOAD_KEEP", changes)))
-            reloadKeeping(pending);
-        return false;
-    }
-    ProfileDocument::GoOn goOn = ProfileDocument::GoOn::OnlyWithBackup;
-    Reported<SaveResult> result = m_document.save(goOn, restoredFrom);
-    m_messages.report(result.notices);
-    if (result == SaveResult::NeedsBackup &&
-        m_messages.askOkCancel(GetString(u"WARNING"), m_document.backupQuestion().text())) {
-        goOn = ProfileDocument::GoOn::WithoutBackup;
-        result = m_document.save(goOn, restoredFrom);
-        m_messages.report(result.notices);
-    }
-    if (result == SaveResult::NeedsJournal &&
-        m_messages.askOkCancel(GetString(u"WARNING"),
-                               Notice::withPath(u"NO_JOURNAL"_s, QDir::toNativeSeparators(profilePath())).text())) {
-        result = m_document.save(goOn, restoredFrom, ProfileDocument::Journal::Optional);
-        m_messages.report(result.notices);
-    }
-    if (result.code != SaveResult::Saved)
-        return false;
-    verifySaved(changes);
-    m_history->restart();
-    return true;
-}
-
-void TOrvaneForm::reloadKeeping(const std::vector<PendingChanges::Change>& changes)
-{
-    LoadFile(profilePath());
-    QStringList lost;
-    m_history->bulk([&] {
-        for (const PendingChanges::Change& change : changes) {
-            const int row = change.id ? m_table.rowOfId(*change.id) : -1;
-            const bool noCounter = row >= 0 && change.column == AchievementTable::Value && !m_table.record(row).cPos;
-            const QVariant value = change.after ? QVariant(*change.after) : QVariant();
-            if (row < 0 || noCounter || !m_table.setData(m_table.index(row, change.column), value))
-                lost.append(PendingChanges::describe(change));
-        }
-    });
-    if (!lost.isEmpty())
-        m_messages.showMessage(GetString(u"CHANGES_LOST").arg(lost.join(u"; ")));
-}
-
-bool TOrvaneForm::workMayBeDropped()
-{
-    if (!commitBeforeAction())
-        return false;
-    const std::vector<PendingChanges::Change> pending = m_history->pendingChanges();
-    if (pending.empty())
-        return true;
-    const QString text =
-        LanguageFormat::counted(u"SAVE_CHANGES", std::ssize(pending)).arg(QDir::toNativeSeparators(profilePath()));
-    switch (m_messages.askSaveDiscardCancel(text)) {
-    case MessageBoxMessages::Answer::Save:
-        return saveProfile();
-    case MessageBoxMessages::Answer::Discard:
-        m_history->stack().setIndex(0);
-        m_history->restart();
-        return true;
-    case MessageBoxMessages::Answer::Cancel:
-        break;
-    }
-    return false;
 }
 
 void TOrvaneForm::closeEvent(QCloseEvent* event)
 {
     bool mayClose = false;
-    ErrorReport::runGuarded(this, [&] { mayClose = workMayBeDropped(); });
-    if (mayClose)
-        event->accept();
-    else
-        event->ignore();
-}
-
-bool TOrvaneForm::gameCheckPasses()
-{
-    const std::optional<GameProcess::Found> game = m_gameCheck.runningGame();
-    return !game || m_messages.askOkCancel(GetString(u"Warning"), GetString(u"GAME_RUNNING").arg(game->description()));
+    ErrorReport::runGuarded(this, [&] { mayClose = m_keeper->mayDropWork(); });
+    event->setAccepted(mayClose);
 }
 
 bool TOrvaneForm::verifySaved(int changes)
 {
-    if (const std::optional<Notice> unsaved = m_document.readBack()) {
-        const QString text = unsaved->text();
-        statusBar()->showMessage(text);
-        ErrorReport::show(this, text);
-        return false;
-    }
-    m_status->showSaved(changes, profilePath(), m_document.backupPath(), m_document.keptBackup());
-    return true;
+    return m_keeper->verifySaved(changes);
 }
 
 bool TOrvaneForm::commitBeforeAction()
@@ -758,10 +500,7 @@ void TOrvaneForm::aUndoExecute(bool undo)
 
 void TOrvaneForm::aRevertExecute()
 {
-    ErrorReport::runGuarded(this, [this] {
-        if (!profilePath().isEmpty() && workMayBeDropped())
-            LoadFile(profilePath());
-    });
+    ErrorReport::runGuarded(this, [this] { m_keeper->revert(); });
 }
 
 void TOrvaneForm::bFixClick()
@@ -784,7 +523,7 @@ void TOrvaneForm::showHint()
     m_ui->lHint->setVisible(hint.has_value());
     m_ui->bFix->setVisible(hint.has_value());
     if (isVisible())
-        QTimer::singleShot(0, this, [this] { growForContent(false); });
+        QTimer::singleShot(0, this, [this] { m_fit->growForContent(false); });
 }
 
 void TOrvaneForm::showWorkingState()
@@ -817,56 +556,12 @@ void TOrvaneForm::eFilterChange(const QString& text)
     m_bulk->retranslate();
 }
 
-void TOrvaneForm::fitToScreen()
-{
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    // The frame is known once the window is shown; before that the size alone is bounded.
-    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    const QRect available = screen->availableGeometry();
-    resize(size().boundedTo(available.marginsRemoved(frame).size()).expandedTo(minimumSize()));
-    // A window's position is its frame's.
-    QRect placed(QPoint(), size().grownBy(frame));
-    placed.moveCenter(available.center());
-    move(placed.topLeft());
-}
-
-void TOrvaneForm::growForContent(bool fitList)
-{
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    // The texts of another language or a hint that appears may ask for more room than the window
-    // has, and the list's names for more than its half; the window grows for them as far as its
-    // screen allows. Wrapped texts tell their height only once laid out, so this runs after the
-    // layouts did; one resize for both, since a window's new size arrives later.
-    const QWidget& central = *centralWidget();
-    const QSize missing = (central.minimumSizeHint() - central.size()).expandedTo(QSize(0, 0));
-    const QRect frame = frameGeometry();
-    // A maximized window keeps the screen's size, and the list shares what it has.
-    const QSize available =
-        isMaximized() || isFullScreen() ? size() : screen->availableGeometry().size() - (frame.size() - size());
-    QSize wanted = (size() + missing).expandedTo(minimumSizeHint()).boundedTo(available);
-    if (fitList)
-        wanted.rwidth() += m_listWidth->fit(available.width() - wanted.width());
-    if (wanted == size())
-        return;
-    // Grown off the screen's right or bottom edge, it moves back onto it.
-    const QRect grown(frame.topLeft(), frame.size() + (wanted - size()));
-    resize(wanted);
-    const QRect onScreen = screen->availableGeometry();
-    move(pos() -
-         QPoint(std::max(0, grown.right() - onScreen.right()), std::max(0, grown.bottom() - onScreen.bottom())));
-}
-
 void TOrvaneForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_fitted) {
         m_fitted = true;
-        fitToScreen();
+        m_fit->fitToScreen();
     }
 }
 
@@ -876,15 +571,8 @@ void TOrvaneForm::setUpEmptyState()
     m_empty->setVisible(false);
     m_ui->mainLayout->addWidget(m_empty);
     connect(m_empty, &EmptyState::openRequested, this, &TOrvaneForm::aOpenFileExecute);
-    connect(m_empty, &EmptyState::demoRequested, this, [this] {
-        ErrorReport::runGuarded(this, [this] {
-            Notices notices;
-            const QString copy = m_demo.playerCopy(&notices);
-            m_messages.report(notices);
-            if (!copy.isEmpty())
-                LoadFile(copy);
-        });
-    });
+    connect(m_empty, &EmptyState::demoRequested, this,
+            [this] { ErrorReport::runGuarded(this, [this] { m_keeper->openDemo(m_demo); }); });
     m_empty->setDemoOffered(!m_demo.shipped().isEmpty());
 }
 
@@ -910,60 +598,18 @@ void TOrvaneForm::showEmptyState()
 
 void TOrvaneForm::setUpKeyboard()
 {
-    QWidget* list = m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList);
-    auto* find = new QAction(this);
-    find->setObjectName(u"aFind"_s);
-    find->setShortcut(QKeySequence::Find);
-    find->setShortcutContext(Qt::WindowShortcut);
-    connect(find, &QAction::triggered, this, [this] {
-        if (!m_ui->eFilter->isVisible())
-            return;
-        m_ui->eFilter->setFocus(Qt::ShortcutFocusReason);
-        m_ui->eFilter->selectAll();
-    });
-    addAction(find);
-
+    new FilterKeys(*this, *m_ui->eFilter, *m_ui->clbList);
     // The list has the focus at start, as the program's first versions had it.
-    list->setFocus(Qt::OtherFocusReason);
-}
-
-bool TOrvaneForm::filterKey(const QKeyEvent& key)
-{
-    switch (key.key()) {
-    case Qt::Key_Escape:
-        m_ui->eFilter->clear();
-        m_ui->clbList->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_ui->clbList->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    default:
-        return false;
-    }
+    (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))
+        ->setFocus(Qt::OtherFocusReason);
 }
 
 void TOrvaneForm::miFoundShow()
 {
     ErrorReport::runGuarded(this, [this] {
-        m_ui->miFound->clear();
-        const QList<FoundProfile> found = ProfileLocations::Search(ProfileLocations::Environment::current()).profiles();
-        const QString open = QFileInfo(profilePath()).absoluteFilePath();
-        for (const FoundProfile& profile : found) {
-            const QString& path = profile.path;
-            QAction* action = addFoundEntry(*m_ui->miFound, profile);
-            action->setCheckable(true);
-            action->setChecked(!profilePath().isEmpty() && QFileInfo(path).absoluteFilePath() == open);
-            connect(action, &QAction::triggered, this, [this, path] {
-                ErrorReport::runGuarded(this, [&] {
-                    if (workMayBeDropped())
-                        LoadFile(path);
-                });
-            });
-        }
-        if (found.isEmpty())
-            m_ui->miFound->addAction(GetString(u"NO_PROFILES"))->setEnabled(false);
+        FoundProfilesMenu::fill(*m_ui->miFound, profilePath(), [this](const QString& path) {
+            ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); });
+        });
     });
 }
 
@@ -982,38 +628,19 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     const QString path = NativePath::fromUrl(urls.first());
     ErrorReport::runGuarded(this, [&] {
-        if (NativePath::isUnrepresentable(path)) {
-            m_messages.showMessage(GetString(u"UNREPRESENTABLE_NAME").arg(NativePath::display(path)));
+        if (!m_keeper->acceptsDrop(path))
             return;
-        }
-        // Read on the side first: a file that is no profile leaves the open one and its edits alone.
-        if (!AchievementSource::fromProfile(path).source) {
-            m_messages.showMessage(GetString(u"BAD_DROP").arg(QDir::toNativeSeparators(path)));
-            return;
-        }
         // Asked once the drop is over: a question inside the drop closes at once, and the program
         // the file came from waits for the drop to end.
         QMetaObject::invokeMethod(
-            this,
-            [this, path] {
-                ErrorReport::runGuarded(this, [&] {
-                    if (workMayBeDropped())
-                        LoadFile(path);
-                });
-            },
+            this, [this, path] { ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); }); },
             Qt::QueuedConnection);
     });
 }
 
 void TOrvaneForm::aRestoreExecute()
 {
-    ErrorReport::runGuarded(this, [this] {
-        takeFromSource(
-            GetString(u"RESTORE_TITLE"),
-            {{m_document.backupPath(), GetString(u"RESTORE_BACKUP"), GetString(u"RESTORE_BACKUP_MISSING")},
-             {m_document.originalPath(), GetString(u"RESTORE_ORIGINAL"), GetString(u"RESTORE_ORIGINAL_MISSING")}},
-            true);
-    });
+    ErrorReport::runGuarded(this, [this] { m_keeper->restore(); });
 }
 
 void TOrvaneForm::aApplyExecute()
@@ -1021,67 +648,10 @@ void TOrvaneForm::aApplyExecute()
     ErrorReport::runGuarded(this, [this] {
         const QString path =
             QFileDialog::getOpenFileName(this, GetString(u"APPLY_TITLE"), QFileInfo(profilePath()).absolutePath(),
-                                         QStringList{profileFilter(), GetString(u"DUMP_FILTER").arg(u"*.json"_s),
-                                                     GetString(u"ALL_FILES_FILTER").arg(u"*"_s)}
-                                             .join(u";;"_s));
-        if (path.isEmpty())
-            return;
-        const QString shown = QDir::toNativeSeparators(path);
-        // The name's "%2" is left for the date.
-        takeFromSource(GetString(u"APPLY_TITLE"),
-                       {{path, GetString(u"RESTORE_FROM").arg(shown), GetString(u"RESTORE_MISSING").arg(shown)}},
-                       false);
+                                         ProfileOpenDialog::sourceFilters());
+        if (!path.isEmpty())
+            m_keeper->apply(path);
     });
-}
-
-void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen)
-{
-    if (!m_table.hasCurrent() || !workMayBeDropped())
-        return;
-    std::vector<SourceTransfer> transfers;
-    std::vector<ChangesDialog::Source> sources;
-    for (const SourceFile& file : files) {
-        if (copiesOfOpen) {
-            transfers.emplace_back(file.path, m_table, SourceTransfer::Kind::CopyOfOpen);
-            sources.push_back(preview(transfers.back(), file.named, file.missing));
-            // A restore writes the copy's bytes back, also those no change line shows.
-            if (transfers.back().usable() && transfers.back().changes().empty() &&
-                m_document.copyDiffersWhereSavesWrite(file.path))
-                sources.back().changes.append(GetString(u"RESTORE_HIDDEN"));
-            continue;
-        }
-        for (const auto& [merge, key] : {std::pair{SourceTransfer::Merge::AddMissing, u"APPLY_ADD"},
-                                         std::pair{SourceTransfer::Merge::MakeSame, u"APPLY_SAME"}}) {
-            transfers.emplace_back(file.path, m_table, SourceTransfer::Kind::AnyFile, merge);
-            sources.push_back(preview(transfers.back(), file.named, file.missing));
-            sources.back().title = GetString(key).arg(sources.back().title);
-        }
-    }
-    const QString caption = GetString(copiesOfOpen ? u"CONFIRM_CHANGES" : u"APPLY_CONFIRM");
-    ChangesDialog dialog(title, caption.arg(QDir::toNativeSeparators(profilePath())), std::move(sources), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int chosen = dialog.chosen();
-    if (chosen < 0 || static_cast<size_t>(chosen) >= transfers.size() || !transfers[size_t(chosen)].usable())
-        return;
-    // The player stays on the achievement they were looking at.
-    const std::optional<qint32> current = m_table.currentRecord().id;
-    std::optional<Notice> refused;
-    m_history->bulk([&] { refused = transfers[size_t(chosen)].takeInto(m_table); });
-    if (refused) {
-        m_messages.showMessage(refused->text());
-        return;
-    }
-    if (current)
-        m_table.moveToId(*current);
-    if (!copiesOfOpen)
-        return;
-    // The copy's bytes go back as they are, also the ones the table holds no value for. The copy
-    // is closed before the save: Windows replaces no backup that is open.
-    QByteArray bytes;
-    if (QFile copy(transfers[size_t(chosen)].path()); copy.open(QIODevice::ReadOnly))
-        bytes = copy.readAll();
-    saveProfile(bytes);
 }
 
 void TOrvaneForm::aExitExecute()
@@ -1102,14 +672,12 @@ void TOrvaneForm::cbLangChange(int index)
 {
     bool switched = false;
     ErrorReport::runGuarded(this, [&] {
-        if (const std::optional<Notice> edit = m_table.commitPendingEdit()) {
-            reportRefusal(*edit);
+        if (!commitBeforeAction())
             return;
-        }
         LoadLanguage();
         switched = true;
         if (isVisible())
-            QTimer::singleShot(0, this, [this] { growForContent(true); });
+            QTimer::singleShot(0, this, [this] { m_fit->growForContent(true); });
     });
     if (switched) {
         m_languageIndex = index;
@@ -1117,4 +685,9 @@ void TOrvaneForm::cbLangChange(int index)
         const QSignalBlocker quiet(m_ui->cbLang);
         m_ui->cbLang->setCurrentIndex(m_languageIndex);
     }
+}
+
+void TOrvaneForm::setGameCheck(GameCheck check)
+{
+    m_keeper->setGameCheck(std::move(check));
 }

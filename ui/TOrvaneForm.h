@@ -2,7 +2,6 @@
 
 #include "discovery/GameCheck.h"
 #include "profile/AchievementTable.h"
-#include "profile/PendingChanges.h"
 #include "profile/ProfileDocument.h"
 #include "ui/DemoProfile.h"
 #include "ui/MessageBoxMessages.h"
@@ -11,23 +10,20 @@
 #include <QPointer>
 #include <QScopedPointer>
 #include <QTranslator>
-#include <array>
-#include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 class AchievementList;
 class BulkActions;
 class CounterField;
+class DetailPanel;
 class EditHistory;
 class EmptyState;
 class ListWidth;
 class ProfileStatusBar;
-class QDataWidgetMapper;
-class QFileDialog;
-class QKeyEvent;
+class ProfileOpenDialog;
 class TAboutBoxForm;
+class WindowFit;
+class WorkKeeper;
 
 namespace Ui {
 class TOrvaneForm;
@@ -51,7 +47,9 @@ class TOrvaneForm;
 // The main window: the check list of the 46 achievements, the detail panel of the selected one,
 // the menu, the language chooser, and in debug mode the grid over the raw achievement table.
 // It owns the table; the list rows, the detail controls and the grid all show that one model,
-// and the table's cursor is the one current achievement: the list and the panel follow it.
+// and the table's cursor is the one current achievement: the list and the panel follow it. Saving,
+// restoring and applying, and the questions before the pending changes would be lost, are the
+// WorkKeeper's; the form's handlers hand them on.
 class TOrvaneForm : public QMainWindow
 {
     Q_OBJECT
@@ -70,7 +68,7 @@ public:
     void LoadList();
 
     // Finds the running game before a save; the system's processes unless set otherwise.
-    void setGameCheck(GameCheck check) { m_gameCheck = std::move(check); }
+    void setGameCheck(GameCheck check);
     // The demo profile the empty state offers; the download's own unless set otherwise.
     void setDemoProfile(DemoProfile demo);
 
@@ -90,8 +88,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The detail controls with the columns they show.
-    std::array<std::pair<QWidget*, AchievementTable::Column>, 6> bindings() const;
     void setUpControls();
     void FormCreate(const QString& startPath);
     void retranslate();
@@ -101,8 +97,6 @@ private:
     std::optional<Notice> commitEdit();
     void scheduleExitCommit();
 
-    // The Open dialog, made on first use: making it scans a folder and reads Qt's settings.
-    QFileDialog* openDialog();
     void aOpenFileExecute();
     void aSaveFileUpdate();
     void aSaveFileExecute();
@@ -125,50 +119,19 @@ private:
     void eFilterChange(const QString& text);
     // Ctrl+F, the filter's keys and the focus at start.
     void setUpKeyboard();
-    // Bounds the window to the screen's available area and centres it there, frame included.
-    void fitToScreen();
-    void growForContent(bool fitList);
     // While no profile is open the window says where it looked and offers the ways on.
     void setUpEmptyState();
     void showEmptyState();
-    // Esc clears the filter and goes back to the list, Down and Enter go into it.
-    bool filterKey(const QKeyEvent& key);
     void bFixClick();
-    // A file to take values from, with how the preview names it: `named` holds "%1" for the
-    // file's date, `missing` is shown when there is no such file.
-    struct SourceFile
-    {
-        QString path;
-        QString named;
-        QString missing;
-    };
-    // Takes the flags and counters of a source into the table as one step, after showing what
-    // would change. `files` are copies of the open profile when `copiesOfOpen`, which come back
-    // whole and are saved at once; another file is taken in one of two ways the user chooses and
-    // stays pending.
-    void takeFromSource(const QString& title, const std::vector<SourceFile>& files, bool copiesOfOpen);
-    // Before an action that would lose the pending changes: asks whether to save them, and
-    // returns whether the action may go on. With Discard the table goes back to the saved profile.
-    bool workMayBeDropped();
-    // Saves and checks what was saved; false when nothing was written. A restore passes the copy's
-    // bytes, which the save writes back as they are.
-    bool saveProfile(const QByteArray& restoredFrom = {});
-    // Reads the profile again and makes `changes` on it once more, as one step; names those that
-    // no longer apply.
-    void reloadKeeping(const std::vector<PendingChanges::Change>& changes);
-    // False when the game runs and the user does not want to save anyway.
-    bool gameCheckPasses();
     // The status bar, the change list and the hint of the current record, after any change.
     void showWorkingState();
     void showHint();
     // Commits the pending edit; reports and returns false when that is refused.
     bool commitBeforeAction();
 
-    // Makes the achievement of list row `id`, the one the user chose, the table's current record,
-    // after taking in the pending edit; says why when that is refused. The panel follows the table.
+    // Moves the table to achievement `id` at the user's request, after taking in the pending
+    // edit; says why when that is refused. The list and the panel follow the table.
     bool Synchronize(int id);
-    // Shows the current record in the detail panel, or nothing when there is none.
-    void showCurrentRecord();
     // Moves the list's (or the grid's) current row to the current record, without moving it back.
     void selectCurrentRow();
     void reportRefusal(const Notice& edit);
@@ -179,7 +142,7 @@ private:
     AchievementTable m_table;
     MessageBoxMessages m_messages;
     ProfileDocument m_document;
-    QDataWidgetMapper* m_mapper = nullptr;
+    std::unique_ptr<DetailPanel> m_panel;
     AchievementList* m_list = nullptr;
     CounterField* m_counterField = nullptr;
     BulkActions* m_bulk = nullptr;
@@ -188,10 +151,11 @@ private:
     bool m_fitted = false;
     EditHistory* m_history = nullptr;
     std::unique_ptr<ProfileStatusBar> m_status;
-    QFileDialog* m_openDialog = nullptr;
+    std::unique_ptr<WorkKeeper> m_keeper;
+    std::unique_ptr<ProfileOpenDialog> m_openDialog;
+    std::unique_ptr<WindowFit> m_fit;
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
-    GameCheck m_gameCheck;
     DemoProfile m_demo;
     // Qt's own texts in the chosen language, installed while Russian is chosen.
     QTranslator m_qtTexts;

@@ -7,6 +7,7 @@
 #include "ui/EditHistory.h"
 #include "ui/TOrvaneForm.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
@@ -36,6 +37,7 @@ private slots:
     void rowsShowTicksAndHints();
     void rowToggleIsOneEdit();
     void tabFollowsReadingOrder();
+    void hiddenPageIsOutOfReach();
 
 private:
     void open(const QByteArray& profile);
@@ -223,6 +225,39 @@ void TestAccessibleWindow::tabFollowsReadingOrder()
     QCOMPARE(walked,
              QStringList({u"eFilter"_s, u"clbList"_s, u"DBEdit1"_s, u"DBMemo1"_s, u"dbeValue"_s, u"dbeRequiredValue"_s,
                           u"lAchieved"_s, u"DBMemo2"_s, u"bFix"_s, u"cbLang"_s, u"lbChanges"_s}));
+}
+
+// The page shown while no profile is open keeps its buttons out of a screen reader's reach once a
+// profile is open: "Open the demo profile" would otherwise be pressed over the player's work.
+void TestAccessibleWindow::hiddenPageIsOutOfReach()
+{
+    const auto reached = [this] {
+        QSet<QObject*> objects;
+        std::vector<QAccessibleInterface*> next{QAccessible::queryAccessibleInterface(m_window.get())};
+        while (!next.empty()) {
+            QAccessibleInterface* const node = next.back();
+            next.pop_back();
+            if (!node)
+                continue;
+            objects.insert(node->object());
+            for (int index = 0; index < node->childCount(); ++index)
+                next.push_back(node->child(index));
+        }
+        return objects;
+    };
+    open(ProfileBuilder::typical().build());
+    const QList<QAbstractButton*> buttons = child<QWidget>("pEmpty")->findChildren<QAbstractButton*>();
+    QVERIFY(!buttons.isEmpty());
+    const QSet<QObject*> withProfile = reached();
+    QVERIFY(withProfile.contains(list()));
+    for (QAbstractButton* button : buttons)
+        QVERIFY2(!withProfile.contains(button), qPrintable(button->objectName()));
+
+    // Without a profile the page and its Open button are there.
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(reached().contains(child<QAbstractButton>("bEmptyOpen")));
 }
 
 QTEST_MAIN(TestAccessibleWindow)

@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 422);
-    QCOMPARE(bytes.count('\r'), 422);
-    QCOMPARE(bytes.count('\n'), 422);
+    QCOMPARE(bytes.count("\r\n"), 431);
+    QCOMPARE(bytes.count('\r'), 431);
+    QCOMPARE(bytes.count('\n'), 431);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 423);
+    QCOMPARE(lines.size(), 432);
     QCOMPARE(lines.count(QString()), 57);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -295,9 +295,14 @@ void TestLanguagePack::languageFileLayout()
          {u"COUNTER_RANGE"_s, u"miCompleteAll"_s, u"miAchieveShown"_s, u"miUnachieveShown"_s, u"miCompleteShown"_s,
           u"miAchieve"_s, u"miUnachieve"_s, u"miComplete"_s, u"EMPTY_LOOKED"_s, u"EMPTY_OPEN"_s, u"EMPTY_DEMO"_s}},
         {u"// Keeping the player's work:"_s,
-         {u"SAVE_CHANGES.one"_s, u"SAVE_CHANGES.few"_s, u"SAVE_CHANGES.many"_s, u"NOTHING_TO_SAVE"_s, u"APPLY_ADD"_s,
-          u"APPLY_SAME"_s, u"APPLY_CONFIRM"_s, u"CHANGED_ON_DISK"_s, u"RELOAD_KEEP.one"_s, u"RELOAD_KEEP.few"_s,
-          u"RELOAD_KEEP.many"_s, u"CHANGES_LOST"_s, u"NO_BACKUP_YET"_s, u"RESTORE_HIDDEN"_s}},
+         {u"SAVE_CHANGES.one"_s,    u"SAVE_CHANGES.few"_s,    u"SAVE_CHANGES.many"_s,
+          u"NOTHING_TO_SAVE"_s,     u"APPLY_ADD"_s,           u"APPLY_SAME"_s,
+          u"APPLY_CONFIRM"_s,       u"CHANGED_ON_DISK"_s,     u"RELOAD_KEEP.one"_s,
+          u"RELOAD_KEEP.few"_s,     u"RELOAD_KEEP.many"_s,    u"CHANGES_LOST"_s,
+          u"NO_BACKUP_YET"_s,       u"RESTORE_HIDDEN"_s,      u"DROP_TO_REVERT.one"_s,
+          u"DROP_TO_REVERT.few"_s,  u"DROP_TO_REVERT.many"_s, u"REVERT_BUTTON"_s,
+          u"DROP_TO_RESTORE.one"_s, u"DROP_TO_RESTORE.few"_s, u"DROP_TO_RESTORE.many"_s,
+          u"RESTORE_BUTTON"_s,      u"RELOAD_REFUSED"_s}},
         {u"// Names and dumps:"_s,
          {u"UNREPRESENTABLE_NAME"_s, u"DUMP_KEY_TWICE"_s, u"DUMP_NOT_TEXT"_s, u"DUMP_ENTRY_NOT_TEXT"_s,
           u"SOURCE_UNUSED_ID"_s}},
@@ -497,7 +502,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 423);
+    QCOMPARE(LangStrings::instance().lines().size(), 432);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

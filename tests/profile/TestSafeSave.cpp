@@ -164,6 +164,8 @@ private slots:
 #endif
     void damagedLoadKeepsTheCopies();
     void flushThatFailsIsTold();
+    void eachQuestionAskedOnceInTurn_data();
+    void eachQuestionAskedOnceInTurn();
 };
 
 // Bytes without a simple pattern, the same on every run.
@@ -842,6 +844,59 @@ void TestSafeSave::flushThatFailsIsTold()
     QVERIFY(session.load());
     QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(session.profile.path())});
     QCOMPARE(session.profile.read(), written);
+#endif
+}
+
+void TestSafeSave::eachQuestionAskedOnceInTurn_data()
+{
+    QTest::addColumn<bool>("noBackup");
+    QTest::addColumn<bool>("noJournal");
+    QTest::addColumn<bool>("answerOk");
+    for (const bool noBackup : {false, true}) {
+        for (const bool noJournal : {false, true}) {
+            for (const bool answerOk : {false, true}) {
+                QTest::addRow("%s backup, %s journal, %s", noBackup ? "no" : "a", noJournal ? "no" : "a",
+                              answerOk ? "OK" : "Cancel")
+                    << noBackup << noJournal << answerOk;
+            }
+        }
+    }
+}
+
+// The save's one conversation: where no backup can be made it asks about the backup, then, where
+// no journal can be made either, about the journal; each once, and a Cancel writes nothing.
+void TestSafeSave::eachQuestionAskedOnceInTurn()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the journal's failure is injected through the posix layer");
+#else
+    QFETCH(bool, noBackup);
+    QFETCH(bool, noJournal);
+    QFETCH(bool, answerOk);
+    Session session;
+    const QByteArray before = session.profile.read();
+    // A folder where the backup goes: there is "one from before", which cannot be replaced.
+    if (noBackup)
+        QVERIFY(QDir().mkdir(session.backup()));
+    const auto clear = qScopeGuard([] { InjectedFaults::clear(); });
+    if (noJournal)
+        InjectedFaults::fail(InjectedFaults::Call::CreateNew, EACCES, ".journal");
+    session.messages = RecordingMessages();
+    session.messages.answerOk = answerOk;
+
+    const SaveResult result = session.tick(9);
+    const QString warning = GetString(u"WARNING") + u'|';
+    QStringList asked;
+    if (noBackup)
+        asked.append(warning + GetString(u"CANT_BACKUP"));
+    if (noJournal && (answerOk || !noBackup))
+        asked.append(warning + Notice::withPath(u"NO_JOURNAL"_s, NativePath::display(session.profile.path())).text());
+    QCOMPARE(session.messages.questions, asked);
+    const SaveResult expected = answerOk || (!noBackup && !noJournal) ? SaveResult::Saved
+                                : noBackup                            ? SaveResult::NeedsBackup
+                                                                      : SaveResult::NeedsJournal;
+    QCOMPARE(result, expected);
+    QCOMPARE(session.profile.read() == before, expected != SaveResult::Saved);
 #endif
 }
 

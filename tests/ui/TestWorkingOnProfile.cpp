@@ -142,6 +142,8 @@ private slots:
     void damagedLoadThenSaveKeepsTheBackup();
     void changedOnDiskReloadsAndKeeps_data();
     void changedOnDiskReloadsAndKeeps();
+    void changedOnDiskUnreadableKeepsTheWork_data();
+    void changedOnDiskUnreadableKeepsTheWork();
     void readOnlyFolderSavesWithoutBackup();
     void originalOnlyFromSaveThatHappens_data();
     void originalOnlyFromSaveThatHappens();
@@ -374,7 +376,7 @@ void TestWorkingOnProfile::loadAndSaveStartNewHistory()
 
     // Revert reads the profile again: the tick is gone and there is nothing to undo.
     ModalWatcher watcher;
-    watcher.answer = QMessageBox::Discard;
+    watcher.answerNamed = u"&Revert"_s;
     action("aRevert")->trigger();
     QCOMPARE(list()->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(!action("aUndo")->isEnabled());
@@ -1076,22 +1078,28 @@ void TestWorkingOnProfile::discardingAsksFirst_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("pending");
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("answer");
     for (const char* how : {"close", "exit", "open", "found", "drop", "revert", "restore", "apply"}) {
-        QTest::addRow("%s, nothing pending", how) << QString::fromLatin1(how) << false << QMessageBox::Cancel;
-        for (const auto& [answer, name] :
-             {std::pair{QMessageBox::Save, "Save"}, {QMessageBox::Discard, "Discard"}, {QMessageBox::Cancel, "Cancel"}})
-            QTest::addRow("%s, %s", how, name) << QString::fromLatin1(how) << true << answer;
+        const QString way = QString::fromLatin1(how);
+        QTest::addRow("%s, nothing pending", how) << way << false << u"Cancel"_s;
+        // Revert and Restore drop the changes by their purpose, and ask only that; Apply adds to
+        // them and asks nothing.
+        const QStringList answers = way == u"revert"_s || way == u"restore"_s ? QStringList{u"Drop"_s, u"Cancel"_s}
+                                    : way == u"apply"_s                       ? QStringList{u"no question"_s}
+                                                        : QStringList{u"Save"_s, u"Discard"_s, u"Cancel"_s};
+        for (const QString& answer : answers)
+            QTest::addRow("%s, %s", how, qPrintable(answer)) << way << true << answer;
     }
 }
 
 // Every action that would lose the pending changes asks first; Save saves them and goes on,
-// Discard drops them and goes on, Cancel keeps them and does nothing.
+// Discard drops them and goes on, Cancel keeps them and does nothing. Revert and Restore ask
+// whether to drop them, and never save; Apply adds to them.
 void TestWorkingOnProfile::discardingAsksFirst()
 {
     QFETCH(QString, how);
     QFETCH(bool, pending);
-    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, answer);
 #ifdef Q_OS_WIN
     if (how == u"found"_s)
         QSKIP("the documents folder comes from the registry there");
@@ -1105,7 +1113,11 @@ void TestWorkingOnProfile::discardingAsksFirst()
         perform(Edit::TickRow);
 
     ModalWatcher watcher;
-    watcher.answer = answer;
+    watcher.answer = answer == u"Save"_s      ? QMessageBox::Save
+                     : answer == u"Discard"_s ? QMessageBox::Discard
+                                              : QMessageBox::Cancel;
+    if (answer == u"Drop"_s)
+        watcher.answerNamed = how == u"revert"_s ? u"&Revert"_s : u"&Restore"_s;
     // Whether the action went on past the question.
     bool wentOn = false;
     // Open and Apply ask once the file is chosen.
@@ -1149,16 +1161,24 @@ void TestWorkingOnProfile::discardingAsksFirst()
         action("aApply")->trigger();
     }
 
-    const bool kept = pending && answer == QMessageBox::Cancel;
-    QCOMPARE(watcher.messages, pending ? QStringList{question(1)} : QStringList{});
+    const bool asked = pending && how != u"apply"_s;
+    const bool kept = asked && answer == u"Cancel"_s;
+    const QString drop = how == u"revert"_s ? u"Drop 1 change to %1 and go back to the profile as saved?"_s
+                                            : u"Drop 1 change to %1 and restore a copy?"_s;
+    const bool drops = how == u"revert"_s || how == u"restore"_s;
+    QCOMPARE(watcher.messages,
+             asked ? QStringList{drops ? drop.arg(QDir::toNativeSeparators(profile.path())) : question(1)}
+                   : QStringList{});
     QCOMPARE(wentOn, !kept);
-    const bool saved = pending && answer == QMessageBox::Save;
+    const bool saved = pending && answer == u"Save"_s;
     QCOMPARE(profile.read(), saved ? savedBytes(edited(builder, Edit::TickRow)) : builder.build());
     QCOMPARE(TempProfile::readFile(other), builder.build());
-    // The table holds the tick while it is pending or saved, unless another profile was opened.
-    const bool ticked = (kept || saved) && m_window->profilePath() != other;
+    // The table holds the tick while it is pending or saved, unless another profile was opened. A
+    // restore given up in its dialog, and an apply, leave the changes pending.
+    const bool stays = kept || (pending && (how == u"restore"_s || how == u"apply"_s));
+    const bool ticked = (stays || saved) && m_window->profilePath() != other;
     QCOMPARE(m_window->table().record(1).isSet.value_or(-1), ticked ? 1 : 0);
-    QCOMPARE(changeLines().isEmpty(), !kept);
+    QCOMPARE(changeLines().isEmpty(), !stays);
 }
 
 // A save with nothing pending leaves the profile and both copies as they are, and says so.
@@ -1272,6 +1292,44 @@ void TestWorkingOnProfile::changedOnDiskReloadsAndKeeps()
     if (!dropCounter)
         expected.counters[counterOf(expected, 9)].value = 77;
     QCOMPARE(TempProfile::readFile(m_path), savedBytes(expected));
+}
+
+void TestWorkingOnProfile::changedOnDiskUnreadableKeepsTheWork_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("damaged") << false << u"not a Mass Effect profile"_s;
+    QTest::newRow("removed") << true << u"there is no"_s;
+}
+
+// The profile replaced by a damaged file, or removed, while a change is pending: the reload that
+// Save offers finds nothing to read, and the window keeps its table and changes and says why.
+void TestWorkingOnProfile::changedOnDiskUnreadableKeepsTheWork()
+{
+    QFETCH(bool, removed);
+    QFETCH(QString, why);
+    const ProfileBuilder builder = ProfileBuilder::typical();
+    open(m_home->putProfile(builder.build()));
+    perform(Edit::TickRow);
+    const QByteArray damaged = builder.build().left(300);
+    if (removed)
+        QVERIFY(QFile::remove(m_path));
+    else
+        TempProfile::writeFile(m_path, damaged);
+
+    ModalWatcher watcher;
+    watcher.key = Qt::Key_Return;
+    save();
+    QCOMPARE(watcher.messages.size(), 2);
+    QVERIFY2(watcher.messages[0].contains(u"has changed on disk"_s), qPrintable(watcher.messages[0]));
+    QVERIFY2(watcher.messages[1].startsWith(u"The profile was not read again, and the changes stay pending: "_s) &&
+                 watcher.messages[1].contains(why),
+             qPrintable(watcher.messages[1]));
+    QCOMPARE(changeLines(), QStringList{u"Medal of Heroism: achieved"_s});
+    QCOMPARE(m_window->table().recordCount(), 46);
+    QCOMPARE(QFile::exists(m_path), !removed);
+    if (!removed)
+        QCOMPARE(TempProfile::readFile(m_path), damaged);
 }
 
 // A folder that takes no new file, with no backup from before: the question says that the save

@@ -1,0 +1,49 @@
+#include "ui/FoundProfilesMenu.h"
+
+#include "discovery/ProfileLocations.h"
+#include "lang/LangStrings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QScreen>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// An entry: the place's name and its path, shortened in the middle to half the screen's width,
+// with the whole path as its tooltip.
+QAction* addEntry(QMenu& menu, const FoundProfile& profile)
+{
+    menu.setToolTipsVisible(true);
+    const QString label = profile.label() + u" \u2014 "_s;
+    const int room = menu.screen() ? menu.screen()->availableGeometry().width() / 2 : 640;
+    const QFontMetrics metrics(menu.font());
+    const QString path = QDir::toNativeSeparators(profile.path);
+    QAction* action = menu.addAction(
+        label + metrics.elidedText(path, Qt::ElideMiddle, std::max(room - metrics.horizontalAdvance(label), 0)));
+    action->setToolTip(path);
+    return action;
+}
+
+} // namespace
+
+void FoundProfilesMenu::fill(QMenu& menu, const QString& openPath, const std::function<void(const QString&)>& open)
+{
+    menu.clear();
+    const QList<FoundProfile> found = ProfileLocations::Search(ProfileLocations::Environment::current()).profiles();
+    const QString opened = QFileInfo(openPath).absoluteFilePath();
+    for (const FoundProfile& profile : found) {
+        const QString& path = profile.path;
+        QAction* action = addEntry(menu, profile);
+        action->setCheckable(true);
+        action->setChecked(!openPath.isEmpty() && QFileInfo(path).absoluteFilePath() == opened);
+        QObject::connect(action, &QAction::triggered, &menu, [open, path] { open(path); });
+    }
+    if (found.isEmpty())
+        menu.addAction(GetString(u"NO_PROFILES"))->setEnabled(false);
+}
