@@ -1,7 +1,7 @@
 #pragma once
 
-#include "profile/AchievementTable.h"
 #include "lang/Notice.h"
+#include "profile/AchievementTable.h"
 
 #include <optional>
 
