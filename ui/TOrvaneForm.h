@@ -66,7 +66,9 @@ public:
     void setAboutBox(TAboutBoxForm* about);
 
     void LoadFile(const QString& path);
-    void LoadLanguage();
+    // The chooser's language, and the captions in it; false, with the error reported, when not
+    // even English can be read and everything stays as it was.
+    bool LoadLanguage();
     void LoadList();
     // Moves the table to the selected row's achievement; false when it stays where it is.
     bool Synchronize();
