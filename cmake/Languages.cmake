@@ -47,6 +47,9 @@ function(orvane_language_words out)
     endif()
 endfunction()
 
+# The language that one without a usable file falls back to (lang/LanguagePack.cpp).
+set(ORVANE_FALLBACK_LANGUAGE English)
+
 # The program's own languages.
 orvane_read_languages(${PROJECT_SOURCE_DIR}/resources ORVANE_LANGUAGES ORVANE_LANGUAGE_INI_FILES ORVANE_LANGUAGE_LOCALES)
 # The files the archive holds: the language files in the list's order, then the list.

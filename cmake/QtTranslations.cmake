@@ -21,5 +21,7 @@ function(orvane_add_qt_translations target folder)
         list(APPEND translations ${found})
     endforeach()
     list(REMOVE_DUPLICATES translations)
-    qt_add_resources(${target} qt_translations PREFIX /orvane/translations FILES ${translations})
+    # Named after the target: a program may link a library that carries translations of its own.
+    string(MAKE_C_IDENTIFIER "${target}_qt_translations" resource)
+    qt_add_resources(${target} ${resource} PREFIX /orvane/translations FILES ${translations})
 endfunction()
