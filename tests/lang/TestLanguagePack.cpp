@@ -2,6 +2,7 @@
 #include "lang/LanguagePack.h"
 #include "lang/ZippedText.h"
 #include "profile/ProfileDocument.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -88,12 +89,6 @@ QByteArray sourceFile(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The languages as resources/Languages.txt lists them.
-QStringList sourceLanguages()
-{
-    return LangStrings::splitLines(QString::fromUtf8(sourceFile(u"Languages.txt"_s)));
-}
-
 // A language file's lines as the program reads them.
 QStringList packedLines(const QString& file)
 {
@@ -143,7 +138,7 @@ private slots:
 
 void TestLanguagePack::languagesInFileOrder()
 {
-    const QStringList listed = sourceLanguages();
+    const QStringList listed = LanguageFile::languages();
     QVERIFY(listed.contains(LanguagePack::fallbackLanguage()));
     QCOMPARE(ZipResults::valueOf(LanguagePack::languages()), listed);
 }
@@ -151,7 +146,7 @@ void TestLanguagePack::languagesInFileOrder()
 void TestLanguagePack::languageFileLayout_data()
 {
     QTest::addColumn<QString>("file");
-    for (const QString& language : sourceLanguages())
+    for (const QString& language : LanguageFile::languages())
         QTest::newRow(qPrintable(language)) << language + u".ini"_s;
 }
 
@@ -361,7 +356,7 @@ void TestLanguagePack::bothFilesShareTheirLayout()
 {
     const QStringList english = packedLines(LanguagePack::fallbackLanguage() + u".ini"_s);
     QVERIFY(!english.isEmpty());
-    for (const QString& language : sourceLanguages()) {
+    for (const QString& language : LanguageFile::languages()) {
         const QStringList other = packedLines(language + u".ini"_s);
         QCOMPARE(other.size(), english.size());
         for (qsizetype i = 0; i < english.size(); ++i)
@@ -488,7 +483,7 @@ void TestLanguagePack::initialChoice_data()
 
     // Every listed language picks its own line, in any letter case; a name cut short, or one the
     // list does not hold, picks the first.
-    const QStringList listed = sourceLanguages();
+    const QStringList listed = LanguageFile::languages();
     for (int i = 0; i < listed.size(); ++i) {
         const QString& name = listed[i];
         QTest::addRow("%s", qPrintable(name)) << name << i;

@@ -81,6 +81,24 @@ QString textIn(const QString& folder, const QString& language, const QString& ke
     return {};
 }
 
+QStringList languages()
+{
+    return languagesIn(QStringLiteral(ORVANE_RESOURCES_DIR));
+}
+
+QStringList languagesIn(const QString& folder)
+{
+    QFile file(folder + u"/Languages.txt"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (const QByteArray name = line.trimmed(); !name.isEmpty())
+            names.append(QString::fromUtf8(name));
+    }
+    return names;
+}
+
 QStringList values(const QString& language)
 {
     QStringList all;

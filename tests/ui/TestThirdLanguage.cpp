@@ -36,12 +36,7 @@ const QString Folder = QStringLiteral(ORVANE_THIRD_LANGUAGE_DIR);
 // The languages the suite's Languages.txt lists, read apart from the program.
 QStringList listedLanguages()
 {
-    QFile list(Folder + u"/Languages.txt"_s);
-    if (!list.open(QIODevice::ReadOnly))
-        return {};
-    QStringList names = QString::fromUtf8(list.readAll()).split(u"\r\n"_s);
-    names.removeAll(QString());
-    return names;
+    return LanguageFile::languagesIn(Folder);
 }
 
 QString fileText(const QString& language, const QString& key)
