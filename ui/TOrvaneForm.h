@@ -197,7 +197,7 @@ private:
     QPointer<TAboutBoxForm> m_about;
     GameCheck m_gameCheck;
     DemoProfile m_demo;
-    // Qt's own texts in the chosen language, installed while Russian is chosen.
+    // Qt's own texts in the chosen language: Qt's translation of the language's locale.
     QTranslator m_qtTexts;
     int m_languageIndex = -1;
     // Set when a commit refused the Current field's text, so that leaving the field does not
