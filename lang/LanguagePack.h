@@ -23,8 +23,8 @@ QString GetSystemLanguage();
 int initialChoice(const QStringList& items, const QString& systemLanguage);
 
 // Fills the process-wide LangStrings from "<name>.ini", or silently from the fallback language's
-// file when that fails, and gives the member it read. When that fails too, the previous texts stay and the
-// failure is the result.
+// file when that fails, and gives the member it read. When that fails too, the previous texts
+// stay and the failure is the result.
 ZipResult<QString> loadLanguage(const QString& name);
 
 // Reads one language file by its member name.

@@ -6,8 +6,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Files without UTF-8's byte-order mark are in Windows-1251; this is the part of it they use: ASCII, the Cyrillic
-// letters and the guillemets. Anything else comes out as U+FFFD, which no expected text holds.
+// Files without UTF-8's byte-order mark are in Windows-1251; this is the part of it they use:
+// ASCII, the Cyrillic letters and the guillemets. Anything else comes out as U+FFFD, which no
+// expected text holds.
 QChar fromCodePage1251(char byte)
 {
     const auto value = static_cast<unsigned char>(byte);
