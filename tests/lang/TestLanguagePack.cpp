@@ -454,8 +454,8 @@ void TestLanguagePack::russianIsDecodedToCyrillic()
 void TestLanguagePack::counterDescriptionsNameRequiredValues_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << u"English"_s;
-    QTest::newRow("Russian") << u"Russian"_s;
+    for (const QString& language : LanguageFile::languages())
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 // The typical fixture carries the game's own required values; each counter achievement's
