@@ -3,6 +3,12 @@
 # code page 1251 has not, and German on the last line of Languages.txt. Its folder holds the
 # program's own language files beside them, so that it is a language folder like resources/.
 
+# Its name; once the program's own pack holds a German, the suite's is another language still.
+set(ORVANE_THIRD_LANGUAGE German)
+if(ORVANE_THIRD_LANGUAGE IN_LIST ORVANE_LANGUAGES)
+    set(ORVANE_THIRD_LANGUAGE "German (suite)")
+endif()
+
 # The entries German changes; every other stays as the fallback language says it.
 set(ORVANE_THIRD_LANGUAGE_ENTRIES
     "Locale=de_DE"
@@ -37,13 +43,13 @@ function(orvane_make_third_language folder)
     string(REPLACE "\r\n" "\n" text "${text}")
     string(REPLACE "\n" "\r\n" text "${text}")
     string(ASCII 239 187 191 mark)
-    file(WRITE ${folder}/German.ini.new "${mark}${text}")
-    configure_file(${folder}/German.ini.new ${folder}/German.ini COPYONLY)
+    file(WRITE "${folder}/${ORVANE_THIRD_LANGUAGE}.ini.new" "${mark}${text}")
+    configure_file("${folder}/${ORVANE_THIRD_LANGUAGE}.ini.new" "${folder}/${ORVANE_THIRD_LANGUAGE}.ini" COPYONLY)
 
     file(READ ${PROJECT_SOURCE_DIR}/resources/Languages.txt list)
     string(STRIP "${list}" list)
     string(REPLACE "\r\n" "\n" list "${list}")
     string(REPLACE "\n" "\r\n" list "${list}")
-    file(WRITE ${folder}/Languages.txt.new "${list}\r\nGerman")
+    file(WRITE ${folder}/Languages.txt.new "${list}\r\n${ORVANE_THIRD_LANGUAGE}")
     configure_file(${folder}/Languages.txt.new ${folder}/Languages.txt COPYONLY)
 endfunction()

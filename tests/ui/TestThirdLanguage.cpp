@@ -32,6 +32,8 @@ void useThirdLanguagePack()
 namespace {
 
 const QString Folder = QStringLiteral(ORVANE_THIRD_LANGUAGE_DIR);
+// German, made from the fallback language's file.
+const QString Third = QStringLiteral(ORVANE_THIRD_LANGUAGE);
 
 // The languages the suite's Languages.txt lists, read apart from the program.
 QStringList listedLanguages()
@@ -80,11 +82,11 @@ void TestThirdLanguage::initTestCase()
     useThirdLanguagePack();
     // What the cases rely on: German listed last, in UTF-8 behind its mark, with letters that
     // code page 1251 cannot hold.
-    QCOMPARE(listedLanguages().last(), u"German"_s);
-    QFile german(Folder + u"/German.ini"_s);
+    QCOMPARE(listedLanguages().last(), Third);
+    QFile german(Folder + u'/' + Third + u".ini"_s);
     QVERIFY(german.open(QIODevice::ReadOnly));
     QVERIFY(german.read(3) == "\xEF\xBB\xBF");
-    const QString name = fileText(u"German"_s, u"8.Name"_s);
+    const QString name = fileText(Third, u"8.Name"_s);
     for (const QChar letter : {u'ä', u'ß', u'ł', u'é'})
         QVERIFY2(name.contains(letter), qPrintable(name));
 }
@@ -131,7 +133,7 @@ void TestThirdLanguage::qtTextsFollowTheLanguage()
 {
     open();
     auto* chooser = child<QComboBox>("cbLang");
-    chooser->setCurrentText(u"German"_s);
+    chooser->setCurrentText(Third);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Abbrechen"_s);
     chooser->setCurrentIndex(0);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
