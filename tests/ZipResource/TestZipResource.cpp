@@ -86,7 +86,7 @@ void TestZipResource::missingMember_data()
 
     const QByteArray archive = makeArchive(
         {{"English.ini", "miFile=&File\r\n"}, {"Empty.ini", ""}, {QByteArray("\xc3\x84rger.txt"), "A umlaut"}});
-    QTest::newRow("third language") << embeddedArchive() << u"German.ini"_s;
+    QTest::newRow("a language the pack lacks") << embeddedArchive() << u"Klingon.ini"_s;
     QTest::newRow("empty name") << embeddedArchive() << QString();
     QTest::newRow("name with a path") << embeddedArchive() << u"/English.ini"_s;
     QTest::newRow("member of zero length") << archive << u"Empty.ini"_s;
