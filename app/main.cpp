@@ -3,6 +3,7 @@
 #include "app/Screenshot.h"
 #include "app/WineFonts.h"
 #include "storage/NativePath.h"
+#include "ui/ErrorReport.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
@@ -42,16 +43,23 @@ int main(int argc, char* argv[])
     for (const QString& argument : ignored)
         qWarning().noquote() << u"Ignoring '%1': no such file, and the only switch is %2."_s.arg(argument, debugSwitch);
 
-    TOrvaneForm form(title, DebugMode, profile);
-    auto* about = new TAboutBoxForm(title, &form);
-    form.setAboutBox(about);
-    form.show();
+    // Nothing that goes wrong reaches the player as the system's own words, also not while the
+    // window is made; the event loop's handlers guard themselves.
+    try {
+        TOrvaneForm form(title, DebugMode, profile);
+        auto* about = new TAboutBoxForm(title, &form);
+        form.setAboutBox(about);
+        form.show();
 
-    if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
-        stageScreenshot(form);
-        if (const QSize size = screenshotSize(qEnvironmentVariable("ORVANE_SCREENSHOT_SIZE")); size.isValid())
-            form.resize(size);
-        scheduleScreenshot(form, shot);
+        if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
+            stageScreenshot(form);
+            if (const QSize size = screenshotSize(qEnvironmentVariable("ORVANE_SCREENSHOT_SIZE")); size.isValid())
+                form.resize(size);
+            scheduleScreenshot(form, shot);
+        }
+        return app.exec();
+    } catch (...) {
+        ErrorReport::show(nullptr, ErrorReport::currentExceptionText());
+        return 1;
     }
-    return app.exec();
 }
