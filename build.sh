@@ -30,7 +30,7 @@ WERROR=OFF
 # Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
 # package refers to its command-line programs, so they must be there too, and a test checks the
 # language archive with unzip; help2man writes the manual pages; libxxhash-dev gives the profile's
-# digest; the window embeds Qt's Russian texts. The fuzzers need clang, the benchmarks Google
+# digest; the window embeds Qt's own texts for each language. The fuzzers need clang, the benchmarks Google
 # Benchmark.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
     help2man libxxhash-dev qt6-translations-l10n)

@@ -1,7 +1,6 @@
 #include "cli/ProfileTool.h"
 
 #include "BuildInfo.h"
-#include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
 #include "discovery/GameCheck.h"
 #include "discovery/ProfileLocations.h"
@@ -51,13 +50,7 @@ QString hintText(const AchievementHint& hint)
 int ProfileTool::run(const QStringList& arguments)
 {
     // The language comes first, so that even a complaint about the command line is in it.
-    QString language;
-    std::optional<QString> languageError;
-    try {
-        language = chooseLanguage(CommandLine::languageOf(arguments));
-    } catch (const ZipResourceError& error) {
-        languageError = error.text();
-    }
+    const ZipResult<QString> chosen = chooseLanguage(CommandLine::languageOf(arguments));
 
     CommandLine commandLine;
     try {
@@ -79,10 +72,11 @@ int ProfileTool::run(const QStringList& arguments)
         break;
     }
 
-    if (languageError) {
-        ConsoleMessages::print(m_err, *languageError);
+    if (!chosen) {
+        ConsoleMessages::print(m_err, chosen.error());
         return Failed;
     }
+    const QString& language = chosen.value();
 
     QString path = commandLine.profile;
     if (path.isEmpty()) {
@@ -148,11 +142,14 @@ ProfileLocations::Search ProfileTool::searchProfiles()
     return search;
 }
 
-QString ProfileTool::chooseLanguage(const QString& requested)
+ZipResult<QString> ProfileTool::chooseLanguage(const QString& requested)
 {
-    const QStringList languages = LanguagePack::languages();
+    const ZipResult<QStringList> listed = LanguagePack::languages();
+    if (!listed)
+        return ZipResult<QString>::failed(listed.error());
+    const QStringList& languages = listed.value();
     if (languages.isEmpty())
-        return {};
+        return ZipResult<QString>::of({});
     qsizetype index = 0;
     if (requested.isEmpty()) {
         index = LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage());
@@ -162,15 +159,17 @@ QString ProfileTool::chooseLanguage(const QString& requested)
         });
         if (found == languages.end()) {
             // As in the window, a language that cannot be had gives way to English.
-            LanguagePack::loadLanguage(u"English"_s);
+            const QString fallback = LanguagePack::fallbackLanguage();
+            if (const ZipResult<QString> loaded = LanguagePack::loadLanguage(fallback); !loaded)
+                return ZipResult<QString>::failed(loaded.error());
             ConsoleMessages::print(m_err, GetString(u"TOOL_NO_LANGUAGE").arg(requested));
-            return u"English"_s;
+            return ZipResult<QString>::of(fallback);
         }
         index = found - languages.begin();
     }
     const QString& name = languages.at(index);
-    LanguagePack::loadLanguage(name);
-    return name;
+    const ZipResult<QString> loaded = LanguagePack::loadLanguage(name);
+    return loaded ? ZipResult<QString>::of(name) : ZipResult<QString>::failed(loaded.error());
 }
 
 void ProfileTool::show(const AchievementTable& table, const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZipResource/ZipResult.h"
 #include "cli/CommandLine.h"
 #include "discovery/ProfileLocations.h"
 #include "lang/Notice.h"
@@ -36,8 +37,9 @@ private:
     int locate();
     // Looks through the save folders and passes on what the search had to leave out.
     ProfileLocations::Search searchProfiles();
-    // Loads the texts; returns the name of the language chosen, empty when the pack lists none.
-    QString chooseLanguage(const QString& requested);
+    // Loads the texts; gives the name of the language chosen, empty when the pack lists none, or
+    // why no language could be read.
+    ZipResult<QString> chooseLanguage(const QString& requested);
     void show(const AchievementTable& table, const QString& path);
     // Makes the edits the command asks for in the table; throws UsageError, before any edit,
     // for an ID the table cannot take.

@@ -184,7 +184,12 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     m_ui->gbInfo->setVisible(!m_debugMode);
 
     LangStrings::instance().clear();
-    const QStringList languages = LanguagePack::languages();
+    const ZipResult<QStringList> listed = LanguagePack::languages();
+    if (!listed) {
+        ErrorReport::show(this, listed.error());
+        return;
+    }
+    const QStringList& languages = listed.value();
     if (!languages.isEmpty()) {
         {
             const QSignalBlocker quiet(m_ui->cbLang);
@@ -192,7 +197,8 @@ void TOrvaneForm::FormCreate(const QString& startPath)
             m_ui->cbLang->setCurrentIndex(LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage()));
         }
         m_languageIndex = m_ui->cbLang->currentIndex();
-        LoadLanguage();
+        if (!LoadLanguage())
+            return;
     }
 
     // A profile named on the command line stands in for the default one.
@@ -243,13 +249,16 @@ void TOrvaneForm::postLoadRefresh()
         m_table.moveToId(m_list->currentId());
 }
 
-void TOrvaneForm::LoadLanguage()
+bool TOrvaneForm::LoadLanguage()
 {
-    LanguagePack::loadLanguage(m_ui->cbLang->currentText());
-    // Qt's own texts (the buttons of message boxes, the Open dialog) follow. The translation is
-    // built into the program, so that the Windows build has it too.
+    if (const ZipResult<QString> loaded = LanguagePack::loadLanguage(m_ui->cbLang->currentText()); !loaded) {
+        ErrorReport::show(this, loaded.error());
+        return false;
+    }
+    // Qt's own texts (the buttons of message boxes, the Open dialog) follow, in the translation
+    // of the language's locale that the build put into the program, so that Windows has it too.
     QCoreApplication::removeTranslator(&m_qtTexts);
-    if (m_ui->cbLang->currentText() == u"Russian"_s && m_qtTexts.load(u":/orvane/translations/qtbase_ru.qm"_s))
+    if (m_qtTexts.load(LanguageFormat::locale(), u"qtbase"_s, u"_"_s, u":/orvane/translations"_s))
         QCoreApplication::installTranslator(&m_qtTexts);
     retranslate();
     if (m_about)
@@ -264,6 +273,7 @@ void TOrvaneForm::LoadLanguage()
     m_bulk->retranslate();
     showWorkingState();
     showHint();
+    return true;
 }
 
 void TOrvaneForm::retranslate()
@@ -674,8 +684,7 @@ void TOrvaneForm::cbLangChange(int index)
     ErrorReport::runGuarded(this, [&] {
         if (!commitBeforeAction())
             return;
-        LoadLanguage();
-        switched = true;
+        switched = LoadLanguage();
         if (isVisible())
             QTimer::singleShot(0, this, [this] { m_fit->growForContent(true); });
     });

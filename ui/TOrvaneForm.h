@@ -64,7 +64,9 @@ public:
     void setAboutBox(TAboutBoxForm* about);
 
     void LoadFile(const QString& path);
-    void LoadLanguage();
+    // The chooser's language, and the captions in it; false, with the error reported, when not
+    // even English can be read and everything stays as it was.
+    bool LoadLanguage();
     void LoadList();
 
     // Finds the running game before a save; the system's processes unless set otherwise.
@@ -157,7 +159,7 @@ private:
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
     DemoProfile m_demo;
-    // Qt's own texts in the chosen language, installed while Russian is chosen.
+    // Qt's own texts in the chosen language: Qt's translation of the language's locale.
     QTranslator m_qtTexts;
     int m_languageIndex = -1;
     // Set when a commit refused the Current field's text, so that leaving the field does not

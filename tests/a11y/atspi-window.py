@@ -29,9 +29,9 @@ def fail(message):
 
 
 def read_language(path):
-    """The language file's keys and texts; the Russian one is in code page 1251."""
+    """The language file's keys and texts: UTF-8 behind its byte-order mark, else code page 1251."""
     raw = open(path, "rb").read()
-    encoding = "cp1251" if os.path.basename(path).startswith("Russian") else "ascii"
+    encoding = "utf-8-sig" if raw.startswith(b"\xef\xbb\xbf") else "cp1251"
     texts = {}
     for line in raw.decode(encoding).splitlines():
         if "=" in line and not line.startswith("//"):
