@@ -46,38 +46,164 @@ QString hintText(const AchievementHint& hint)
     return GetString(u"TOOL_FIX").arg(hint.problem(), fix);
 }
 
+// Sets `column` of each achievement the command line names, or of every one the game lists
+// with --all, to `value`; throws UsageError, before any change, for an ID the table cannot take.
+void setEach(const CommandLine& commandLine, AchievementTable& table, AchievementTable::Column column, qint32 value)
+{
+    QList<qint32> ids = commandLine.ids;
+    if (commandLine.all) {
+        for (qint32 id = 0; id <= AchievementLimits::LastId; ++id) {
+            if (AchievementLimits::isGameAchievement(id) && table.locateId(id))
+                ids.append(id);
+        }
+    }
+    for (const qint32 id : ids) {
+        if (!table.locateId(id))
+            throw UsageError(GetString(u"TOOL_NO_ACHIEVEMENT").arg(id));
+        if (column == AchievementTable::Value && !table.currentRecord().cPos)
+            throw UsageError(GetString(u"TOOL_NO_COUNTER").arg(id));
+    }
+    for (const qint32 id : ids) {
+        table.locateId(id);
+        table.setField(column, value);
+    }
+}
+
+std::optional<Notice> achieve(const CommandLine& commandLine, ProfileDocument& document, QString&)
+{
+    setEach(commandLine, document.table(), AchievementTable::IsSet, 1);
+    return std::nullopt;
+}
+
+std::optional<Notice> unachieve(const CommandLine& commandLine, ProfileDocument& document, QString&)
+{
+    setEach(commandLine, document.table(), AchievementTable::IsSet, 0);
+    return std::nullopt;
+}
+
+std::optional<Notice> setValue(const CommandLine& commandLine, ProfileDocument& document, QString&)
+{
+    setEach(commandLine, document.table(), AchievementTable::Value, commandLine.value);
+    return std::nullopt;
+}
+
+// Sets the table to the flags and counters of the file at `path`; refused, with nothing changed,
+// when that file cannot give them.
+std::optional<Notice> takeValues(ProfileDocument& document, const QString& path, SourceTransfer::Kind kind,
+                                 SourceTransfer::Merge merge)
+{
+    document.setValuesFrom(path);
+    return SourceTransfer(path, document.table(), kind, merge).takeInto(document.table());
+}
+
+std::optional<Notice> restore(const CommandLine& commandLine, ProfileDocument& document, QString& restoredCopy)
+{
+    const QString copy =
+        commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
+    // A copy of the profile comes back whole.
+    std::optional<Notice> refused =
+        takeValues(document, copy, SourceTransfer::Kind::CopyOfOpen, SourceTransfer::Merge::MakeSame);
+    if (!refused)
+        restoredCopy = copy;
+    return refused;
+}
+
+std::optional<Notice> apply(const CommandLine& commandLine, ProfileDocument& document, QString&)
+{
+    // Another file adds to the profile unless told to replace.
+    return takeValues(document, commandLine.source, SourceTransfer::Kind::AnyFile,
+                      commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing);
+}
+
 } // namespace
+
+const ToolCommands& ProfileTool::commands()
+{
+    using Arguments = ToolCommand::Arguments;
+    static const ToolCommands table = {
+        {.name = u"show"_s,
+         .usage = u"[--json]"_s,
+         .helpKey = u"HELP_SHOW",
+         .options = {u"json"_s},
+         .arguments = Arguments::None,
+         .argumentsError = u"USAGE_NO_ARGUMENTS",
+         .runOnRead = &ProfileTool::show},
+        {.name = u"achieve"_s,
+         .usage = u"ID... | --all"_s,
+         .helpKey = u"HELP_ACHIEVE",
+         .options = {u"all"_s},
+         .arguments = Arguments::IdsOrAll,
+         .argumentsError = u"USAGE_NEEDS_ID",
+         .change = &achieve},
+        {.name = u"unachieve"_s,
+         .usage = u"ID... | --all"_s,
+         .helpKey = u"HELP_UNACHIEVE",
+         .options = {u"all"_s},
+         .arguments = Arguments::IdsOrAll,
+         .argumentsError = u"USAGE_NEEDS_ID",
+         .change = &unachieve},
+        {.name = u"set-value"_s,
+         .usage = u"ID VALUE"_s,
+         .helpKey = u"HELP_SET_VALUE",
+         .arguments = Arguments::IdAndValue,
+         .argumentsError = u"USAGE_SET_VALUE",
+         .change = &setValue},
+        {.name = u"locate"_s,
+         .helpKey = u"HELP_LOCATE",
+         .arguments = Arguments::None,
+         .argumentsError = u"USAGE_NO_ARGUMENTS",
+         .runAlone = &ProfileTool::locate},
+        {.name = u"restore"_s,
+         .usage = u"[--from COPY]"_s,
+         .helpKey = u"HELP_RESTORE",
+         .options = {u"from"_s},
+         .arguments = Arguments::None,
+         .argumentsError = u"USAGE_RESTORE",
+         .change = &restore},
+        {.name = u"apply"_s,
+         .usage = u"[--replace] SOURCE"_s,
+         .helpKey = u"HELP_APPLY",
+         .options = {u"replace"_s},
+         .arguments = Arguments::Source,
+         .argumentsError = u"USAGE_APPLY",
+         .change = &apply},
+    };
+    return table;
+}
 
 int ProfileTool::run(const QStringList& arguments)
 {
     // The language comes first, so that even a complaint about the command line is in it.
-    QString language;
     std::optional<QString> languageError;
     try {
-        language = chooseLanguage(CommandLine::languageOf(arguments));
+        m_language = chooseLanguage(CommandLine::languageOf(arguments));
     } catch (const ZipResourceError& error) {
         languageError = error.text();
     }
 
     CommandLine commandLine;
     try {
-        commandLine = CommandLine::parse(arguments);
+        commandLine = CommandLine::parse(arguments, commands());
     } catch (const UsageError& error) {
         return usage(error.text());
     }
 
-    switch (commandLine.command) {
-    case CommandLine::Command::Help:
-        print(CommandLine::helpText());
+    switch (commandLine.asked) {
+    case CommandLine::Asked::Help:
+        print(CommandLine::helpText(commands()));
         return Done;
-    case CommandLine::Command::Version:
+    case CommandLine::Asked::Version:
         print(QCoreApplication::applicationName() + u' ' + QStringLiteral(ORVANE_VERSION) + u'\n');
         return Done;
-    case CommandLine::Command::Locate:
-        return locate();
-    default:
+    case CommandLine::Asked::CommandList:
+        print(CommandLine::commandList(commands()));
+        return Done;
+    case CommandLine::Asked::Command:
         break;
     }
+    const ToolCommand& command = *commandLine.command;
+    if (command.runAlone)
+        return (this->*command.runAlone)(commandLine);
 
     if (languageError) {
         ConsoleMessages::print(m_err, *languageError);
@@ -108,14 +234,8 @@ int ProfileTool::run(const QStringList& arguments)
     if (loaded.code != LoadResult::Loaded)
         return Failed;
 
-    if (commandLine.command == CommandLine::Command::Show) {
-        if (commandLine.json)
-            m_out.write(ProfileDump::write(table, NativePath::display(document.path()), language));
-        else
-            show(table, document.path());
-        // What was shown may be half written; the reason went to standard error with the load.
-        return document.saveCutShort() ? Failed : Done;
-    }
+    if (command.runOnRead)
+        return (this->*command.runOnRead)(commandLine, document);
     return edit(commandLine, document, messages);
 }
 
@@ -126,7 +246,7 @@ int ProfileTool::usage(const QString& text)
     return UsageFailed;
 }
 
-int ProfileTool::locate()
+int ProfileTool::locate(const CommandLine&)
 {
     const ProfileLocations::Search search = searchProfiles();
     const QList<FoundProfile> found = search.profiles();
@@ -173,7 +293,17 @@ QString ProfileTool::chooseLanguage(const QString& requested)
     return name;
 }
 
-void ProfileTool::show(const AchievementTable& table, const QString& path)
+int ProfileTool::show(const CommandLine& commandLine, ProfileDocument& document)
+{
+    if (commandLine.json)
+        m_out.write(ProfileDump::write(document.table(), NativePath::display(document.path()), m_language));
+    else
+        printTable(document.table(), document.path());
+    // What was shown may be half written; the reason went to standard error with the load.
+    return document.saveCutShort() ? Failed : Done;
+}
+
+void ProfileTool::printTable(const AchievementTable& table, const QString& path)
 {
     print(GetString(u"TOOL_PROFILE").arg(NativePath::display(path)) + u'\n');
     QStringList counters;
@@ -207,55 +337,27 @@ void ProfileTool::show(const AchievementTable& table, const QString& path)
         print(u'\n' + GetString(u"TOOL_HINTS") + u'\n' + hints.join(QString()));
 }
 
-void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& table)
-{
-    QList<qint32> ids = commandLine.ids;
-    if (commandLine.all) {
-        for (qint32 id = 0; id <= AchievementLimits::LastId; ++id) {
-            if (AchievementLimits::isGameAchievement(id) && table.locateId(id))
-                ids.append(id);
-        }
-    }
-    const bool setValue = commandLine.command == CommandLine::Command::SetValue;
-    for (const qint32 id : ids) {
-        if (!table.locateId(id))
-            throw UsageError(GetString(u"TOOL_NO_ACHIEVEMENT").arg(id));
-        if (setValue && !table.currentRecord().cPos)
-            throw UsageError(GetString(u"TOOL_NO_COUNTER").arg(id));
-    }
-    for (const qint32 id : ids) {
-        table.locateId(id);
-        if (setValue)
-            table.setField(AchievementTable::Value, commandLine.value);
-        else
-            table.setField(AchievementTable::IsSet, commandLine.command == CommandLine::Command::Achieve ? 1 : 0);
-    }
-}
-
 int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, ConsoleMessages& messages)
 {
     AchievementTable& table = document.table();
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
-    if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
-        if (const std::optional<Notice> refused = takeValues(commandLine, document)) {
+    // A restore names the copy it took the values from.
+    QString restoredCopy;
+    try {
+        if (const std::optional<Notice> refused = commandLine.command->change(commandLine, document, restoredCopy)) {
             ConsoleMessages::print(m_err, GetString(u"TOOL_NOTHING_WRITTEN").arg(refused->text()));
             return Failed;
         }
-    } else {
-        try {
-            applyEdits(commandLine, table);
-        } catch (const UsageError& error) {
-            return usage(error.text());
-        }
+    } catch (const UsageError& error) {
+        return usage(error.text());
     }
 
     const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
     noteNegativeCounters(changes);
     // A restore writes the copy's bytes back, also where only a counter block's own achieved
     // field differs, which no change line shows.
-    const bool restore = commandLine.command == CommandLine::Command::Restore;
-    const bool hiddenOnly =
-        restore && changes.empty() && document.copyDiffersWhereSavesWrite(copyPath(commandLine, document));
+    const bool restore = !restoredCopy.isEmpty();
+    const bool hiddenOnly = restore && changes.empty() && document.copyDiffersWhereSavesWrite(restoredCopy);
     if (hiddenOnly && !commandLine.quiet)
         print(GetString(u"RESTORE_HIDDEN"_s) + u'\n');
     if (commandLine.dryRun || (changes.empty() && !hiddenOnly)) {
@@ -270,7 +372,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     // A restore writes the copy's bytes back as they are, also the ones the table holds no value for.
     QByteArray restoredFrom;
     if (restore) {
-        QFile copy(copyPath(commandLine, document));
+        QFile copy(restoredCopy);
         if (copy.open(QIODevice::ReadOnly))
             restoredFrom = copy.readAll();
     }
@@ -309,24 +411,6 @@ void ProfileTool::noteNegativeCounters(const std::vector<PendingChanges::Change>
 void ProfileTool::printChange(const PendingChanges::Change& change)
 {
     print(PendingChanges::describe(change) + u'\n');
-}
-
-QString ProfileTool::copyPath(const CommandLine& commandLine, const ProfileDocument& document)
-{
-    return commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
-}
-
-std::optional<Notice> ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
-{
-    const bool restore = commandLine.command == CommandLine::Command::Restore;
-    const QString path = restore ? copyPath(commandLine, document) : commandLine.source;
-    // A copy of the profile comes back whole; another file adds to it unless told to replace.
-    const SourceTransfer::Merge merge =
-        restore || commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing;
-    document.setValuesFrom(path);
-    const SourceTransfer transfer(path, document.table(),
-                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile, merge);
-    return transfer.takeInto(document.table());
 }
 
 bool ProfileTool::gameRunning(bool force)

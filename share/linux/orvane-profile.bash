@@ -1,12 +1,11 @@
 # bash completion for orvane-profile: its commands, the options each takes, the languages of
-# --language, files for --profile and achievement IDs for the edits.
+# --language, files for --profile and achievement IDs for the edits. The commands, their options
+# and their arguments come from the tool's own table (--list-commands), read once a shell.
 
 _orvane_profile()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="show achieve unachieve set-value locate restore apply"
-    local global="--profile --language --help --help-all --version"
     COMPREPLY=()
 
     case $prev in
@@ -25,47 +24,63 @@ _orvane_profile()
         ;;
     esac
 
+    # A line a command: its name, its options (a value's placeholder after "=") and the
+    # placeholders of its arguments, split by colons; "-" stands for the line without a name,
+    # the options that go before any command.
+    if [ -z "${_orvane_profile_table:-}" ]; then
+        _orvane_profile_table=$("${COMP_WORDS[0]}" --list-commands 2>/dev/null) || return
+    fi
+    local -A options=() arguments=()
+    local name offered placeholders valued=" "
+    while IFS=: read -r name offered placeholders; do
+        options[${name:--}]=$offered
+        arguments[${name:--}]=$placeholders
+    done <<<"$_orvane_profile_table"
+    for offered in ${options[*]}; do
+        [[ $offered == *=* ]] && valued+="${offered%%=*} "
+    done
+
     # The command is the first word that is neither an option nor the value of one.
-    local i command="" arguments=0
+    local i command="" count=0
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        --profile | --language | --from) ((i++)) ;;
-        -*) ;;
+        -*) [[ $valued == *" ${COMP_WORDS[i]} "* ]] && ((i++)) ;;
         *)
             if [ -z "$command" ]; then
                 command=${COMP_WORDS[i]}
             else
-                ((arguments++))
+                ((count++))
             fi
             ;;
         esac
     done
+    [ -n "${options[${command:--}]+set}" ] || return
 
-    # The game does not use achievement 24.
-    local options words="" ids
-    ids=$(seq 0 23; seq 25 45)
-    case $command in
-    "") options=$global words=$commands ;;
-    show) options="--json --profile --language" ;;
-    achieve | unachieve) options="--all --dry-run --force --quiet --profile --language" words=$ids ;;
-    set-value)
-        options="--dry-run --force --quiet --profile --language"
-        [ "$arguments" -eq 0 ] && words=$ids
-        ;;
-    locate) options="--profile --language" ;;
-    restore) options="--from --dry-run --force --quiet --profile --language" ;;
-    apply)
-        options="--replace --dry-run --force --quiet --profile --language"
-        if [ "$arguments" -eq 0 ] && [[ $cur != -* ]]; then
-            compopt -o filenames 2>/dev/null
-            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-            return
-        fi
-        ;;
-    *) return ;;
-    esac
+    local words=""
+    if [ -z "$command" ]; then
+        words=$(printf '%s\n' "${!options[@]}" | grep -vx -- -)
+    else
+        # The placeholder of the word being typed; one that ends in "..." stands for the rest.
+        local -a expected
+        read -r -a expected <<<"${arguments[$command]}"
+        local here=${expected[count]:-}
+        [ -z "$here" ] && [ ${#expected[@]} -gt 0 ] && [[ ${expected[-1]} == *... ]] && here=${expected[-1]}
+        case ${here%...} in
+        # The game does not use achievement 24.
+        ID) words=$(seq 0 23; seq 25 45) ;;
+        SOURCE)
+            if [[ $cur != -* ]]; then
+                compopt -o filenames 2>/dev/null
+                mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+                return
+            fi
+            ;;
+        esac
+    fi
     if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        local -a names
+        read -r -a names <<<"${options[${command:--}]}"
+        mapfile -t COMPREPLY < <(compgen -W "${names[*]%%=*}" -- "$cur")
     else
         mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
     fi

@@ -4,6 +4,8 @@
 # languages. Usage: check-completion.sh <orvane-profile> <completion script> <Languages.txt>
 set -uo pipefail
 tool="$1"
+# The completion asks the tool it completes for its commands.
+PATH="$(cd "$(dirname "$tool")" && pwd):$PATH"
 # shellcheck source=/dev/null
 source "$2"
 mapfile -t languages < <(tr -d '\r' <"$3" | sed '/^$/d')
