@@ -36,7 +36,9 @@ _orvane_profile()
         options[${name:--}]=$offered
         arguments[${name:--}]=$placeholders
     done <<<"$_orvane_profile_table"
-    for offered in ${options[*]}; do
+    local -a every
+    read -r -a every <<<"${options[*]}"
+    for offered in "${every[@]}"; do
         [[ $offered == *=* ]] && valued+="${offered%%=*} "
     done
 

@@ -56,6 +56,23 @@ for command in $commands; do
     offered_anywhere+="$offered"$'\n'
 done
 
+# The IDs offered for an edit are the ones the tool takes, each of 0 to 46 tried.
+for command in achieve unachieve set-value; do
+    offered="$(complete_words "$command" "")"
+    for id in $(seq 0 46); do
+        # set-value takes a VALUE after the ID.
+        args=("$id")
+        [ "$command" = set-value ] && args+=(1)
+        "$tool" --profile /nonexistent/Profile.MassEffectProfile "$command" "${args[@]}" >/dev/null 2>&1
+        taken=$([ $? -ne 2 ] && echo yes || echo no)
+        shown=$(grep -qx -- "$id" <<<"$offered" && echo yes || echo no)
+        [ "$taken" = "$shown" ] || {
+            echo "FAIL: $command $id: taken by the tool: $taken, offered: $shown"
+            failures=$((failures + 1))
+        }
+    done
+done
+
 # Every long option of --help is offered before the command or after one.
 offered_anywhere+="$(complete_words --)"
 for option in $(sed -n '/^Options:/,/^$/p' <<<"$help" | grep -oE -- '--[a-z-]+' | sort -u); do
