@@ -31,10 +31,11 @@ _orvane_profile()
         _orvane_profile_table=$("${COMP_WORDS[0]}" --list-commands 2>/dev/null) || return
     fi
     local -A options=() arguments=()
-    local name offered placeholders valued=" "
+    local name offered placeholders valued=" " commands=""
     while IFS=: read -r name offered placeholders; do
         options[${name:--}]=$offered
         arguments[${name:--}]=$placeholders
+        [ -n "$name" ] && commands+="$name "
     done <<<"$_orvane_profile_table"
     local -a every
     read -r -a every <<<"${options[*]}"
@@ -60,7 +61,7 @@ _orvane_profile()
 
     local words=""
     if [ -z "$command" ]; then
-        words=$(printf '%s\n' "${!options[@]}" | grep -vx -- -)
+        words=$commands
     else
         # The placeholder of the word being typed; one that ends in "..." stands for the rest.
         local -a expected
