@@ -119,54 +119,17 @@ std::optional<Notice> apply(const CommandLine& commandLine, ProfileDocument& doc
 
 const ToolCommands& ProfileTool::commands()
 {
-    using Arguments = ToolCommand::Arguments;
+    using A = ToolCommand::Arguments;
+    // Name, what follows it in the help, the help's key, its own options, its arguments, the key of
+    // the message for wrong arguments, and what runs it.
     static const ToolCommands table = {
-        {.name = u"show"_s,
-         .usage = u"[--json]"_s,
-         .helpKey = u"HELP_SHOW",
-         .options = {u"json"_s},
-         .arguments = Arguments::None,
-         .argumentsError = u"USAGE_NO_ARGUMENTS",
-         .runOnRead = &ProfileTool::show},
-        {.name = u"achieve"_s,
-         .usage = u"ID... | --all"_s,
-         .helpKey = u"HELP_ACHIEVE",
-         .options = {u"all"_s},
-         .arguments = Arguments::IdsOrAll,
-         .argumentsError = u"USAGE_NEEDS_ID",
-         .change = &achieve},
-        {.name = u"unachieve"_s,
-         .usage = u"ID... | --all"_s,
-         .helpKey = u"HELP_UNACHIEVE",
-         .options = {u"all"_s},
-         .arguments = Arguments::IdsOrAll,
-         .argumentsError = u"USAGE_NEEDS_ID",
-         .change = &unachieve},
-        {.name = u"set-value"_s,
-         .usage = u"ID VALUE"_s,
-         .helpKey = u"HELP_SET_VALUE",
-         .arguments = Arguments::IdAndValue,
-         .argumentsError = u"USAGE_SET_VALUE",
-         .change = &setValue},
-        {.name = u"locate"_s,
-         .helpKey = u"HELP_LOCATE",
-         .arguments = Arguments::None,
-         .argumentsError = u"USAGE_NO_ARGUMENTS",
-         .runAlone = &ProfileTool::locate},
-        {.name = u"restore"_s,
-         .usage = u"[--from COPY]"_s,
-         .helpKey = u"HELP_RESTORE",
-         .options = {u"from"_s},
-         .arguments = Arguments::None,
-         .argumentsError = u"USAGE_RESTORE",
-         .change = &restore},
-        {.name = u"apply"_s,
-         .usage = u"[--replace] SOURCE"_s,
-         .helpKey = u"HELP_APPLY",
-         .options = {u"replace"_s},
-         .arguments = Arguments::Source,
-         .argumentsError = u"USAGE_APPLY",
-         .change = &apply},
+        {u"show"_s, u"[--json]"_s, u"HELP_SHOW", {u"json"_s}, A::None, u"USAGE_NO_ARGUMENTS", &ProfileTool::show},
+        {u"achieve"_s, u"ID... | --all"_s, u"HELP_ACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &achieve},
+        {u"unachieve"_s, u"ID... | --all"_s, u"HELP_UNACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &unachieve},
+        {u"set-value"_s, u"ID VALUE"_s, u"HELP_SET_VALUE", {}, A::IdAndValue, u"USAGE_SET_VALUE", &setValue},
+        {u"locate"_s, {}, u"HELP_LOCATE", {}, A::None, u"USAGE_NO_ARGUMENTS", &ProfileTool::locate},
+        {u"restore"_s, u"[--from COPY]"_s, u"HELP_RESTORE", {u"from"_s}, A::None, u"USAGE_RESTORE", &restore},
+        {u"apply"_s, u"[--replace] SOURCE"_s, u"HELP_APPLY", {u"replace"_s}, A::Source, u"USAGE_APPLY", &apply},
     };
     return table;
 }
@@ -202,8 +165,8 @@ int ProfileTool::run(const QStringList& arguments)
         break;
     }
     const ToolCommand& command = *commandLine.command;
-    if (command.runAlone)
-        return (this->*command.runAlone)(commandLine);
+    if (command.run.alone)
+        return (this->*command.run.alone)(commandLine);
 
     if (languageError) {
         ConsoleMessages::print(m_err, *languageError);
@@ -234,8 +197,8 @@ int ProfileTool::run(const QStringList& arguments)
     if (loaded.code != LoadResult::Loaded)
         return Failed;
 
-    if (command.runOnRead)
-        return (this->*command.runOnRead)(commandLine, document);
+    if (command.run.onRead)
+        return (this->*command.run.onRead)(commandLine, document);
     return edit(commandLine, document, messages);
 }
 
@@ -344,7 +307,8 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     // A restore names the copy it took the values from.
     QString restoredCopy;
     try {
-        if (const std::optional<Notice> refused = commandLine.command->change(commandLine, document, restoredCopy)) {
+        if (const std::optional<Notice> refused =
+                commandLine.command->run.change(commandLine, document, restoredCopy)) {
             ConsoleMessages::print(m_err, GetString(u"TOOL_NOTHING_WRITTEN").arg(refused->text()));
             return Failed;
         }

@@ -23,30 +23,43 @@ struct ToolCommand
         Source,     // one file to take values from
     };
 
-    QString name;
-    // What follows the name in the help's list of commands.
-    QString usage = {};
-    // The language key of what the help says it does.
-    const char16_t* helpKey;
-    // The options it takes besides those every command takes, and, for an edit, the edit options.
-    QStringList options = {};
-    Arguments arguments;
-    // The language key of the message for words that do not fit `arguments`; a "%1" in it stands
-    // for the command's name.
-    const char16_t* argumentsError;
-
-    // What runs it, by what it needs: nothing, the profile as read, or the profile to change
-    // and save (an edit). One of the three is set.
-    int (ProfileTool::*runAlone)(const CommandLine& commandLine) = nullptr;
-    int (ProfileTool::*runOnRead)(const CommandLine& commandLine, ProfileDocument& document) = nullptr;
+    using RunAlone = int (ProfileTool::*)(const CommandLine& commandLine);
+    using RunOnRead = int (ProfileTool::*)(const CommandLine& commandLine, ProfileDocument& document);
     // Makes the edit in the document's table; refused, with nothing changed, with the reason.
     // Throws UsageError, before any change, for an ID the table cannot take. A restore also names
     // the copy it took the values from, whose bytes the save writes back as they are; the other
     // edits leave `restoredCopy` empty.
-    std::optional<Notice> (*change)(const CommandLine& commandLine, ProfileDocument& document,
-                                    QString& restoredCopy) = nullptr;
+    using Change = std::optional<Notice> (*)(const CommandLine& commandLine, ProfileDocument& document,
+                                             QString& restoredCopy);
 
-    bool isEdit() const { return change != nullptr; }
+    // What runs a command, by what it needs: nothing, the profile as read, or the profile to
+    // change and save (an edit). A row names one of the three.
+    struct Run
+    {
+        Run(RunAlone runAlone) : alone(runAlone) {}
+        Run(RunOnRead runOnRead) : onRead(runOnRead) {}
+        Run(Change makeChange) : change(makeChange) {}
+
+        RunAlone alone = nullptr;
+        RunOnRead onRead = nullptr;
+        Change change = nullptr;
+    };
+
+    QString name;
+    // What follows the name in the help's list of commands.
+    QString usage;
+    // The language key of what the help says it does.
+    const char16_t* helpKey;
+    // The options of only some commands that this one takes; every command takes --profile and
+    // --language, and every edit --dry-run, --force and --quiet.
+    QStringList options;
+    Arguments arguments;
+    // The language key of the message for words that do not fit `arguments`; a "%1" in it stands
+    // for the command's name.
+    const char16_t* argumentsError;
+    Run run;
+
+    bool isEdit() const { return run.change != nullptr; }
     // The placeholders of the arguments, as the help names them, "..." after one that repeats.
     QStringList placeholders() const;
 };
