@@ -26,7 +26,7 @@ constexpr qsizetype HelpWidth = 79;
 
 // Which commands an option goes with.
 enum class Scope {
-    Instead,      // stands in for a command: the help, the version
+    Instead,      // stands in for a command: the help, the version, the command list
     EveryCommand, // any command
     Edits,        // every edit
     Named,        // the commands whose row names it
