@@ -4,7 +4,6 @@
 #include "app/WineFonts.h"
 #include "storage/NativePath.h"
 #include "ui/ErrorReport.h"
-#include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
 #include "BuildInfo.h"
@@ -47,8 +46,6 @@ int main(int argc, char* argv[])
     // window is made; the event loop's handlers guard themselves.
     try {
         TOrvaneForm form(title, DebugMode, profile);
-        auto* about = new TAboutBoxForm(title, &form);
-        form.setAboutBox(about);
         form.show();
 
         if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty()) {

@@ -673,8 +673,10 @@ void TOrvaneForm::aExitExecute()
 void TOrvaneForm::aAboutExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        if (m_about)
-            m_about->showModal();
+        // Built when first asked for: most sessions never open it.
+        if (!m_about)
+            m_about = new TAboutBoxForm(m_title, this);
+        m_about->showModal();
     });
 }
 

@@ -60,7 +60,8 @@ public:
     TOrvaneForm(const QString& title, bool debugMode, const QString& startPath = {}, QWidget* parent = nullptr);
     ~TOrvaneForm() override;
 
-    // The About box re-captions itself whenever the language changes.
+    // The About box to show, which re-captions itself whenever the language changes; without
+    // one, the window builds its own when About is first chosen.
     void setAboutBox(TAboutBoxForm* about);
 
     void LoadFile(const QString& path);
