@@ -162,7 +162,7 @@ class TestProfileTool : public QObject
         // Wine on a busy machine now and then fails to create a process at all ("Internal
         // error"); the tool has not run then, and it is started again.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
+            process.start(UnprivilegedRun::program(QString::fromUtf8(ORVANE_PROFILE_TOOL)), arguments);
             if (process.waitForStarted(-1) || process.error() != QProcess::FailedToStart)
                 break;
         }
@@ -1202,7 +1202,7 @@ private slots:
 #ifdef Q_OS_WIN
         QSKIP("Wine run by root lets writes through the read-only attribute");
 #endif
-        ORVANE_RUN_UNPRIVILEGED();
+        ORVANE_RUN_UNPRIVILEGED(QString::fromUtf8(ORVANE_PROFILE_TOOL));
         const ProfileBuilder builder = ProfileBuilder::typical();
         const QByteArray before = builder.build();
         QByteArray after = before;
