@@ -35,6 +35,11 @@ if [ ! -e "$PREFIX/system.reg" ]; then
     WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
     WINEPREFIX="$PREFIX" wineserver --wait
 fi
+# No test reaches the host's home through a user folder: the build's prefix and those the suite
+# made from it keep their own.
+for prefix in "$PREFIX" "$BUILD"/wine-prefixes/*/; do
+    [ -d "$prefix/drive_c/users" ] && "$ROOT/tools/windows/own-user-folders.sh" "$prefix"
+done
 # Xvfb runs no window manager, and Wine lets a managed window take the focus only after waiting
 # for one: every window test waited about two seconds for it. Unmanaged windows get it at once.
 if ! grep -q '^"Managed"="N"' "$PREFIX/user.reg"; then

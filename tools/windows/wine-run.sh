@@ -21,6 +21,7 @@ if [ -n "${ORVANE_TEST_WINEPREFIX:-}" ]; then
             rm "$ORVANE_TEST_WINEPREFIX.tmp/${reg##*/}"
             cp "$reg" "$ORVANE_TEST_WINEPREFIX.tmp/"
         done
+        "$(dirname "$0")/own-user-folders.sh" "$ORVANE_TEST_WINEPREFIX.tmp"
         mv "$ORVANE_TEST_WINEPREFIX.tmp" "$ORVANE_TEST_WINEPREFIX"
     fi
     export WINEPREFIX="$ORVANE_TEST_WINEPREFIX"
