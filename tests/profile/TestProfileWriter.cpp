@@ -7,6 +7,7 @@
 #include "storage/SafePatch.h"
 #include "storage/SideCopies.h"
 #include "support/AnsweredSave.h"
+#include "support/LoadedProfile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -72,21 +73,12 @@ QByteArray expectedAfterSave(const ProfileBuilder& builder, const AchievementTab
     return bytes;
 }
 
-struct Session
+// The profile `builder` builds, loaded.
+struct Session : LoadedProfile
 {
-    explicit Session(const ProfileBuilder& builder) : profile(builder.build())
-    {
-        loaded = messages.take(document.load(profile.path())) == LoadResult::Loaded;
-    }
+    explicit Session(const ProfileBuilder& builder) : LoadedProfile(builder.build()) {}
 
     SaveResult save() { return saveAnswering(document, messages); }
-    QString backup() const { return SideCopies::backupPath(profile.path()); }
-
-    TempProfile profile;
-    AchievementTable table;
-    RecordingMessages messages;
-    ProfileDocument document{table};
-    bool loaded = false;
 };
 
 } // namespace
