@@ -8,6 +8,7 @@
 #include "support/DocumentsFolder.h"
 #include "support/EnglishWords.h"
 #include "support/ProfileBuilder.h"
+#include "support/ReadOnlyFile.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 #include "support/UnprivilegedRun.h"
@@ -1199,9 +1200,6 @@ private slots:
     // reason.
     void saveCutShortThatCannotBeCompleted()
     {
-#ifdef Q_OS_WIN
-        QSKIP("Wine run by root lets writes through the read-only attribute");
-#endif
         ORVANE_RUN_UNPRIVILEGED(QString::fromUtf8(ORVANE_PROFILE_TOOL));
         const ProfileBuilder builder = ProfileBuilder::typical();
         const QByteArray before = builder.build();
@@ -1218,7 +1216,8 @@ private slots:
         journal.digestAfter = ContentDigest::of(after);
         TempProfile profile(before);
         QVERIFY(journal.writeAt(SaveJournal::pathOf(profile.path())));
-        QVERIFY(QFile::setPermissions(profile.path(), QFile::ReadOwner));
+        ReadOnlyFile readOnly(profile.path());
+        QVERIFY(readOnly.refusesWrites());
 
         const QString reason = u"was cut short and could not be completed yet"_s;
         const Run shown = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
@@ -1232,7 +1231,7 @@ private slots:
         QVERIFY2(QString::fromUtf8(edited.err).contains(reason), edited.err.constData());
         QCOMPARE(profile.read(), before);
 
-        QVERIFY(QFile::setPermissions(profile.path(), QFile::ReadOwner | QFile::WriteOwner));
+        readOnly.release();
         const Run finished = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
         QCOMPARE(finished.exitCode, 0);
         QCOMPARE(profile.read(), after);
