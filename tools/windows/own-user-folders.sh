@@ -11,7 +11,8 @@ set -euo pipefail
 
 prefix="$(cd "$1" && pwd -P)"
 [ -d "$prefix/drive_c/users" ] || { echo "own-user-folders: $prefix has no user folders" >&2; exit 1; }
-find "$prefix/drive_c/users" -type l -print0 | while IFS= read -r -d '' link; do
+# The temporary folders hold what tests make, links included, and are theirs.
+find "$prefix/drive_c/users" -path '*/Temp' -prune -o -type l -print0 | while IFS= read -r -d '' link; do
     target="$(readlink -f "$link" || true)"
     case "$target" in "$prefix"/*) continue ;; esac
     rm "$link"
