@@ -17,7 +17,7 @@ skip() {
     exit 0
 }
 if [ "${1:-}" = "--test" ]; then
-    for tool in x86_64-w64-mingw32-g++-posix wine xvfb-run; do
+    for tool in x86_64-w64-mingw32-g++-posix wine Xvfb; do
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
 fi
@@ -55,7 +55,7 @@ ORVANE_WINDOWS_PREFIXES="$prefixes" cmake -S "$ROOT" -B "$BUILD" -G Ninja \
 cmake --build "$BUILD" --parallel "$JOBS"
 
 # The window tests use Qt's windows platform plugin, which under Wine needs an X display.
-xvfb-run -a -s "-screen 0 1024x768x24" "$ROOT/tools/windows/run-suite.sh" "$BUILD" "$PREFIX" "$JOBS"
+"$ROOT/tools/windows/with-display.sh" "$ROOT/tools/windows/run-suite.sh" "$BUILD" "$PREFIX" "$JOBS"
 [ "${1:-}" = "--test" ] && exit 0
 
 # The portable download: both programs, the players' README and the licence, nothing to install.
