@@ -32,7 +32,8 @@ prefixes="$(JOBS="${QT_JOBS:-$JOBS}" "$ROOT/tools/windows/build-qt.sh" | tail -1
 # not race to create it.
 if [ ! -e "$PREFIX/system.reg" ]; then
     mkdir -p "$PREFIX"
-    WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+    WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" wineboot --init \
+        >/dev/null 2>&1
     WINEPREFIX="$PREFIX" wineserver --wait
 fi
 # No test reaches the host's home through a user folder: the build's prefix and those the suite
