@@ -66,12 +66,8 @@ ReadOnlyFile::ReadOnlyFile(const QString& path) : m_path(path)
     m_refusesWrites = !opensForWriting();
 }
 
-void ReadOnlyFile::release()
+void ReadOnlyFile::giveBackWrites()
 {
-    if (!m_held)
-        return;
-    m_held = false;
-    m_refusesWrites = false;
     if (!m_immutable.isEmpty()) {
         chattr("-i", m_immutable);
         m_immutable.clear();
@@ -88,15 +84,20 @@ ReadOnlyFile::ReadOnlyFile(const QString& path) : m_path(path), m_permissions(QF
     m_refusesWrites = !opensForWriting();
 }
 
+void ReadOnlyFile::giveBackWrites()
+{
+    QFile::setPermissions(m_path, m_permissions);
+}
+#endif
+
 void ReadOnlyFile::release()
 {
     if (!m_held)
         return;
     m_held = false;
     m_refusesWrites = false;
-    QFile::setPermissions(m_path, m_permissions);
+    giveBackWrites();
 }
-#endif
 
 bool ReadOnlyFile::opensForWriting() const
 {

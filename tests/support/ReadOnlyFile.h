@@ -26,6 +26,8 @@ public:
 
 private:
     bool opensForWriting() const;
+    // Undoes what the constructor did to the file.
+    void giveBackWrites();
 
     QString m_path;
     bool m_held = false;
