@@ -28,12 +28,14 @@ if [ "${1:-}" = "--test" ] && [ ! -e "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
 fi
 prefixes="$(JOBS="${QT_JOBS:-$JOBS}" "$ROOT/tools/windows/build-qt.sh" | tail -1)"
 
+# No Mono or Gecko installer prompts, and no menu entries or file types that Wine's menu builder
+# would write to the host's home, as it does once a program first runs in a new prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # The build's own Wine prefix, made before anything runs in it, so that parallel first runs do
 # not race to create it.
 if [ ! -e "$PREFIX/system.reg" ]; then
     mkdir -p "$PREFIX"
-    WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" wineboot --init \
-        >/dev/null 2>&1
+    WINEPREFIX="$PREFIX" WINEDEBUG=-all wineboot --init >/dev/null 2>&1
     WINEPREFIX="$PREFIX" wineserver --wait
 fi
 # No test reaches the host's home through a user folder: the build's prefix and those the suite
