@@ -4,6 +4,7 @@
 #include "app/ScreenshotOfBox.h"
 #include "app/WineFonts.h"
 #include "storage/NativePath.h"
+#include "ui/ErrorReport.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 
@@ -48,18 +49,25 @@ int main(int argc, char* argv[])
     const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT");
     const ScreenshotOfBox* boxes = shot.isEmpty() ? nullptr : ScreenshotOfBox::install(shot);
 
-    TOrvaneForm form(title, DebugMode, profile);
-    auto* about = new TAboutBoxForm(title, &form);
-    form.setAboutBox(about);
-    form.show();
+    // Nothing that goes wrong reaches the player as the system's own words, also not while the
+    // window is made; the event loop's handlers guard themselves.
+    try {
+        TOrvaneForm form(title, DebugMode, profile);
+        auto* about = new TAboutBoxForm(title, &form);
+        form.setAboutBox(about);
+        form.show();
 
-    if (boxes) {
-        if (boxes->ended())
-            return ScreenshotOfBox::ExitStatus;
-        stageScreenshot(form);
-        if (const QSize size = screenshotSize(qEnvironmentVariable("ORVANE_SCREENSHOT_SIZE")); size.isValid())
-            form.resize(size);
-        scheduleScreenshot(form, shot);
+        if (boxes) {
+            if (boxes->ended())
+                return ScreenshotOfBox::ExitStatus;
+            stageScreenshot(form);
+            if (const QSize size = screenshotSize(qEnvironmentVariable("ORVANE_SCREENSHOT_SIZE")); size.isValid())
+                form.resize(size);
+            scheduleScreenshot(form, shot);
+        }
+        return app.exec();
+    } catch (...) {
+        ErrorReport::show(nullptr, ErrorReport::currentExceptionText());
+        return 1;
     }
-    return app.exec();
 }

@@ -4,7 +4,7 @@
 #include "GoalTable.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "support/RecordingMessages.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +17,7 @@ void switchLanguage(benchmark::State& state, const QString& profile)
 {
     AchievementTable table;
     RecordingMessages messages;
-    if (messages.take(ProfileReader(table).LoadFile(profile)) != LoadResult::Loaded) {
+    if (messages.take(ProfileLoader(table).LoadFile(profile)) != LoadResult::Loaded) {
         state.SkipWithError("the profile did not load");
         return;
     }

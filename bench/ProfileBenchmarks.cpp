@@ -4,6 +4,7 @@
 #include "GoalTable.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
+#include "profile/ProfileLoader.h"
 #include "profile/ProfileReader.h"
 #include "storage/DiskSync.h"
 #include "support/AnsweredSave.h"
@@ -23,7 +24,7 @@ void loadProfile(benchmark::State& state, const QString& path)
 {
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     for (auto _ : state) {
         if (messages.take(reader.LoadFile(path)) != LoadResult::Loaded) {
             state.SkipWithError("the profile did not load");
@@ -160,7 +161,7 @@ int loadProfileOnce(const char* path)
 {
     AchievementTable table;
     RecordingMessages messages;
-    if (messages.take(ProfileReader(table).LoadFile(QFile::decodeName(path))) != LoadResult::Loaded)
+    if (messages.take(ProfileLoader(table).LoadFile(QFile::decodeName(path))) != LoadResult::Loaded)
         return 1;
     // The peak resident set so far, in KiB.
     QFile status(u"/proc/self/status"_s);

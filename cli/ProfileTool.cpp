@@ -237,8 +237,8 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     AchievementTable& table = document.table();
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
     if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
-        if (const EditResult taken = takeValues(commandLine, document); !taken.accepted()) {
-            ConsoleMessages::print(m_err, GetString(u"TOOL_NOTHING_WRITTEN").arg(taken.errorString()));
+        if (const std::optional<Notice> refused = takeValues(commandLine, document)) {
+            ConsoleMessages::print(m_err, GetString(u"TOOL_NOTHING_WRITTEN").arg(refused->text()));
             return Failed;
         }
     } else {
@@ -251,7 +251,14 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
 
     const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
     noteNegativeCounters(changes);
-    if (commandLine.dryRun || changes.empty()) {
+    // A restore writes the copy's bytes back, also where only a counter block's own achieved
+    // field differs, which no change line shows.
+    const bool restore = commandLine.command == CommandLine::Command::Restore;
+    const bool hiddenOnly =
+        restore && changes.empty() && document.copyDiffersWhereSavesWrite(copyPath(commandLine, document));
+    if (hiddenOnly && !commandLine.quiet)
+        print(GetString(u"RESTORE_HIDDEN"_s) + u'\n');
+    if (commandLine.dryRun || (changes.empty() && !hiddenOnly)) {
         // What a dry run would change is its answer, which --quiet does not take away.
         for (const PendingChanges::Change& change : changes)
             printChange(change);
@@ -262,7 +269,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     }
     // A restore writes the copy's bytes back as they are, also the ones the table holds no value for.
     QByteArray restoredFrom;
-    if (commandLine.command == CommandLine::Command::Restore) {
+    if (restore) {
         QFile copy(copyPath(commandLine, document));
         if (copy.open(QIODevice::ReadOnly))
             restoredFrom = copy.readAll();
@@ -327,13 +334,14 @@ QString ProfileTool::copyPath(const CommandLine& commandLine, const ProfileDocum
     return commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
 }
 
-EditResult ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
+std::optional<Notice> ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
 {
     const bool restore = commandLine.command == CommandLine::Command::Restore;
     const QString path = restore ? copyPath(commandLine, document) : commandLine.source;
     // A copy of the profile comes back whole; another file adds to it unless told to replace.
     const SourceTransfer::Merge merge =
         restore || commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing;
+    document.setValuesFrom(path);
     const SourceTransfer transfer(path, document.table(),
                                   restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile, merge);
     return transfer.takeInto(document.table());

@@ -2,8 +2,8 @@
 
 #include "cli/CommandLine.h"
 #include "discovery/ProfileLocations.h"
+#include "lang/Notice.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 #include "profile/PendingChanges.h"
 
 #include <QIODevice>
@@ -48,7 +48,7 @@ private:
     void noteNegativeCounters(const std::vector<PendingChanges::Change>& changes);
     // restore and apply: sets the table to the flags and counters of the file the command names;
     // refused, with nothing changed, when that file cannot give them.
-    static EditResult takeValues(const CommandLine& commandLine, ProfileDocument& document);
+    static std::optional<Notice> takeValues(const CommandLine& commandLine, ProfileDocument& document);
     // The copy of the profile that `restore` takes its values from.
     static QString copyPath(const CommandLine& commandLine, const ProfileDocument& document);
     // True, after saying so, when the game runs and `force` does not override it.

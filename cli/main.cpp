@@ -1,12 +1,12 @@
 #include "BuildInfo.h"
 #include "cli/ConsoleStreams.h"
 #include "cli/ProfileTool.h"
+#include "lang/LangStrings.h"
 #include "storage/NativePath.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
-#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,8 +25,10 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QIODevice> terminal = ConsoleStreams::openTerminal();
     try {
         return ProfileTool(out, err, terminal.get()).run(NativePath::arguments(argc, argv));
-    } catch (const std::exception& error) {
-        err.write(QByteArray("orvane-profile: ") + error.what() + '\n');
+    } catch (...) {
+        // In the program's own words: the system's ("std::bad_alloc") mean nothing to a player.
+        const QString text = GetString(u"UNEXPECTED_ERROR");
+        err.write("orvane-profile: " + (text.startsWith(u'#') ? u"unexpected error"_s : text).toUtf8() + '\n');
         return ProfileTool::Failed;
     }
 }

@@ -1,9 +1,12 @@
 // Loads arbitrary bytes as a profile, then saves the table back into it. Whatever the bytes, the
 // load must not crash and must keep at most 46 + 21 records, and the save must keep the file's
-// size and change nothing but the 32-bit values at the positions the table names.
+// size and change nothing but the 32-bit values at the positions the table names. The format
+// check that decides which bytes a journal may write must know the bytes exactly when they load
+// whole, and allow exactly the fields that the save writes.
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
+#include "profile/ProfileFormat.h"
 #include "profile/ProfileReader.h"
 #include "storage/SideCopies.h"
 #include "support/AnsweredSave.h"
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -94,8 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case LoadResult::CannotOpen:
     case LoadResult::InUse:
+    case LoadResult::TooLarge:
         fail("the scratch profile did not open");
     }
+
+    const WritableRanges allowed = ProfileFormat::writtenRanges(input);
+    check(allowed.has_value() == (loaded == LoadResult::Loaded), "the format check disagrees with the load");
 
     messages = RecordingMessages();
     messages.answerOk = true;
@@ -103,15 +111,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(messages.silent(), "the save spoke");
 
     QByteArray expected = input;
+    std::vector<qint64> written;
+    const auto write = [&](qint64 position, qint32 value) {
+        patch(expected, position, value);
+        written.push_back(position);
+    };
     for (int row = 0; row < records; ++row) {
         const AchievementRecord& record = table.record(row);
         const qint32 isSet = record.isSet.value_or(0);
         if (record.cPos) {
-            patch(expected, *record.cPos + ProfileReader::ValueOffset, record.value.value_or(0));
-            patch(expected, *record.cPos + ProfileReader::IsSetOffset, isSet);
+            write(*record.cPos + ProfileReader::ValueOffset, record.value.value_or(0));
+            write(*record.cPos + ProfileReader::IsSetOffset, isSet);
         }
         if (record.fPos)
-            patch(expected, *record.fPos, isSet);
+            write(*record.fPos, isSet);
+    }
+    if (allowed) {
+        std::vector<qint64> starts;
+        for (const ByteRange& range : *allowed) {
+            check(range.size == 4, "an allowed range that is no 32-bit field");
+            starts.push_back(range.start);
+        }
+        std::sort(starts.begin(), starts.end());
+        std::sort(written.begin(), written.end());
+        check(starts == written, "the format check allows other fields than the save writes");
     }
     check(readFile(path) == expected, "the save changed bytes the table does not name");
     check(readFile(SideCopies::backupPath(path)) == input, "the backup is not the loaded file");

@@ -82,6 +82,24 @@ std::vector<std::pair<const char*, QByteArray>> libraryLists()
     };
 }
 
+// The journal fuzzer's inputs start with a byte that picks the profile and the kind of journal
+// (see FuzzJournalRecovery): a genuine save beside the profile and in the state folder, made-up
+// entries over each profile, and raw bytes.
+std::vector<std::pair<const char*, QByteArray>> journalInputs()
+{
+    const QByteArray filler(64, '\x5a');
+    return {
+        {"genuine-beside", QByteArray("\x08\x04", 2) + filler},
+        {"genuine-state", QByteArray("\x0c\x06", 2) + filler},
+        {"genuine-odd-ids", QByteArray("\x09\x03", 2) + filler},
+        {"made-up-typical", QByteArray("\x00\x05", 2) + filler},
+        {"made-up-repeats", QByteArray("\x00\x03\x10\x00\x00\x00\x03", 7) + filler},
+        {"made-up-cut-short", QByteArray("\x02\x02", 2) + filler},
+        {"made-up-no-profile", QByteArray("\x07\x04", 2) + filler},
+        {"raw", QByteArray("\x30ORVJRNL1", 9) + filler},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +113,7 @@ int main(int argc, char** argv)
         {"profile", profiles()},
         {"lang", langTexts()},
         {"vdf", libraryLists()},
+        {"journal", journalInputs()},
     };
     for (const auto& [folder, seeds] : sets) {
         const QString dir = root.filePath(QString::fromLatin1(folder));

@@ -6,15 +6,19 @@
 
 #include <utility>
 
-// One thing the user is to be told of a load, a save, a recovery or a search for profiles: the
-// language key of its text and the arguments that go into it, and how it is shown. The core only
-// returns notices; the window shows them in message boxes, the tool prints them on standard error.
+// The core's one way to say something to the user: what a load, a save, a recovery or a search
+// for profiles has to tell, why an edit was refused, and the questions a save asks. It is the
+// language key of its text, the arguments that go into it, and its kind. The core only returns
+// notices; the window shows them in message boxes, the tool prints them on standard error.
+// What may be refused (an edit, the values of another file) returns std::optional<Notice>: the
+// reason, or nothing when it went through.
 class Notice
 {
 public:
     enum class Kind {
         Message,     // an expected failure or a note, with a single OK button
         ErrorReport, // an unexpected failure, shown as the program's error report
+        Question,    // asked before going on, with OK and Cancel
     };
 
     // A text whose %1, %2, ... take `arguments`.
@@ -35,6 +39,14 @@ public:
     {
         return message(std::move(key), std::move(arguments), Kind::ErrorReport);
     }
+    // Text typed into a counter field that is no 32-bit integer, refused as the platform's
+    // invalid-value error.
+    static Notice invalidValue(const QString& text) { return errorReport(QStringLiteral("INVALID_VALUE"), {text}); }
+    // A question whose text's %1, %2, ... take `arguments`: OK goes on, anything else does not.
+    static Notice question(QString key, QStringList arguments)
+    {
+        return message(std::move(key), std::move(arguments), Kind::Question);
+    }
 
     Kind kind() const { return m_kind; }
     // For the program's own unexpected failures, their text itself.
@@ -44,15 +56,15 @@ public:
     // The text in the current language.
     QString text() const;
 
-    // `pattern` with its %1 to %99 replaced by `arguments`, in one pass, so that an argument that
-    // holds a "%2" of its own (a path can) stays as it is, and a translation may take the
-    // arguments in another order.
-    static QString fill(const QString& pattern, const QStringList& arguments);
-
     bool operator==(const Notice&) const = default;
 
 private:
     enum class Wording { Numbered, Path, Fixed };
+
+    // `pattern` with its %1 to %99 replaced by `arguments`, in one pass, so that an argument that
+    // holds a "%2" of its own (a path can) stays as it is, and a translation may take the
+    // arguments in another order.
+    static QString fill(const QString& pattern, const QStringList& arguments);
 
     static Notice fixed(QString text) { return Notice(Kind::ErrorReport, Wording::Fixed, std::move(text), {}); }
 

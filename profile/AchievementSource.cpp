@@ -3,8 +3,9 @@
 #include "profile/AchievementFields.h"
 #include "profile/AchievementLimits.h"
 #include "profile/ProfileDump.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "storage/NativePath.h"
+#include "storage/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,40 +20,47 @@ namespace {
 // Enough of a file to tell a dump from a profile, blanks before a dump's brace included.
 constexpr qint64 StartSize = 4096;
 
-EditResult refused(const char* key, const QString& path, QStringList arguments = {})
+Notice refused(const char* key, const QString& path, QStringList arguments = {})
 {
     arguments.prepend(path);
-    return EditResult::refused(QString::fromLatin1(key), std::move(arguments));
+    return Notice::message(QString::fromLatin1(key), std::move(arguments));
 }
 
 // Why `path` names no file to read from. A FIFO or a device would hang a read or never end it.
-EditResult notAFile(const QString& path)
+std::optional<Notice> notAFile(const QString& path)
 {
     if (NativePath::isUnrepresentable(path))
         return refused("UNREPRESENTABLE_NAME", NativePath::display(path));
     const QFileInfo info(path);
     if (!info.exists())
         return refused("SOURCE_MISSING", path);
-    return info.isFile() ? EditResult() : refused("SOURCE_NOT_A_FILE", path);
+    if (!info.isFile())
+        return refused("SOURCE_NOT_A_FILE", path);
+    return std::nullopt;
 }
 
 // Opens a file for reading; the reason, when it cannot be.
-EditResult openFile(QFile& file)
+std::optional<Notice> openFile(QFile& file)
 {
-    if (EditResult error = notAFile(file.fileName()); !error.accepted())
+    if (std::optional<Notice> error = notAFile(file.fileName()))
         return error;
-    return file.open(QIODevice::ReadOnly) ? EditResult() : refused("SOURCE_CANT_READ", file.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return refused("SOURCE_CANT_READ", file.fileName());
+    // Profiles and dumps are a few dozen kilobytes; a huge file is never read whole.
+    if (file.size() > WholeFile::MaxSize)
+        return refused("SOURCE_TOO_LARGE", file.fileName());
+    return std::nullopt;
 }
 
 // Loads a profile into `table`; the reason when it cannot be had.
-EditResult loadProfile(const QString& path, AchievementTable& table)
+std::optional<Notice> loadProfile(const QString& path, AchievementTable& table)
 {
-    if (EditResult error = notAFile(path); !error.accepted())
+    if (std::optional<Notice> error = notAFile(path))
         return error;
     // The reader's notices are not shown: the source tells of the failure in its own words.
-    switch (ProfileReader(table).LoadFile(path).code) {
+    switch (ProfileLoader(table).LoadFile(path).code) {
     case LoadResult::Loaded:
-        return {};
+        return std::nullopt;
     case LoadResult::CannotOpen:
         return refused("SOURCE_CANT_READ", path);
     case LoadResult::InUse:
@@ -61,8 +69,10 @@ EditResult loadProfile(const QString& path, AchievementTable& table)
         return refused("SOURCE_NOT_A_PROFILE", path);
     case LoadResult::Damaged:
         return refused("SOURCE_DAMAGED", path);
+    case LoadResult::TooLarge:
+        return refused("SOURCE_TOO_LARGE", path);
     }
-    return {};
+    return std::nullopt;
 }
 
 // Two loads of the same profile agree in everything but what a save writes.
@@ -79,7 +89,7 @@ bool sameLayout(const AchievementRecord& a, const AchievementRecord& b)
 SourceRead AchievementSource::fromFile(const QString& path)
 {
     QFile file(path);
-    if (EditResult error = openFile(file); !error.accepted())
+    if (std::optional<Notice> error = openFile(file))
         return {std::nullopt, error};
     // Blanks and a byte-order mark may come before a dump's opening brace; a profile starts with
     // its preamble strings.
@@ -91,7 +101,7 @@ SourceRead AchievementSource::fromFile(const QString& path)
 SourceRead AchievementSource::fromProfile(const QString& path)
 {
     AchievementTable table;
-    if (EditResult error = loadProfile(path, table); !error.accepted())
+    if (std::optional<Notice> error = loadProfile(path, table))
         return {std::nullopt, error};
     return fromTable(path, table);
 }
@@ -117,7 +127,7 @@ SourceRead AchievementSource::fromTable(const QString& path, const AchievementTa
 SourceRead AchievementSource::fromCopy(const QString& path, const AchievementTable& table)
 {
     AchievementTable copy;
-    if (EditResult error = loadProfile(path, copy); !error.accepted())
+    if (std::optional<Notice> error = loadProfile(path, copy))
         return {std::nullopt, error};
     bool same = copy.recordCount() == table.recordCount();
     for (int row = 0; same && row < table.recordCount(); ++row)
@@ -130,7 +140,7 @@ SourceRead AchievementSource::fromCopy(const QString& path, const AchievementTab
 SourceRead AchievementSource::fromDump(const QString& path)
 {
     QFile file(path);
-    if (EditResult error = openFile(file); !error.accepted())
+    if (std::optional<Notice> error = openFile(file))
         return {std::nullopt, error};
     ProfileDump::Read read = ProfileDump::read(file.readAll(), path);
     if (!read.entries)
@@ -138,7 +148,7 @@ SourceRead AchievementSource::fromDump(const QString& path)
     return {AchievementSource(path, std::move(*read.entries)), {}};
 }
 
-EditResult AchievementSource::applyTo(AchievementTable& table, Merge merge) const
+std::optional<Notice> AchievementSource::applyTo(AchievementTable& table, Merge merge) const
 {
     for (const Entry& entry : m_entries) {
         if (!table.locateId(entry.id))
@@ -167,5 +177,5 @@ EditResult AchievementSource::applyTo(AchievementTable& table, Merge merge) cons
             (table.isNull(AchievementTable::Value) || *entry.value > table.fieldAsInteger(AchievementTable::Value)))
             table.setField(AchievementTable::Value, *entry.value);
     }
-    return {};
+    return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "lang/Notice.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 
 #include <QString>
 
@@ -43,8 +43,8 @@ public:
 
     // Takes the source's flags and counters into `table`, matching achievements by ID. Changes
     // nothing and is refused when the table cannot take them all: an achievement it does not hold,
-    // or a counter value for one without a counter.
-    EditResult applyTo(AchievementTable& table, Merge merge = Merge::MakeSame) const;
+    // or a counter value for one without a counter. Nothing when it took them.
+    std::optional<Notice> applyTo(AchievementTable& table, Merge merge = Merge::MakeSame) const;
 
 private:
     // The entries of a profile loaded into `table`.
@@ -62,5 +62,5 @@ private:
 struct SourceRead
 {
     std::optional<AchievementSource> source;
-    EditResult error;
+    std::optional<Notice> error;
 };

@@ -3,6 +3,8 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementFields.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -149,7 +151,6 @@ void AchievementTable::close()
         beginResetModel();
     m_records.clear();
     m_current = -1;
-    m_eof = false;
     m_nextOrder = 1;
     m_active = false;
     if (notify)
@@ -176,7 +177,6 @@ void AchievementTable::appendRow(AchievementRecord&& record)
     if (!notificationsSuspended())
         endInsertRows();
     m_current = row;
-    m_eof = false;
 }
 
 void AchievementTable::appendValues(AchievementRecord record)
@@ -199,7 +199,7 @@ void AchievementTable::moveTo(int row)
 
 bool AchievementTable::locateId(qint32 id)
 {
-    return commitPendingEdit().accepted() && moveToId(id);
+    return !commitPendingEdit() && moveToId(id);
 }
 
 bool AchievementTable::moveToId(qint32 id)
@@ -213,7 +213,6 @@ bool AchievementTable::moveToId(qint32 id)
     const int row = rowOfId(id);
     if (row < 0)
         return false;
-    m_eof = false;
     moveTo(row);
     return true;
 }
@@ -232,49 +231,20 @@ const AchievementRecord& AchievementTable::currentRecord() const
 
 void AchievementTable::first()
 {
-    m_eof = m_records.empty();
     moveTo(m_records.empty() ? -1 : 0);
-}
-
-void AchievementTable::next()
-{
-    if (m_current + 1 < recordCount()) {
-        moveTo(m_current + 1);
-    } else {
-        m_eof = true;
-        moveTo(m_current);
-    }
 }
 
 void AchievementTable::gotoRow(int row)
 {
     if (row < 0 || row >= recordCount())
         return;
-    m_eof = false;
     moveTo(row);
 }
 
 qint32 AchievementTable::fieldAsInteger(Column column) const
 {
-    if (const auto member = integerField(column))
-        return (currentRecord().*member).value_or(0);
-    bool ok = false;
-    const int number = fieldAsText(column).toInt(&ok);
-    return ok ? number : 0;
-}
-
-QString AchievementTable::fieldAsText(Column column) const
-{
-    const AchievementRecord& fields = currentRecord();
-    if (column == Name)
-        return fields.name.value_or(QString());
-    if (isCalculated(column))
-        return hasCurrent() ? calculatedText(column, fields) : QString();
-    if (const auto member = integerField(column)) {
-        const auto& value = fields.*member;
-        return value ? QString::number(*value) : QString();
-    }
-    return {};
+    const auto member = integerField(column);
+    return member ? (currentRecord().*member).value_or(0) : 0;
 }
 
 bool AchievementTable::isNull(Column column) const
@@ -309,22 +279,7 @@ void AchievementTable::setField(Column column, std::optional<qint32> value)
         storeField(m_current, column, value);
 }
 
-EditResult AchievementTable::setFieldText(Column column, const QString& text)
-{
-    if (!hasCurrent())
-        return {};
-    if (column == Name) {
-        setData(index(m_current, Name), text);
-        return {};
-    }
-    std::optional<qint32> number;
-    if (!parseInteger(text, number))
-        return EditResult::invalidValue(text);
-    storeField(m_current, column, number);
-    return {};
-}
-
-EditResult AchievementTable::commitPendingEdit()
+std::optional<Notice> AchievementTable::commitPendingEdit()
 {
     // While suspended the bound controls are detached and hold no edit of their own.
     if (m_committer && !notificationsSuspended())
@@ -346,25 +301,28 @@ void AchievementTable::sortById()
     // By insertion, on (key, row) pairs where a null ID keys below every integer: stable, and
     // quick for the few dozen rows of a load, which come as two runs already in order (the
     // counter records, then the flags' own).
-    std::vector<std::pair<qint64, int>> keyed(static_cast<size_t>(count));
+    // On the stack for a load's rows: a sort is part of every load.
+    QVarLengthArray<std::pair<qint64, int>, 64> keyed(count);
     for (int row = 0; row < count; ++row) {
         const std::optional<qint32>& id = m_records[static_cast<size_t>(row)].fields.id;
         const qint64 key = id ? qint64{*id} : std::numeric_limits<qint64>::min();
-        size_t to = static_cast<size_t>(row);
+        qsizetype to = row;
         for (; to > 0 && key < keyed[to - 1].first; --to)
             keyed[to] = keyed[to - 1];
         keyed[to] = {key, row};
     }
-    std::vector<int> source(static_cast<size_t>(count)); // source[i]: the row whose record goes to row i
-    for (int row = 0; row < count; ++row)
-        source[static_cast<size_t>(row)] = keyed[static_cast<size_t>(row)].second;
-    std::vector<int> newRow(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row)
-        newRow[static_cast<size_t>(source[static_cast<size_t>(row)])] = row;
-    if (!std::is_sorted(newRow.begin(), newRow.end())) {
+    // keyed[i].second is the row whose record goes to row i.
+    QVarLengthArray<int, 64> newRow(count);
+    bool inOrder = true;
+    for (int row = 0; row < count; ++row) {
+        const int from = keyed[row].second;
+        newRow[from] = row;
+        inOrder = inOrder && from == row;
+    }
+    if (!inOrder) {
         std::vector<Row> sorted;
         sorted.reserve(m_records.size());
-        for (const int from : source)
+        for (const auto& [key, from] : keyed)
             sorted.push_back(std::move(m_records[static_cast<size_t>(from)]));
         m_records.swap(sorted);
     }
@@ -374,11 +332,11 @@ void AchievementTable::sortById()
         QModelIndexList after;
         after.reserve(before.size());
         for (const QModelIndex& idx : before)
-            after.append(index(newRow[static_cast<size_t>(idx.row())], idx.column()));
+            after.append(index(newRow[idx.row()], idx.column()));
         changePersistentIndexList(before, after);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
-    moveTo(hasCurrent() ? newRow[static_cast<size_t>(m_current)] : m_current);
+    moveTo(hasCurrent() ? newRow[m_current] : m_current);
 }
 
 AchievementTable::Bookmark AchievementTable::bookmark() const
@@ -392,7 +350,6 @@ void AchievementTable::gotoBookmark(Bookmark bookmark)
         return;
     const auto found =
         std::find_if(m_records.begin(), m_records.end(), [bookmark](const Row& r) { return r.order == bookmark; });
-    m_eof = false;
     moveTo(found == m_records.end() ? m_current : static_cast<int>(found - m_records.begin()));
 }
 

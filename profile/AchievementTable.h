@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/EditResult.h"
+#include "lang/Notice.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -23,7 +23,7 @@ struct AchievementRecord
 
 // The in-memory achievement table of the open profile, and the model every view binds to.
 // It keeps a current record (a cursor) besides the Qt model interface: the detail panel shows
-// the current record, the check list and the profile reader and writer move it.
+// the current record, the check list, a load (ProfileLoader) and a failed save move it.
 class AchievementTable : public QAbstractTableModel
 {
     Q_OBJECT
@@ -35,9 +35,9 @@ public:
     // Names a record by its place in the order of adding (1, 2, 3, ...); 0 names none.
     using Bookmark = quint64;
 
-    // Takes the value still held by the control being edited into the table; refused when that
-    // value cannot be stored.
-    using EditCommitter = std::function<EditResult()>;
+    // Takes the value still held by the control being edited into the table; the refusal, when
+    // that value cannot be stored.
+    using EditCommitter = std::function<std::optional<Notice>()>;
 
     // Told of each change of a stored number that the views see, after it is made: the undo
     // history keeps one step per change. Changes made while notifications are suspended (a load)
@@ -63,7 +63,6 @@ public:
     // Lifecycle: the table starts closed and empty.
     bool isActive() const { return m_active; }
     void open();
-    void close();
     // Closes and reopens: no records, numbering of bookmarks restarts.
     void empty();
     int recordCount() const { return static_cast<int>(m_records.size()); }
@@ -88,22 +87,18 @@ public:
     const AchievementRecord& currentRecord() const;
     const AchievementRecord& record(int row) const { return m_records.at(static_cast<size_t>(row)).fields; }
     void first();
-    void next();
     // Makes the record at `row` current, as the debug grid's cursor does.
     void gotoRow(int row);
-    bool eof() const { return m_eof; }
 
-    // Field access on the current record. Null reads as 0 or as empty text.
+    // Field access on the current record. Null reads as 0.
     qint32 fieldAsInteger(Column column) const;
-    QString fieldAsText(Column column) const;
     bool isNull(Column column) const;
     void setField(Column column, std::optional<qint32> value);
-    // Empty text stores null; text that is no 32-bit integer is refused and changes nothing.
-    EditResult setFieldText(Column column, const QString& text);
 
     // Pending edits live in the bound controls; the window registers how to take them in.
     void setEditCommitter(EditCommitter committer) { m_committer = std::move(committer); }
-    EditResult commitPendingEdit();
+    // Nothing when the edit was taken in, or there was none; otherwise why it was refused.
+    std::optional<Notice> commitPendingEdit();
     void setEditRecorder(EditRecorder recorder) { m_recorder = std::move(recorder); }
 
     // Stable sort by ID, nulls first; the current record stays the same record.
@@ -142,6 +137,8 @@ private:
         Bookmark order = 0;
     };
 
+    // Discards every record and leaves the table inactive.
+    void close();
     void moveTo(int row);
     void appendRow(AchievementRecord&& record);
     void storeField(int row, Column column, std::optional<qint32> value);
@@ -151,7 +148,6 @@ private:
 
     std::vector<Row> m_records;
     int m_current = -1;
-    bool m_eof = false;
     bool m_active = false;
     Bookmark m_nextOrder = 1;
     int m_suspendDepth = 0;

@@ -1,6 +1,5 @@
 #include "profile/ProfileDocument.h"
 
-#include "profile/EditResult.h"
 #include "profile/ProfileRecovery.h"
 #include "profile/ProfileWriter.h"
 #include "storage/ContentDigest.h"
@@ -10,6 +9,7 @@
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
+#include "storage/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,12 +50,12 @@ SaveResult saveResultOf(SafePatchResult::Outcome outcome)
 
 } // namespace
 
-ProfileDocument::ProfileDocument(AchievementTable& table) : m_table(table), m_reader(table) {}
+ProfileDocument::ProfileDocument(AchievementTable& table) : m_table(table), m_loader(table) {}
 
 void ProfileDocument::setLockWait(int ms)
 {
     m_lockWaitMs = ms;
-    m_reader.setLockWait(ms);
+    m_loader.setLockWait(ms);
 }
 
 Reported<LoadResult> ProfileDocument::load(const QString& path, const std::function<void()>& postLoadRefresh)
@@ -70,8 +70,8 @@ Reported<LoadResult> ProfileDocument::load(const QString& path, const std::funct
         JournalRecovery::recoverOnOpen(path, ProfileRecovery::formatCheck(), m_lockWaitMs);
     m_recovered = recovered;
     Notices notices = ProfileRecovery::noticesOf(recovered, path);
-    Reported<LoadResult> result = m_reader.LoadFile(path, postLoadRefresh);
-    m_fingerprint = m_reader.loadedFingerprint();
+    Reported<LoadResult> result = m_loader.LoadFile(path, postLoadRefresh);
+    m_fingerprint = m_loader.loadedFingerprint();
     m_loadedWhole = result.code == LoadResult::Loaded;
     notices.append(result.notices);
     result.notices = std::move(notices);
@@ -82,8 +82,8 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
 {
     m_keptBackup = false;
     m_restoredFrom.clear();
-    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
-        return {SaveResult::InvalidEdit, {Notice::errorReport(edit.key(), edit.arguments())}};
+    if (const std::optional<Notice> edit = m_table.commitPendingEdit())
+        return {SaveResult::InvalidEdit, {*edit}};
 
     if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
         m_table.gotoRow(row);
@@ -99,6 +99,13 @@ Reported<SaveResult> ProfileDocument::save(GoOn goOn, const QByteArray& restored
     SafePatch::Options options{ProfileRecovery::formatCheck(), m_lockWaitMs, goOn == GoOn::WithoutBackup};
     options.withoutJournal = journal == Journal::Optional;
     options.keepExistingCopies = !m_loadedWhole;
+    // A restore, or an apply of the backup itself, must not replace its source before the
+    // profile holds what it took from it.
+    options.backupAfterWrites =
+        !restoredFrom.isEmpty() ||
+        (!m_valuesFrom.isEmpty() && FileIdentity::ofPath(m_valuesFrom) == FileIdentity::ofPath(backupPath()) &&
+         FileIdentity::ofPath(m_valuesFrom).valid);
+    m_valuesFrom.clear();
     const SafePatchResult patch = SafePatch::apply(m_path, writes, m_fingerprint, options);
     Reported<SaveResult> result{saveResultOf(patch.outcome), ProfileRecovery::noticesOf(patch.recovered, m_path)};
     m_recovered = patch.recovered;
@@ -159,8 +166,8 @@ Notice ProfileDocument::backupQuestion() const
 {
     const QString backup = backupPath();
     if (QFileInfo::exists(backup))
-        return Notice::message(u"CANT_BACKUP"_s, {});
-    return Notice::message(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
+        return Notice::question(u"CANT_BACKUP"_s, {});
+    return Notice::question(u"NO_BACKUP_YET"_s, {NativePath::display(backup)});
 }
 
 QString ProfileDocument::backupPath() const
@@ -171,6 +178,32 @@ QString ProfileDocument::backupPath() const
 QString ProfileDocument::originalPath() const
 {
     return SideCopies::originalPath(ResolvedPath::of(m_path));
+}
+
+namespace {
+
+// The bytes of a file read whole, where it is small enough to be one of the program's files.
+std::optional<QByteArray> readSmallFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > WholeFile::MaxSize)
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+bool ProfileDocument::copyDiffersWhereSavesWrite(const QString& copy) const
+{
+    const std::optional<QByteArray> now = readSmallFile(m_path);
+    const std::optional<QByteArray> then = readSmallFile(copy);
+    if (!now || !then)
+        return false;
+    for (const ByteRange& range : ProfileWriter::writtenRanges(m_table)) {
+        if (now->mid(range.start, range.size) != then->mid(range.start, range.size))
+            return true;
+    }
+    return false;
 }
 
 std::optional<Notice> ProfileDocument::readBack() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profile/AchievementTable.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "profile/Reported.h"
 #include "storage/FileFingerprint.h"
 #include "storage/JournalRecovery.h"
@@ -70,6 +70,14 @@ public:
     // read.
     std::optional<Notice> readBack() const;
 
+    // Whether the profile and its copy at `copy` differ where a save writes, beyond what the table
+    // holds: the achieved field inside a counter block, which the table keeps once with the flag.
+    // A restore of such a copy has something to write although no value of the table changes.
+    bool copyDiffersWhereSavesWrite(const QString& copy) const;
+    // The next save takes its values from the file at `source` (an apply): where that is the
+    // backup itself, the backup is replaced only once the profile holds them.
+    void setValuesFrom(const QString& source) { m_valuesFrom = source; }
+
     // The last load found a save cut short that could not be completed yet: what it shows may be
     // half written.
     bool saveCutShort() const { return m_recovered == JournalRecovery::Outcome::Pending; }
@@ -87,7 +95,7 @@ public:
 
 private:
     AchievementTable& m_table;
-    ProfileReader m_reader;
+    ProfileLoader m_loader;
     QString m_path;
     FileFingerprint m_fingerprint;
     JournalRecovery::Outcome m_recovered = JournalRecovery::Outcome::Nothing;
@@ -95,5 +103,6 @@ private:
     bool m_keptBackup = false;
     // The copy the last save restored, for reading it back.
     QByteArray m_restoredFrom;
+    QString m_valuesFrom;
     int m_lockWaitMs = LockedFile::DefaultLockWaitMs;
 };

@@ -161,7 +161,7 @@ Read read(const QByteArray& bytes, const QString& path)
 {
     const auto notADump = [&path](const char* key, QStringList arguments = {}) {
         arguments.prepend(path);
-        return Read{std::nullopt, EditResult::refused(QString::fromLatin1(key), std::move(arguments))};
+        return Read{std::nullopt, Notice::message(QString::fromLatin1(key), std::move(arguments))};
     };
     const QByteArray json = utf8Of(bytes);
     QJsonParseError parseError;
@@ -230,7 +230,7 @@ Read read(const QByteArray& bytes, const QString& path)
         }
         entries.push_back(taken);
     }
-    return {std::move(entries), {}};
+    return {std::move(entries), std::nullopt};
 }
 
 } // namespace ProfileDump

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "lang/Notice.h"
 #include "profile/AchievementSource.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +26,7 @@ bool looksLikeDump(const QByteArray& start);
 struct Read
 {
     std::optional<std::vector<AchievementSource::Entry>> entries;
-    EditResult error;
+    std::optional<Notice> error;
 };
 Read read(const QByteArray& bytes, const QString& path);
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "profile/AchievementTable.h"
-#include "profile/Reported.h"
+#include "profile/ProfileRecords.h"
 #include "storage/FileFingerprint.h"
 #include "storage/LockedFile.h"
 
@@ -10,21 +9,30 @@
 #include <QIODevice>
 #include <QString>
 
-#include <array>
-#include <functional>
 #include <memory>
 
 enum class LoadResult {
-    Loaded,      // 21 counter records and 46 flags read, the table sorted
-    CannotOpen,  // the file could not be opened for reading; the table is empty
-    InUse,       // another program held the file for all of the wait; the table is empty
+    Loaded,      // 21 counter records and 46 flags read
+    CannotOpen,  // the file could not be opened for reading; nothing read
+    InUse,       // another program held the file for all of the wait; nothing read
     NotAProfile, // the file ended before the anchor or inside a counter name
     Damaged,     // a counter block or a flag was cut short
+    TooLarge,    // the file is far larger than any profile and was not read; the table is empty
 };
 
-// Reads a Mass Effect profile into the achievement table. The profile is a preamble of
-// zero-terminated strings, then 21 counter records (a name, the first being "PistolKills",
-// and a 176-byte block), then 46 32-bit achieved flags; the rest is opaque.
+// What a read of a profile came to: how it ended, the records read up to there, and the file's
+// fingerprint (size, modification time, identity and the digest of every byte), invalid when the
+// file could not be opened or the bytes came from memory.
+struct ProfileRead
+{
+    LoadResult result = LoadResult::Loaded;
+    ProfileRecords records;
+    FileFingerprint fingerprint;
+};
+
+// Reads a Mass Effect profile's records. The profile is a preamble of zero-terminated strings,
+// then 21 counter records (a name, the first being "PistolKills", and a 176-byte block), then
+// 46 32-bit achieved flags; the rest is opaque.
 class ProfileReader
 {
 public:
@@ -38,36 +46,17 @@ public:
 
     static QByteArray anchorName() { return QByteArrayLiteral("PistolKills"); }
 
-    explicit ProfileReader(AchievementTable& table);
+    ProfileRead readFile(const QString& path);
+    // The same from a profile's bytes in memory, as readFile would read them from a file.
+    ProfileRead readBytes(QByteArrayView content);
 
-    // Empties the table and fills it from the profile at `path`. `postLoadRefresh` runs once
-    // the load is complete, and after a failed open, before the table returns to the record
-    // that was current before the load. A load that fails says why in its notice.
-    Reported<LoadResult> LoadFile(const QString& path, const std::function<void()>& postLoadRefresh = {});
-
-    // The same from a profile's bytes in memory, as LoadFile would read them from a file; `name`
-    // stands for the file's path in the notices. The fingerprint is left invalid.
-    Reported<LoadResult> LoadBytes(QByteArrayView content, const QString& name,
-                                   const std::function<void()>& postLoadRefresh = {});
-    // Empties `table` and fills it from a profile's bytes in memory.
-    static LoadResult readBytes(AchievementTable& table, QByteArrayView content);
-
-    // How long a load waits for another program's lock on the profile.
+    // How long a read waits for another program's lock on the profile.
     void setLockWait(int ms) { m_lockWaitMs = ms; }
 
-    // Size, modification time and identity of the file the last load read, with the digest of
-    // every byte of it; invalid when it could not be opened.
-    const FileFingerprint& loadedFingerprint() const { return m_fingerprint; }
-
 private:
-    // Empties the table, fills it through `read`, refreshes and says what came of it.
-    Reported<LoadResult> load(const std::function<LoadResult()>& read, const QString& path,
-                              const std::function<void()>& postLoadRefresh);
-    LoadResult readRecords(QIODevice& device, qint64 size);
+    LoadResult readRecords(QIODevice& device, qint64 size, ProfileRecords& records);
 
-    AchievementTable& m_table;
-    // What the profile is read through, kept from load to load; made by the first.
+    // What the profile is read through, kept from read to read; made by the first.
     std::unique_ptr<char[]> m_readBuffer;
-    FileFingerprint m_fingerprint;
     int m_lockWaitMs = LockedFile::DefaultLockWaitMs;
 };

@@ -1,7 +1,6 @@
 #include "profile/ProfileRecovery.h"
 
-#include "profile/ProfileReader.h"
-#include "profile/ProfileWriter.h"
+#include "profile/ProfileFormat.h"
 #include "storage/NativePath.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SaveJournal.h"
@@ -12,12 +11,7 @@ namespace ProfileRecovery {
 
 JournalRecovery::FormatCheck formatCheck()
 {
-    return [](QByteArrayView content) -> WritableRanges {
-        AchievementTable table;
-        if (ProfileReader::readBytes(table, content) != LoadResult::Loaded)
-            return std::nullopt;
-        return ProfileWriter::writtenRanges(table);
-    };
+    return [](QByteArrayView content) { return ProfileFormat::writtenRanges(content); };
 }
 
 Notices recoverOnOpen(const QString& profile, int lockWaitMs)

@@ -3,7 +3,7 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementLimits.h"
 #include "profile/LittleEndian.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileFormat.h"
 
 #include <QVarLengthArray>
 
@@ -26,12 +26,10 @@ QVarLengthArray<Write, 3> writesOf(const AchievementRecord& record)
     QVarLengthArray<Write, 3> writes;
     const qint32 isSet = record.isSet.value_or(0);
     if (record.cPos) {
-        // In 64 bits: a position near the top of the 32-bit range that the debug grid set must
-        // not wrap round.
-        const qint64 block = *record.cPos;
+        const auto [value, flag] = ProfileFormat::counterFieldsAt(*record.cPos);
         // A null counter value is written as 0.
-        writes.append({block + ProfileReader::ValueOffset, record.value.value_or(0)});
-        writes.append({block + ProfileReader::IsSetOffset, isSet});
+        writes.append({value, record.value.value_or(0)});
+        writes.append({flag, isSet});
     }
     if (record.fPos)
         writes.append({*record.fPos, isSet});

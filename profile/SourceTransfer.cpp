@@ -6,7 +6,7 @@ SourceTransfer::SourceTransfer(const QString& path, const AchievementTable& tabl
     SourceRead read =
         kind == Kind::CopyOfOpen ? AchievementSource::fromCopy(path, table) : AchievementSource::fromFile(path);
     if (!read.source) {
-        m_result = read.error;
+        m_refusal = read.error;
         return;
     }
     const PendingChanges::Snapshot now = PendingChanges::snapshot(table);
@@ -14,16 +14,16 @@ SourceTransfer::SourceTransfer(const QString& path, const AchievementTable& tabl
     trial.open();
     for (const AchievementRecord& record : now)
         trial.appendValues(record);
-    m_result = read.source->applyTo(trial, m_merge);
-    if (!m_result.accepted())
+    m_refusal = read.source->applyTo(trial, m_merge);
+    if (m_refusal)
         return;
     m_source = std::move(read.source);
     m_changes = PendingChanges::list(now, trial);
 }
 
-EditResult SourceTransfer::takeInto(AchievementTable& table) const
+std::optional<Notice> SourceTransfer::takeInto(AchievementTable& table) const
 {
     if (!m_source)
-        return m_result;
+        return m_refusal;
     return m_source->applyTo(table, m_merge);
 }

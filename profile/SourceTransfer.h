@@ -1,8 +1,8 @@
 #pragma once
 
+#include "lang/Notice.h"
 #include "profile/AchievementSource.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 #include "profile/PendingChanges.h"
 
 #include <QString>
@@ -30,20 +30,20 @@ public:
 
     const QString& path() const { return m_path; }
     Merge merge() const { return m_merge; }
-    // Accepted when the table can take the file's values; otherwise why it cannot.
-    const EditResult& result() const { return m_result; }
-    bool usable() const { return m_result.accepted(); }
+    // Why the table cannot take the file's values; nothing when it can.
+    const std::optional<Notice>& refusal() const { return m_refusal; }
+    bool usable() const { return !m_refusal; }
     // What taking the values would change, in the order of the table; empty when unusable.
     const std::vector<PendingChanges::Change>& changes() const { return m_changes; }
 
     // Takes the file's flags and counters into the table; refused, with nothing changed, when
     // the file was unusable or the table can no longer take them.
-    EditResult takeInto(AchievementTable& table) const;
+    std::optional<Notice> takeInto(AchievementTable& table) const;
 
 private:
     QString m_path;
     Merge m_merge;
     std::optional<AchievementSource> m_source;
-    EditResult m_result;
+    std::optional<Notice> m_refusal;
     std::vector<PendingChanges::Change> m_changes;
 };

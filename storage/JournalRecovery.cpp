@@ -1,10 +1,12 @@
 #include "storage/JournalRecovery.h"
 
 #include "storage/ContentDigest.h"
+#include "storage/DiskSync.h"
 #include "storage/ResolvedPath.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFile.h"
+#include "storage/WholeFile.h"
 
 #include <algorithm>
 
@@ -15,30 +17,6 @@ bool insideAny(const std::vector<ByteRange>& ranges, qint64 position)
     return std::any_of(ranges.begin(), ranges.end(), [position](const ByteRange& r) { return r.contains(position); });
 }
 
-// The journal is this file's: the file as it was before the patch (the journal's old bytes put
-// back) is one the format knows, and every byte the journal changes lies where the format says a
-// patch writes. Bytes a change repeats unchanged may lie elsewhere; writing them changes nothing,
-// as the digest check that follows makes sure.
-bool belongsTo(const SaveJournal& journal, const QByteArray& content, const JournalRecovery::FormatCheck& format)
-{
-    QByteArray before = content;
-    for (const SaveJournal::Change& change : journal.changes) {
-        if (change.position < 0 || change.position + 4 > before.size())
-            return false;
-        std::copy(change.before.begin(), change.before.end(), before.begin() + change.position);
-    }
-    const WritableRanges ranges = format ? format(before) : WritableRanges{};
-    if (!ranges)
-        return false;
-    for (const SaveJournal::Change& change : journal.changes) {
-        for (qint64 i = 0; i < 4; ++i) {
-            if (change.before[size_t(i)] != change.after[size_t(i)] && !insideAny(*ranges, change.position + i))
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 namespace JournalRecovery {
@@ -46,6 +24,8 @@ namespace JournalRecovery {
 bool readWhole(LockedFile& file, QByteArray& content)
 {
     const qint64 size = file.openedStamp().size;
+    if (size < 0 || size > WholeFile::MaxSize)
+        return false;
     content.resize(size);
     if (!file.seek(0))
         return false;
@@ -75,13 +55,44 @@ Outcome recoverOnOpen(const QString& name, const FormatCheck& format, int lockWa
 
 namespace {
 
-// What the journal at `journalPath` comes to for the open file, with `content` its bytes:
-// the file as the journal's patch leaves it in `finished`.
+// What the journal at `journalPath` comes to for the open file, with `content` its bytes and
+// `origin` which file it is: the file as it was before the patch in `before`, and as the patch
+// leaves it in `finished`.
 enum class Fit { None, Torn, Foreign, Empty, Fits };
 
-Fit fitOf(const QString& journalPath, const QByteArray& content, const FormatCheck& format, SaveJournal& journal,
-          QByteArray& finished)
+struct Replay
 {
+    SaveJournal journal;
+    QByteArray before;
+    QByteArray finished;
+};
+
+// The journal describes this very file: the same one (also where a later file got its identity,
+// its creation time differs), and where none of the writes is in the file yet, a file untouched
+// since the journal was made (a copy with the same bytes put in its place has a later change time).
+bool describesThisFile(const SaveJournal& journal, const FileOrigin& origin, bool nothingWritten)
+{
+    // A journal of the first format kept no origin; the checks of its bytes are all there is.
+    if (!journal.origin.isValid())
+        return true;
+    if (!origin.isValid() || journal.origin.identity != origin.identity)
+        return false;
+    if (journal.origin.bornNs != 0 && origin.bornNs != 0 && journal.origin.bornNs != origin.bornNs)
+        return false;
+    return !nothingWritten ||
+           (journal.origin.modifiedNs == origin.modifiedNs && journal.origin.changedNs == origin.changedNs);
+}
+
+// The one rule for a journal left over: it is replayed only into the very file it was made for,
+// when every entry changes bytes, every byte an entry changes lies where the format says a save of
+// the file (as it was before the save) writes and holds there either its old or its new value,
+// every byte an entry leaves as it is holds that value, and outside the entries the file is byte
+// for byte the one the journal describes: its digests before and after the save. Anything else is
+// foreign and writes nothing.
+Fit fitOf(const QString& journalPath, const QByteArray& content, const FileOrigin& origin, const FormatCheck& format,
+          Replay& replay)
+{
+    SaveJournal& journal = replay.journal;
     switch (SaveJournal::read(journalPath, journal)) {
     case SaveJournal::Found::None:
     case SaveJournal::Found::Unreachable:
@@ -93,17 +104,49 @@ Fit fitOf(const QString& journalPath, const QByteArray& content, const FormatChe
     case SaveJournal::Found::Valid:
         break;
     }
-    if (content.size() != journal.size || !belongsTo(journal, content, format))
-        return Fit::Foreign;
-    // The file fits the journal where only its positions differ from the state the patch
-    // leaves: it was cut short before, during or after the writes.
-    finished = content;
-    for (const SaveJournal::Change& change : journal.changes)
-        std::copy(change.after.begin(), change.after.end(), finished.begin() + change.position);
-    if (ContentDigest::of(finished) != journal.digestAfter)
+    if (content.size() != journal.size)
         return Fit::Foreign;
     // A journal of no change was never written by a patch: there is nothing to finish.
-    return journal.changes.empty() ? Fit::Empty : Fit::Fits;
+    if (journal.changes.empty())
+        return describesThisFile(journal, origin, false) ? Fit::Empty : Fit::Foreign;
+
+    replay.before = content;
+    replay.finished = content;
+    for (const SaveJournal::Change& change : journal.changes) {
+        if (change.position < 0 || change.position + 4 > content.size())
+            return Fit::Foreign;
+        bool changesBytes = false;
+        for (size_t i = 0; i < 4; ++i) {
+            const char now = content[change.position + qint64(i)];
+            if (change.before[i] == change.after[i]) {
+                if (now != change.before[i])
+                    return Fit::Foreign;
+                continue;
+            }
+            changesBytes = true;
+            if (now != change.before[i] && now != change.after[i])
+                return Fit::Foreign;
+        }
+        if (!changesBytes)
+            return Fit::Foreign;
+        std::copy(change.before.begin(), change.before.end(), replay.before.begin() + change.position);
+        std::copy(change.after.begin(), change.after.end(), replay.finished.begin() + change.position);
+    }
+    if (!describesThisFile(journal, origin, content == replay.before))
+        return Fit::Foreign;
+    const WritableRanges ranges = format ? format(replay.before) : WritableRanges{};
+    if (!ranges)
+        return Fit::Foreign;
+    for (const SaveJournal::Change& change : journal.changes) {
+        for (size_t i = 0; i < 4; ++i) {
+            if (change.before[i] != change.after[i] && !insideAny(*ranges, change.position + qint64(i)))
+                return Fit::Foreign;
+        }
+    }
+    if (ContentDigest::of(replay.before) != journal.digestBefore ||
+        ContentDigest::of(replay.finished) != journal.digestAfter)
+        return Fit::Foreign;
+    return Fit::Fits;
 }
 
 Outcome worse(Outcome a, Outcome b)
@@ -134,14 +177,19 @@ Outcome recover(LockedFile& file, const QString& path, const FormatCheck& format
     QByteArray content;
     bool contentRead = false;
     Outcome outcome = Outcome::Nothing;
+    FileOrigin origin = file.origin();
     for (const QString& journalPath : SaveJournal::placesOf(path, file.identity())) {
         if (SideFile::kindOf(journalPath) == SideFile::Kind::Missing)
             continue;
+        // A file far larger than any the format knows is no file of it; it is never read whole.
+        if (file.openedStamp().size > WholeFile::MaxSize) {
+            outcome = worse(outcome, Outcome::Foreign);
+            continue;
+        }
         if (!contentRead && !(contentRead = readWhole(file, content)))
             return Outcome::Failed;
-        SaveJournal journal;
-        QByteArray finished;
-        switch (fitOf(journalPath, content, format, journal, finished)) {
+        Replay replay;
+        switch (fitOf(journalPath, content, origin, format, replay)) {
         case Fit::None:
             break;
         case Fit::Torn:
@@ -159,15 +207,19 @@ Outcome recover(LockedFile& file, const QString& path, const FormatCheck& format
                 SaveJournal::remove(journalPath);
             break;
         case Fit::Fits:
-            if (finished != content) {
+            if (replay.finished != content) {
                 // The patch is finished, as the user asked for it.
                 bool written = true;
-                for (const SaveJournal::Change& change : journal.changes)
+                for (const SaveJournal::Change& change : replay.journal.changes)
                     written = written && file.seek(change.position) && file.write(change.after.data(), 4) == 4;
                 if (!written || !file.sync())
                     return Outcome::Failed;
-                content = finished;
+                content = replay.finished;
+                origin = file.origin();
             }
+            // A restore from the backup replaces it only now, with the file as it was before.
+            if (replay.journal.backupAfterWrites && SideCopies::writeBackup(path, replay.before, file.permissionBits()))
+                DiskSync::syncFolderOf(path);
             outcome = worse(outcome, Outcome::Finished);
             // Where the folder allows no removal the journal is emptied: told once, not on every open.
             SaveJournal::remove(journalPath);
@@ -180,6 +232,7 @@ Outcome recover(LockedFile& file, const QString& path, const FormatCheck& format
 Outcome assessUnwritable(LockedFile& file, const QString& path, const FormatCheck& format)
 {
     const FileIdentity identity = file.isOpen() ? file.identity() : FileIdentity::ofPath(path);
+    const FileOrigin origin = file.isOpen() ? file.origin() : FileOrigin::ofPath(path);
     QByteArray content;
     const bool readable = file.isOpen() && readWhole(file, content);
     for (const QString& journalPath : SaveJournal::placesOf(path, identity)) {
@@ -188,12 +241,11 @@ Outcome assessUnwritable(LockedFile& file, const QString& path, const FormatChec
             continue;
         if (!readable)
             return Outcome::Pending;
-        SaveJournal journal;
-        QByteArray finished;
-        const Fit fit = fitOf(journalPath, content, format, journal, finished);
+        Replay replay;
+        const Fit fit = fitOf(journalPath, content, origin, format, replay);
         if (fit == Fit::Foreign && journalPath == SaveJournal::pathOf(path))
             return Outcome::Foreign;
-        if (fit == Fit::Fits && finished != content)
+        if (fit == Fit::Fits && replay.finished != content)
             return Outcome::Pending;
     }
     return Outcome::Nothing;

@@ -2,6 +2,7 @@
 
 #include "storage/ContentDigest.h"
 #include "storage/FileIdentity.h"
+#include "storage/FileOrigin.h"
 #include "storage/FileStamp.h"
 
 #include <QDeadlineTimer>
@@ -52,6 +53,8 @@ public:
     const FileStamp& openedStamp() const { return m_openedStamp; }
     // Which file was opened; taken with the opened stamp.
     const FileIdentity& identity() const { return m_identity; }
+    // Which file this is and how it stands now, for a journal of a patch about to start.
+    FileOrigin origin() const { return FileOrigin::ofDescriptor(m_fd); }
     // The file's permission bits (rwx for owner, group and others); -1 when unknown.
     int permissionBits() const;
 

@@ -70,33 +70,38 @@ private:
     std::vector<Window> m_windows; // by position
 };
 
-// The journal of what the writes do to `content`, the file's bytes: each run of bytes they
-// change, in pieces of four. A piece near the end of a run is moved back to stay in the file,
-// and may then repeat bytes of the piece before it.
+// The journal of what the writes do to `content`, the file's bytes: each write in pieces of four
+// from its start, those that change bytes. The last piece of a write is moved back to stay inside
+// it, or where the write is shorter than four bytes, inside the file; it may then repeat bytes of
+// the piece before it or of the bytes around the write, which it leaves as they are.
 SaveJournal journalOf(const std::vector<FileWrite>& writes, const QByteArray& content)
 {
     QByteArray after = content;
-    std::vector<qint64> touched;
-    for (const FileWrite& write : writes) {
+    for (const FileWrite& write : writes)
         std::copy(write.bytes.begin(), write.bytes.end(), after.begin() + write.position);
-        for (qint64 i = 0; i < write.bytes.size(); ++i)
-            touched.push_back(write.position + i);
+
+    std::vector<qint64> pieces;
+    for (const FileWrite& write : writes) {
+        const qint64 end = write.position + write.bytes.size();
+        for (qint64 at = write.position; at < end; at += 4) {
+            const qint64 piece = std::min(at, std::max(write.position, end - 4));
+            pieces.push_back(std::max<qint64>(0, std::min<qint64>(piece, content.size() - 4)));
+        }
     }
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
 
     SaveJournal journal;
     journal.size = content.size();
-    qint64 covered = -1; // changed bytes before this are in the journal
-    for (const qint64 at : touched) {
-        if (at < covered || content[at] == after[at])
+    for (const qint64 position : pieces) {
+        if (content.size() < 4 ||
+            std::equal(content.begin() + position, content.begin() + position + 4, after.begin() + position))
             continue;
         SaveJournal::Change change;
-        change.position = std::min<qint64>(at, content.size() - 4);
-        std::copy_n(content.constData() + change.position, 4, change.before.begin());
-        std::copy_n(after.constData() + change.position, 4, change.after.begin());
+        change.position = position;
+        std::copy_n(content.constData() + position, 4, change.before.begin());
+        std::copy_n(after.constData() + position, 4, change.after.begin());
         journal.changes.push_back(change);
-        covered = change.position + 4;
     }
     journal.digestBefore = ContentDigest::of(content);
     journal.digestAfter = ContentDigest::of(after);
@@ -196,7 +201,7 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
         result.failedWrite = outside - writes.begin();
         return result;
     }
-    const SaveJournal journal = journalOf(writes, content);
+    SaveJournal journal = journalOf(writes, content);
     if (check && !unchangedSince(file, expected, journal.digestBefore)) {
         result.outcome = Outcome::ChangedOnDisk;
         return result;
@@ -207,7 +212,13 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
     SideCopies::removeTemporaries(path);
     result.keptBackup =
         options.keepExistingCopies && SideFile::kindOf(SideCopies::backupPath(path)) == SideFile::Kind::Regular;
-    result.backedUp = result.keptBackup || SideCopies::writeBackup(path, content, permissions);
+    // Where the values come from the backup itself, it is replaced only once the file holds them;
+    // until then it must only be able to take the new copy.
+    const bool backupLast = options.backupAfterWrites && !result.keptBackup;
+    if (backupLast)
+        result.backedUp = SideCopies::backupPossible(path);
+    else
+        result.backedUp = result.keptBackup || SideCopies::writeBackup(path, content, permissions);
     if (!result.backedUp && !options.withoutBackup) {
         result.outcome = Outcome::NeedsBackup;
         return result;
@@ -223,6 +234,8 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
     bool journaled = !journal.changes.empty();
     bool folderFlushed = true;
     if (journaled) {
+        journal.origin = file.origin();
+        journal.backupAfterWrites = backupLast && result.backedUp;
         result.journalPath = journal.create(path, file.identity(), &folderFlushed);
         if (result.journalPath.isEmpty()) {
             if (!options.withoutJournal) {
@@ -239,17 +252,34 @@ SafePatchResult SafePatch::apply(const QString& name, const std::vector<FileWrit
     if (!journaled)
         folderFlushed = DiskSync::syncFolderOf(path);
     result.folderNotFlushed = !folderFlushed;
-    result.outcome = writeAll(file, writes, &result.failedWrite);
+    // Only the writes that change bytes are made: one that repeats what is there would still move
+    // the file's times, and a journal whose writes are all still to come knows its file by them.
+    std::vector<FileWrite> changing;
+    std::vector<qsizetype> indexOf;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (content.mid(writes[i].position, writes[i].bytes.size()) != writes[i].bytes) {
+            changing.push_back(writes[i]);
+            indexOf.push_back(qsizetype(i));
+        }
+    }
+    result.outcome = writeAll(file, changing, &result.failedWrite);
+    if (result.failedWrite >= 0)
+        result.failedWrite = indexOf[size_t(result.failedWrite)];
     // A failed write was undone.
     const quint64 digestNow = result.outcome == Outcome::Patched ? journal.digestAfter : journal.digestBefore;
     if (result.outcome == Outcome::Patched && !file.sync()) {
-        // The journal stays: the next open makes the same writes again.
+        // The journal stays: the next open makes the same writes again, and replaces the backup.
         result.outcome = Outcome::NotFlushed;
-    } else if (journaled) {
+    } else {
+        if (result.outcome == Outcome::Patched && backupLast && result.backedUp) {
+            result.backedUp = SideCopies::writeBackup(path, content, permissions);
+            if (!DiskSync::syncFolderOf(path))
+                result.folderNotFlushed = true;
+        }
         // After a failed write whose undoing failed too, the journal stays for the next open.
         QByteArray now;
-        if (result.outcome == Outcome::Patched ||
-            (file.sync() && JournalRecovery::readWhole(file, now) && now == content))
+        if (journaled && (result.outcome == Outcome::Patched ||
+                          (file.sync() && JournalRecovery::readWhole(file, now) && now == content)))
             SaveJournal::remove(result.journalPath);
     }
     // Our own writes, also undone ones, move the modification time.

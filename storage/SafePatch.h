@@ -68,6 +68,9 @@ public:
         bool withoutBackup = false;
         // Where no journal can be made the patch stops at NeedsJournal, unless this is set.
         bool withoutJournal = false;
+        // The writes take the values of the backup itself (a restore from it): the backup is
+        // replaced only after them, so that a crash before leaves it whole.
+        bool backupAfterWrites = false;
         // For a file that did not read whole: an existing backup or original is never replaced
         // by it (a missing one is still made).
         bool keepExistingCopies = false;

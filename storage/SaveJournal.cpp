@@ -15,9 +15,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// "ORVJRNL" and a format number.
-constexpr char Magic[8] = {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1'};
-constexpr qsizetype HeaderSize = 8 + 8 + 8 + 8 + 4;
+// "ORVJRNL" and a format number. The first format kept no origin; it is still read, so that a
+// save cut short before an update is finished after it.
+constexpr char MagicV1[8] = {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1'};
+constexpr char Magic[8] = {'O', 'R', 'V', 'J', 'R', 'N', 'L', '2'};
+constexpr qsizetype HeaderSizeV1 = 8 + 8 + 8 + 8 + 4;
+// Behind the digests: volume, file, creation, modification and change times, links and flags.
+constexpr qsizetype OriginSize = 8 + 8 + 8 + 8 + 8 + 4 + 4;
+constexpr qsizetype HeaderSize = HeaderSizeV1 + OriginSize;
+constexpr quint32 BackupAfterWritesFlag = 1;
+constexpr quint32 OriginKeptFlag = 2;
 constexpr qsizetype ChangeSize = 8 + 4 + 4;
 constexpr qsizetype TrailerSize = 8;
 // A patch changes a few fields; far more changes than this are no journal of ours.
@@ -30,9 +37,21 @@ void append64(QByteArray& out, quint64 value)
     out.append(bytes, 8);
 }
 
+void append32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
 quint64 read64(const char* p)
 {
     return qFromLittleEndian<quint64>(p);
+}
+
+quint32 read32(const char* p)
+{
+    return qFromLittleEndian<quint32>(p);
 }
 
 quint64 checksumOf(const char* data, qsizetype size)
@@ -72,9 +91,14 @@ QByteArray SaveJournal::encode() const
     append64(out, static_cast<quint64>(size));
     append64(out, digestBefore);
     append64(out, digestAfter);
-    char count[4];
-    qToLittleEndian(static_cast<quint32>(changes.size()), count);
-    out.append(count, 4);
+    append64(out, origin.identity.volume);
+    append64(out, origin.identity.file);
+    append64(out, static_cast<quint64>(origin.bornNs));
+    append64(out, static_cast<quint64>(origin.modifiedNs));
+    append64(out, static_cast<quint64>(origin.changedNs));
+    append32(out, origin.links);
+    append32(out, (backupAfterWrites ? BackupAfterWritesFlag : 0) | (origin.isValid() ? OriginKeptFlag : 0));
+    append32(out, static_cast<quint32>(changes.size()));
     for (const Change& change : changes) {
         append64(out, static_cast<quint64>(change.position));
         out.append(change.before.data(), 4);
@@ -86,11 +110,17 @@ QByteArray SaveJournal::encode() const
 
 bool SaveJournal::decode(const QByteArray& bytes, SaveJournal& journal)
 {
-    if (bytes.size() < HeaderSize + TrailerSize || std::memcmp(bytes.constData(), Magic, 8) != 0)
+    if (bytes.size() < HeaderSizeV1 + TrailerSize)
+        return false;
+    const bool first = std::memcmp(bytes.constData(), MagicV1, 8) == 0;
+    if (!first && std::memcmp(bytes.constData(), Magic, 8) != 0)
+        return false;
+    const qsizetype headerSize = first ? HeaderSizeV1 : HeaderSize;
+    if (bytes.size() < headerSize + TrailerSize)
         return false;
     const char* p = bytes.constData();
-    const quint32 count = qFromLittleEndian<quint32>(p + 32);
-    if (count > MaxChanges || bytes.size() != HeaderSize + ChangeSize * qsizetype(count) + TrailerSize)
+    const quint32 count = read32(p + headerSize - 4);
+    if (count > MaxChanges || bytes.size() != headerSize + ChangeSize * qsizetype(count) + TrailerSize)
         return false;
     const qsizetype body = bytes.size() - TrailerSize;
     if (read64(p + body) != checksumOf(p, body))
@@ -98,10 +128,21 @@ bool SaveJournal::decode(const QByteArray& bytes, SaveJournal& journal)
     journal.size = static_cast<qint64>(read64(p + 8));
     journal.digestBefore = read64(p + 16);
     journal.digestAfter = read64(p + 24);
+    journal.origin = {};
+    journal.backupAfterWrites = false;
+    const quint32 flags = first ? 0 : read32(p + 76);
+    if (flags & OriginKeptFlag) {
+        journal.origin.identity = {read64(p + 32), read64(p + 40), true};
+        journal.origin.bornNs = static_cast<qint64>(read64(p + 48));
+        journal.origin.modifiedNs = static_cast<qint64>(read64(p + 56));
+        journal.origin.changedNs = static_cast<qint64>(read64(p + 64));
+        journal.origin.links = read32(p + 72);
+    }
+    journal.backupAfterWrites = (flags & BackupAfterWritesFlag) != 0;
     journal.changes.clear();
     qint64 previous = 0;
     for (quint32 i = 0; i < count; ++i) {
-        const char* entry = p + HeaderSize + ChangeSize * qsizetype(i);
+        const char* entry = p + headerSize + ChangeSize * qsizetype(i);
         Change change;
         change.position = static_cast<qint64>(read64(entry));
         std::memcpy(change.before.data(), entry + 8, 4);
@@ -138,19 +179,26 @@ SaveJournal::Found SaveJournal::read(const QString& journalPath, SaveJournal& jo
 QString SaveJournal::create(const QString& target, const FileIdentity& identity, bool* folderFlushed) const
 {
     // Beside the file where its folder takes one; a name the system cannot even look at there
-    // would hide the journal from the next open.
+    // would hide the journal from the next open. A file with several names (hard links) keeps
+    // it in the state folder, where an open by any of its names looks: one beside a single name
+    // would go unseen through the others, and a save through one of them would then be undone.
     const QString beside = pathOf(target);
-    if (SideFile::kindOf(beside) != SideFile::Kind::Unreachable && writeAt(beside, folderFlushed))
+    const auto writeBeside = [&] {
+        return SideFile::kindOf(beside) != SideFile::Kind::Unreachable && writeAt(beside, folderFlushed);
+    };
+    const bool manyNames = origin.links > 1;
+    if (!manyNames && writeBeside())
         return beside;
     const QString state = statePathOf(identity);
-    if (state.isEmpty() || !QDir().mkpath(QFileInfo(state).absolutePath()))
-        return {};
     // The state folder's journal cannot carry the new backup's name to the disk with it.
-    if (!writeAt(state, folderFlushed))
-        return {};
-    if (!DiskSync::syncFolderOf(target) && folderFlushed)
-        *folderFlushed = false;
-    return state;
+    if (!state.isEmpty() && QDir().mkpath(QFileInfo(state).absolutePath()) && writeAt(state, folderFlushed)) {
+        if (!DiskSync::syncFolderOf(target) && folderFlushed)
+            *folderFlushed = false;
+        return state;
+    }
+    if (manyNames && writeBeside())
+        return beside;
+    return {};
 }
 
 bool SaveJournal::writeAt(const QString& journalPath, bool* folderFlushed) const

@@ -2,6 +2,7 @@
 
 #include "storage/ContentDigest.h"
 #include "storage/FileIdentity.h"
+#include "storage/FileOrigin.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,10 +11,11 @@
 #include <array>
 #include <vector>
 
-// What a save is about to change in a file, written to "<file>.journal" (or, where the file's
-// folder can take no journal, to one named from the file's identity in the user's state folder)
-// and flushed before the first byte of the file is: each position with the four bytes there before and after,
-// the file's size and the digests of the whole file before and after. A save that was cut
+// What a save is about to change in a file, written to "<file>.journal" (or, where the file has
+// more names than one or its folder can take no journal, to one named from the file's identity in
+// the user's state folder, which every name of it finds) and flushed before the first byte of the
+// file is: each position with the four bytes there before and after, the file's size, the digests
+// of the whole file before and after, and which file it is (FileOrigin). A save that was cut
 // short can then be finished on the next open. The journal ends with a digest of itself, so
 // that one cut short while it was being written is known as such.
 struct SaveJournal
@@ -29,6 +31,12 @@ struct SaveJournal
     quint64 digestBefore = 0;
     quint64 digestAfter = 0;
     std::vector<Change> changes; // by position; where two overlap they agree on the shared bytes
+    // The file as the journal was made; invalid where none was kept (the first format kept none).
+    FileOrigin origin;
+    // The backup is replaced only once the writes are made, with the file as it was before them:
+    // the save takes its values from the backup itself (a restore), which must stay whole until
+    // the file holds them.
+    bool backupAfterWrites = false;
 
     // The journal beside `target`.
     static QString pathOf(const QString& target);
@@ -50,7 +58,8 @@ struct SaveJournal
     };
     static Found read(const QString& journalPath, SaveJournal& journal);
 
-    // Creates the journal beside `target`, or where its folder takes none, in the state folder,
+    // Creates the journal beside `target`, or in the state folder where the file has other names
+    // (`origin.links`) or its folder takes none,
     // and flushes it and its folder (and with it any name given in the folder just before, such
     // as the new backup's). The path it was made at; empty when none could be made anywhere (a
     // journal part-written is removed again). `folderFlushed` is false where a folder's flush

@@ -91,6 +91,12 @@ bool writeBackup(const QString& target, const QByteArray& content, int permissio
     return file.write(content.constData(), content.size()) && file.truncate(content.size()) && file.sync();
 }
 
+bool backupPossible(const QString& target)
+{
+    const SideFile::Kind kind = SideFile::kindOf(backupPath(target));
+    return kind != SideFile::Kind::Other && kind != SideFile::Kind::Unreachable;
+}
+
 bool keepOriginal(const QString& target, const QByteArray& content, int permissionBits)
 {
     const QString original = originalPath(target);

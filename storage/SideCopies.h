@@ -27,6 +27,8 @@ bool anyLeftovers(const QString& target, const FileIdentity& identity);
 // it is. Where the folder takes no new file, an existing regular backup is rewritten in place.
 // The new name is flushed with the folder by the caller, together with the journal's.
 bool writeBackup(const QString& target, const QByteArray& content, int permissionBits);
+// Whether a backup could be made now: nothing that is no file has the backup's name.
+bool backupPossible(const QString& target);
 // Keeps `content` as the original where there is none yet; nothing is replaced. True when an
 // original is there afterwards. Its name is flushed with the folder by the caller, as the backup's.
 bool keepOriginal(const QString& target, const QByteArray& content, int permissionBits);

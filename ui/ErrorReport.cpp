@@ -1,11 +1,11 @@
 #include "ui/ErrorReport.h"
 
 #include "ZipResource/TextError.h"
+#include "lang/LangStrings.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
-#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,9 +22,9 @@ QString ErrorReport::currentExceptionText()
         throw;
     } catch (const TextError& error) {
         return error.text();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
     } catch (...) {
-        return u"Unknown error"_s;
+        // The system's own words for it ("std::bad_alloc") mean nothing to a player.
+        const QString text = GetString(u"UNEXPECTED_ERROR");
+        return text.startsWith(u'#') ? u"Unknown error"_s : text;
     }
 }

@@ -89,26 +89,9 @@ ChangesDialog::Source preview(const SourceTransfer& transfer, const QString& nam
     const QFileInfo info(transfer.path());
     source.path = QDir::toNativeSeparators(transfer.path());
     source.title = info.exists() ? named.arg(LanguageFormat::dateTime(info.lastModified())) : missing;
-    source.error = transfer.result().errorString();
+    source.error = transfer.refusal() ? transfer.refusal()->text() : QString();
     source.changes = PendingChanges::describe(transfer.changes());
     return source;
-}
-
-// True when the open profile and its copy differ where a save writes, beyond what the table holds:
-// the achieved field inside a counter block, which the table keeps once with the flag.
-bool differsWhereSavesWrite(const AchievementTable& table, const QString& profile, const QString& copy)
-{
-    QFile now(profile);
-    QFile then(copy);
-    if (!now.open(QIODevice::ReadOnly) || !then.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray nowBytes = now.readAll();
-    const QByteArray thenBytes = then.readAll();
-    for (const ByteRange& range : ProfileWriter::writtenRanges(table)) {
-        if (nowBytes.mid(range.start, range.size) != thenBytes.mid(range.start, range.size))
-            return true;
-    }
-    return false;
 }
 
 // A Found profiles entry: the place's name and its path, shortened in the middle to half the
@@ -223,7 +206,7 @@ void TOrvaneForm::setUpControls()
     // Shown once the grid has closed its editor.
     connect(
         m_ui->gData, &DataGrid::valueRefused, this,
-        [this](const QString& text) { ErrorReport::show(this, EditResult::invalidValue(text).errorString()); },
+        [this](const QString& text) { ErrorReport::show(this, Notice::invalidValue(text).text()); },
         Qt::QueuedConnection);
 
     m_table.setEditCommitter([this] { return commitEdit(); });
@@ -434,12 +417,7 @@ void TOrvaneForm::LoadList()
         m_list->follow(0);
 }
 
-bool TOrvaneForm::Synchronize()
-{
-    return moveToAchievement(m_list->currentId());
-}
-
-bool TOrvaneForm::moveToAchievement(int id)
+bool TOrvaneForm::Synchronize(int id)
 {
     if (!m_list->rows().isEnabledRow(id))
         return false;
@@ -454,7 +432,7 @@ bool TOrvaneForm::moveToAchievement(int id)
 bool TOrvaneForm::clbListClick(int row)
 {
     bool moved = false;
-    ErrorReport::runGuarded(this, [&] { moved = moveToAchievement(row); });
+    ErrorReport::runGuarded(this, [&] { moved = Synchronize(row); });
     return moved;
 }
 
@@ -463,7 +441,7 @@ void TOrvaneForm::clbListClickCheck(int row)
     ErrorReport::runGuarded(this, [&] {
         // The tick goes to the row the user toggled: the table moves there first, and the list
         // and the panel follow it.
-        if (!moveToAchievement(row))
+        if (!Synchronize(row))
             return;
         // After a load that failed the list still has the rows of an earlier one.
         if (!m_table.hasCurrent() || m_table.currentRecord().id != row)
@@ -529,34 +507,34 @@ void TOrvaneForm::showCurrentRecord()
         widget->metaObject()->userProperty().write(widget, QVariant());
 }
 
-EditResult TOrvaneForm::commitEdit()
+std::optional<Notice> TOrvaneForm::commitEdit()
 {
     if (m_debugMode)
         return m_ui->gData->commitOpenEditor();
     if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
-        return {};
+        return std::nullopt;
     // Only the Current field holds an edit of its own: the achieved box is taken in as it is
     // clicked. Text shown by the mapper, not typed, is nothing to take in.
     if (m_ui->dbeValue->isReadOnly() || !m_ui->dbeValue->isModified())
-        return {};
+        return std::nullopt;
     const QString text = m_ui->dbeValue->text();
     if (!AchievementTable::isIntegerText(text))
-        return EditResult::invalidValue(text);
+        return Notice::invalidValue(text);
     m_table.setData(m_table.index(m_table.currentRow(), AchievementTable::Value), text);
     m_ui->dbeValue->setModified(false);
-    return {};
+    return std::nullopt;
 }
 
-void TOrvaneForm::reportRefusal(const EditResult& edit)
+void TOrvaneForm::reportRefusal(const Notice& edit)
 {
     // Leaving the field afterwards does not report the same refusal a second time.
     m_editRefused = true;
     // The Current field's text says so beside the field, where it stays until the text changes.
-    if (!m_debugMode && edit.key() == EditResult::invalidValue({}).key()) {
+    if (!m_debugMode && edit.key() == Notice::invalidValue({}).key()) {
         m_counterField->showRange();
         return;
     }
-    ErrorReport::show(this, edit.errorString());
+    ErrorReport::show(this, edit.text());
 }
 
 void TOrvaneForm::scheduleExitCommit()
@@ -566,8 +544,8 @@ void TOrvaneForm::scheduleExitCommit()
         if (m_editRefused)
             return;
         ErrorReport::runGuarded(this, [this] {
-            if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted())
-                reportRefusal(edit);
+            if (const std::optional<Notice> edit = m_table.commitPendingEdit())
+                reportRefusal(*edit);
         });
     });
 }
@@ -758,8 +736,8 @@ bool TOrvaneForm::verifySaved(int changes)
 
 bool TOrvaneForm::commitBeforeAction()
 {
-    if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
-        reportRefusal(edit);
+    if (const std::optional<Notice> edit = m_table.commitPendingEdit()) {
+        reportRefusal(*edit);
         return false;
     }
     return true;
@@ -1068,7 +1046,7 @@ void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceF
             sources.push_back(preview(transfers.back(), file.named, file.missing));
             // A restore writes the copy's bytes back, also those no change line shows.
             if (transfers.back().usable() && transfers.back().changes().empty() &&
-                differsWhereSavesWrite(m_table, profilePath(), file.path))
+                m_document.copyDiffersWhereSavesWrite(file.path))
                 sources.back().changes.append(GetString(u"RESTORE_HIDDEN"));
             continue;
         }
@@ -1088,10 +1066,10 @@ void TOrvaneForm::takeFromSource(const QString& title, const std::vector<SourceF
         return;
     // The player stays on the achievement they were looking at.
     const std::optional<qint32> current = m_table.currentRecord().id;
-    EditResult taken;
-    m_history->bulk([&] { taken = transfers[size_t(chosen)].takeInto(m_table); });
-    if (!taken.accepted()) {
-        m_messages.showMessage(taken.errorString());
+    std::optional<Notice> refused;
+    m_history->bulk([&] { refused = transfers[size_t(chosen)].takeInto(m_table); });
+    if (refused) {
+        m_messages.showMessage(refused->text());
         return;
     }
     if (current)
@@ -1124,8 +1102,8 @@ void TOrvaneForm::cbLangChange(int index)
 {
     bool switched = false;
     ErrorReport::runGuarded(this, [&] {
-        if (const EditResult edit = m_table.commitPendingEdit(); !edit.accepted()) {
-            reportRefusal(edit);
+        if (const std::optional<Notice> edit = m_table.commitPendingEdit()) {
+            reportRefusal(*edit);
             return;
         }
         LoadLanguage();

@@ -68,8 +68,6 @@ public:
     void LoadFile(const QString& path);
     void LoadLanguage();
     void LoadList();
-    // Moves the table to the selected row's achievement; false when it stays where it is.
-    bool Synchronize();
 
     // Finds the running game before a save; the system's processes unless set otherwise.
     void setGameCheck(GameCheck check) { m_gameCheck = std::move(check); }
@@ -100,7 +98,7 @@ private:
     // The names a screen reader gives the controls that no label names, in the chosen language.
     void setAccessibleNames();
     void postLoadRefresh();
-    EditResult commitEdit();
+    std::optional<Notice> commitEdit();
     void scheduleExitCommit();
 
     // The Open dialog, made on first use: making it scans a folder and reads Qt's settings.
@@ -166,14 +164,14 @@ private:
     // Commits the pending edit; reports and returns false when that is refused.
     bool commitBeforeAction();
 
-    // Moves the table to achievement `id` at the user's request, after taking in the pending
-    // edit; says why when that is refused. The list and the panel follow the table.
-    bool moveToAchievement(int id);
+    // Makes the achievement of list row `id`, the one the user chose, the table's current record,
+    // after taking in the pending edit; says why when that is refused. The panel follows the table.
+    bool Synchronize(int id);
     // Shows the current record in the detail panel, or nothing when there is none.
     void showCurrentRecord();
     // Moves the list's (or the grid's) current row to the current record, without moving it back.
     void selectCurrentRow();
-    void reportRefusal(const EditResult& edit);
+    void reportRefusal(const Notice& edit);
 
     const QScopedPointer<Ui::TOrvaneForm> m_ui;
     const QString m_title;

@@ -1,6 +1,6 @@
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "storage/ContentDigest.h"
 #include "storage/SaveJournal.h"
 #include "storage/SideCopies.h"
@@ -16,7 +16,9 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -260,7 +262,7 @@ private slots:
         LanguagePack::loadLanguage(language);
         AchievementTable table;
         RecordingMessages messages;
-        QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+        QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
         const QJsonArray achievements = root.value(u"achievements"_s).toArray();
         QCOMPARE(achievements.size(), table.recordCount());
         const QStringList keys{u"id"_s,         u"internalName"_s, u"value"_s, u"requiredValue"_s, u"isSet"_s,
@@ -1084,6 +1086,71 @@ private slots:
         QCOMPARE(TempProfile::readFile(profile.path() + u".original"_s), builder.build());
         QCOMPARE(TempProfile::readFile(SideCopies::backupPath(profile.path())),
                  savedBytes(builder, everyRow(0), {{9, 7}}));
+    }
+
+    // Where a save made a counter block's own achieved field agree with the flag, a restore of
+    // the original puts the field back, as the window's Restore does: it is not "nothing to change".
+    void restoreOfABlockFieldOnly()
+    {
+        ProfileBuilder builder = ProfileBuilder::typical();
+        builder.counters[0].blockIsSet = 0;
+        const TempProfile profile(builder.build());
+        const QStringList tool{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()};
+        QCOMPARE(run(tool + QStringList{u"achieve"_s, u"1"_s}).exitCode, 0);
+        QCOMPARE(run(tool + QStringList{u"unachieve"_s, u"1"_s}).exitCode, 0);
+        QVERIFY(profile.read() != builder.build());
+
+        const Run result = run(tool + QStringList{u"restore"_s, u"--from"_s, u"original"_s});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(!result.out.contains("nothing to change"), result.out.constData());
+        QCOMPARE(profile.read(), builder.build());
+    }
+
+    // A huge file at the profile's name, or given as a source, is refused at once in the program's
+    // own words; it is never read whole (a sparse file reads as zeros at disk speed).
+    void hugeFilesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("as");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("profile, show") << u"profile"_s << qint64(200) * 1000 * 1000 * 1000 << QStringList{u"show"_s};
+        QTest::newRow("profile, achieve")
+            << u"profile"_s << qint64(200) * 1000 * 1000 * 1000 << QStringList{u"achieve"_s, u"1"_s};
+        QTest::newRow("just above the limit")
+            << u"profile"_s << qint64(64) * 1024 * 1024 + 1 << QStringList{u"achieve"_s, u"1"_s};
+        QTest::newRow("dump to apply") << u"source"_s << qint64(40) * 1000 * 1000 * 1000 << QStringList{u"apply"_s};
+    }
+
+    void hugeFilesAreRefusedAtOnce()
+    {
+        QFETCH(QString, as);
+        QFETCH(qint64, size);
+        QFETCH(QStringList, command);
+        const TempProfile profile(ProfileBuilder::typical().build());
+        const QByteArray before = profile.read();
+        const QString huge = as == u"profile"_s ? profile.path() : m_work->filePath(u"dump.json"_s);
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (as == u"source"_s)
+                file.write("{\"achievements\": [");
+            if (!file.resize(size))
+                QSKIP("this filesystem takes no file that large");
+        }
+        if (as == u"source"_s)
+            command.append(huge);
+        QElapsedTimer timer;
+        timer.start();
+        const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + command);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(result.exitCode, 1);
+        const QString told = QString::fromUtf8(result.err);
+        QVERIFY2(told.contains(u"larger than 64 MiB"_s), qPrintable(told));
+        QVERIFY2(!told.contains(u"std::"_s) && !told.contains(u"alloc"_s), qPrintable(told));
+        QCOMPARE(QFileInfo(huge).size(), size);
+        if (as == u"source"_s)
+            QCOMPARE(profile.read(), before);
+        QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
     }
 
     void transferRefused_data()

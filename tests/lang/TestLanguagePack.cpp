@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 419);
-    QCOMPARE(bytes.count('\r'), 419);
-    QCOMPARE(bytes.count('\n'), 419);
+    QCOMPARE(bytes.count("\r\n"), 422);
+    QCOMPARE(bytes.count('\r'), 422);
+    QCOMPARE(bytes.count('\n'), 422);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 420);
+    QCOMPARE(lines.size(), 423);
     QCOMPARE(lines.count(QString()), 57);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -304,7 +304,8 @@ void TestLanguagePack::languageFileLayout()
         {u"// Saves cut short:"_s,
          {u"JOURNAL_PENDING"_s, u"NO_JOURNAL"_s, u"NO_JOURNAL_FORCE"_s, u"SAVE_NOT_CONFIRMED"_s,
           u"SAVED_BACKUP_KEPT.one"_s, u"SAVED_BACKUP_KEPT.few"_s, u"SAVED_BACKUP_KEPT.many"_s, u"TOOL_BACKUP_KEPT"_s,
-          u"ORIGINAL_NOT_MADE"_s, u"FOLDER_NOT_FLUSHED"_s}},
+          u"ORIGINAL_NOT_MADE"_s, u"FOLDER_NOT_FLUSHED"_s, u"TOO_LARGE"_s, u"UNEXPECTED_ERROR"_s,
+          u"SOURCE_TOO_LARGE"_s}},
         {u"// File dialogs and the read-back:"_s,
          {u"PROFILE_FILTER"_s, u"DUMP_FILTER"_s, u"ALL_FILES_FILTER"_s, u"READBACK_CANT_READ"_s}},
         {u"// The demo profile:"_s, {u"DEMO_NOT_COPIED"_s}},
@@ -496,7 +497,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 420);
+    QCOMPARE(LangStrings::instance().lines().size(), 423);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -1,7 +1,7 @@
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
+#include "lang/Notice.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -170,7 +170,6 @@ void TestAchievementTable::afterScrollIsRaisedByMovesOnly_data()
     QTest::addColumn<int>("raised");
 
     QTest::newRow("first") << u"first"_s << 1;
-    QTest::newRow("next past the last") << u"next-end"_s << 1;
     QTest::newRow("find to the same record") << u"find-same"_s << 1;
     QTest::newRow("failed find") << u"find-missing"_s << 0;
     QTest::newRow("append with fields") << u"append-fields"_s << 1;
@@ -196,8 +195,6 @@ void TestAchievementTable::afterScrollIsRaisedByMovesOnly()
 
     if (operation == u"first")
         table.first();
-    else if (operation == u"next-end")
-        table.next();
     else if (operation == u"find-same")
         table.locateId(2);
     else if (operation == u"find-missing")
@@ -267,8 +264,8 @@ void TestAchievementTable::cursorWalkWhileSuspendedResetsNothing()
     {
         NotificationBlocker blocker(table);
         const AchievementTable::Bookmark mark = table.bookmark();
-        for (table.first(); !table.eof(); table.next()) {
-        }
+        for (int row = 0; row < table.recordCount(); ++row)
+            table.gotoRow(row);
         table.gotoBookmark(mark);
     }
     QCOMPARE(resets.count(), 0);
@@ -378,10 +375,12 @@ void TestAchievementTable::fieldTextAssignment()
     AchievementRecord record = withId(9);
     record.value = 5;
     table.appendValues(record);
-    const EditResult result = table.setFieldText(AchievementTable::Value, text);
-    QCOMPARE(result.accepted(), accepted);
+    // What the Current field checks before it stores its text, and what the debug grid stores.
+    QCOMPARE(AchievementTable::isIntegerText(text), accepted);
+    QCOMPARE(table.setData(table.index(0, AchievementTable::Value), text), accepted);
     LanguagePack::loadLanguage(u"English"_s);
-    QCOMPARE(result.errorString(), accepted ? QString() : u"'%1' is not a valid integer value"_s.arg(text));
+    QCOMPARE(Notice::invalidValue(text).text(), u"'%1' is not a valid integer value"_s.arg(text));
+    QCOMPARE(Notice::invalidValue(text).kind(), Notice::Kind::ErrorReport);
     QCOMPARE(table.currentRecord().value, stored);
     QCOMPARE(table.isNull(AchievementTable::Value), !stored.has_value());
     QCOMPARE(table.fieldAsInteger(AchievementTable::Value), stored.value_or(0));
@@ -394,12 +393,12 @@ void TestAchievementTable::textIsCutAt250()
     AchievementRecord record = withId(0);
     record.name = QString(300, u'n');
     table.appendValues(record);
-    QCOMPARE(table.fieldAsText(AchievementTable::Name).size(), 250);
+    QCOMPARE(table.data(table.index(0, AchievementTable::Name)).toString().size(), 250);
     QVERIFY(table.setData(table.index(0, AchievementTable::Name), QString(251, u'x')));
     QCOMPARE(table.currentRecord().name->size(), 250);
 
     LangStrings::instance().setText(u"0.Name="_s + QString(400, u'y'));
-    QCOMPARE(table.fieldAsText(AchievementTable::cName).size(), 250);
+    QCOMPARE(table.data(table.index(0, AchievementTable::cName)).toString().size(), 250);
 }
 
 void TestAchievementTable::calculatedColumnsFollowLanguage()
@@ -417,8 +416,8 @@ void TestAchievementTable::calculatedColumnsFollowLanguage()
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.at(0).at(0).value<QModelIndex>().column(), int(AchievementTable::cName));
     QCOMPARE(table.data(name).toString(), u"Pistol Expert"_s);
-    QCOMPARE(table.fieldAsText(AchievementTable::cDescription), u"Get 150 kills"_s);
-    QCOMPARE(table.fieldAsText(AchievementTable::cTooltip), u"UNLOCKS"_s);
+    QCOMPARE(table.data(table.index(0, AchievementTable::cDescription)).toString(), u"Get 150 kills"_s);
+    QCOMPARE(table.data(table.index(0, AchievementTable::cTooltip)).toString(), u"UNLOCKS"_s);
 
     // A cleared ID reads as empty text, so its keys name no achievement, not achievement 0.
     LangStrings::instance().setText(u"0.Name=Medal of Honor\r\n.Name=stray"_s);
@@ -438,7 +437,7 @@ void TestAchievementTable::commitPendingEditRunsCommitter()
     table.setEditCommitter([&] {
         ++commits;
         table.setField(AchievementTable::Value, 77);
-        return EditResult();
+        return std::optional<Notice>();
     });
     QVERIFY(table.locateId(1)); // a find commits the pending edit of the record it leaves
     QCOMPARE(commits, 1);

@@ -1,6 +1,6 @@
 #include "lang/LanguagePack.h"
 #include "profile/PendingChanges.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -37,7 +37,7 @@ private slots:
         const TempProfile profile(ProfileBuilder::typical().build());
         AchievementTable table;
         RecordingMessages messages;
-        QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+        QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
         const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
         QCOMPARE(PendingChanges::list(loaded, table), std::vector<Change>{});
 

@@ -428,7 +428,9 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
 
     SaveResult result;
     {
-        // The limit cuts flag 30 in half: the writes before it succeed, that one comes up short.
+        // The limit cuts flag 30 in half: the writes before it succeed, and the first write past
+        // it that changes bytes (flag 40; the ones between write what is there and are not made)
+        // comes up short.
         FileSizeLimit limit(static_cast<rlim_t>(session.builder.flagPos(30) + 2));
         QVERIFY(limit.active());
         result = saveAnswering(session.document, session.messages);
@@ -436,10 +438,10 @@ void TestProfileFaults::shortWriteLeavesProfileUntouched()
     QCOMPARE(result, SaveResult::WriteFailed);
     QCOMPARE(session.messages.errors, QStringList{cantSave});
     QCOMPARE(session.messages.questions.size(), 1);
-    // The writes before the short one were undone; the walk stopped at achievement 30.
+    // The writes before the short one were undone; the walk stopped at achievement 40.
     QCOMPARE(session.profile.read(), profileBefore);
     QCOMPARE(TempProfile::readFile(session.backup()), session.builder.build());
-    QCOMPARE(session.table.currentRecord().id, 30);
+    QCOMPARE(session.table.currentRecord().id, 40);
 
     // Without the limit the same save goes through.
     session.messages = RecordingMessages();

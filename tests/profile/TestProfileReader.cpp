@@ -1,6 +1,9 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
+#include "profile/ProfileFormat.h"
+#include "profile/ProfileLoader.h"
 #include "profile/ProfileReader.h"
+#include "profile/ProfileWriter.h"
 #include "storage/LockedFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
@@ -15,6 +18,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Where each range starts, in order: the fields a save writes are all 32 bits wide.
+QList<qint64> starts(const std::vector<ByteRange>& ranges)
+{
+    QList<qint64> result;
+    for (const ByteRange& range : ranges) {
+        if (range.size != 4)
+            return {-1};
+        result.append(range.start);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+} // namespace
+
 Q_DECLARE_METATYPE(LoadResult)
 
 class TestProfileReader : public QObject
@@ -24,6 +44,7 @@ class TestProfileReader : public QObject
 private slots:
     void init() { LangStrings::instance().clear(); }
 
+    void readsRecordsInFileOrder();
     void loadsTypicalProfile();
     void anchorPosition_data();
     void anchorPosition();
@@ -41,6 +62,46 @@ private slots:
     void failedReloadKeepsNoRecords();
 };
 
+void TestProfileReader::readsRecordsInFileOrder()
+{
+    ProfileBuilder builder = ProfileBuilder::typical();
+    builder.flags[40] = 2;
+    builder.counters[1].blockIsSet = 1;
+    const QByteArray bytes = builder.build();
+    TempProfile profile(bytes);
+
+    const ProfileRead read = ProfileReader().readFile(profile.path());
+    QCOMPARE(read.result, LoadResult::Loaded);
+    QCOMPARE(read.records.counters.size(), size_t(21));
+    for (int i = 0; i < 21; ++i) {
+        const CounterRecord& counter = read.records.counters[size_t(i)];
+        const ProfileBuilder::Counter& built = builder.counters[size_t(i)];
+        QCOMPARE(counter.name, QString::fromLatin1(built.name));
+        QCOMPARE(counter.id, built.id);
+        QCOMPARE(counter.value, built.value);
+        QCOMPARE(counter.requiredValue, built.requiredValue);
+        // The block's own flag, as it stands; the load lets the flag array override it.
+        QCOMPARE(counter.isSet, built.blockIsSet);
+        QCOMPARE(counter.blockPos, builder.blockPos(i));
+    }
+    QCOMPARE(read.records.flags.size(), size_t(46));
+    for (int n = 0; n < 46; ++n) {
+        QCOMPARE(read.records.flags[size_t(n)].value, builder.flags[size_t(n)]);
+        QCOMPARE(read.records.flags[size_t(n)].pos, builder.flagPos(n));
+    }
+    QVERIFY(read.fingerprint.isValid());
+    QCOMPARE(read.fingerprint.stamp.size, bytes.size());
+    QVERIFY(read.fingerprint.hasDigest);
+
+    // From memory the records are the same, and there is no file to fingerprint.
+    const ProfileRead fromMemory = ProfileReader().readBytes(bytes);
+    QCOMPARE(fromMemory.result, LoadResult::Loaded);
+    QCOMPARE(ProfileFormat::writtenRanges(fromMemory.records).size(), size_t(21 * 2 + 46));
+    QVERIFY(!fromMemory.fingerprint.isValid());
+    for (size_t i = 0; i < 21; ++i)
+        QCOMPARE(fromMemory.records.counters[i].blockPos, read.records.counters[i].blockPos);
+}
+
 void TestProfileReader::loadsTypicalProfile()
 {
     ProfileBuilder builder = ProfileBuilder::typical();
@@ -51,7 +112,7 @@ void TestProfileReader::loadsTypicalProfile()
     AchievementTable table;
     RecordingMessages messages;
     int refreshes = 0;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
 
     QCOMPARE(messages.take(reader.LoadFile(profile.path(), [&] { ++refreshes; })), LoadResult::Loaded);
     QVERIFY(messages.silent());
@@ -112,7 +173,7 @@ void TestProfileReader::anchorPosition()
     AchievementTable table;
     RecordingMessages messages;
 
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
     QVERIFY(table.locateId(8));
     QCOMPARE(table.currentRecord().cPos, builder.anchorPos() + 12);
     QCOMPARE(table.record(45).fPos, builder.flagPos(45));
@@ -146,7 +207,7 @@ void TestProfileReader::endsEarly()
     AchievementTable table;
     RecordingMessages messages;
     int refreshes = 0;
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path(), [&] { ++refreshes; })), result);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path(), [&] { ++refreshes; })), result);
     QCOMPARE(table.recordCount(), records);
     QVERIFY(table.isActive());
     QVERIFY(!table.notificationsSuspended());
@@ -179,7 +240,7 @@ void TestProfileReader::everyPrefix()
 
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     QMap<LoadResult, int> outcomes;
     for (qint64 length = 0; length <= full.size(); ++length) {
         LoadResult expected = LoadResult::Loaded;
@@ -202,12 +263,20 @@ void TestProfileReader::everyPrefix()
         }
 
         messages = RecordingMessages();
-        const LoadResult result = messages.take(reader.LoadBytes(QByteArrayView(full).first(length), u"prefix"_s));
+        const QByteArrayView prefix = QByteArrayView(full).first(length);
+        const LoadResult result = messages.take(reader.LoadBytes(prefix, u"prefix"_s));
         QCOMPARE(result, expected);
         QCOMPARE(table.recordCount(), records);
         QCOMPARE(messages.messages.size(), expected == LoadResult::NotAProfile ? 1 : 0);
         QCOMPARE(messages.errors.size(), expected == LoadResult::Damaged ? 1 : 0);
         ++outcomes[result];
+
+        // The check of which bytes a journal may write knows the file only when it loads whole,
+        // and then allows just the fields a save of the loaded table writes.
+        const WritableRanges allowed = ProfileFormat::writtenRanges(prefix);
+        QCOMPARE(allowed.has_value(), result == LoadResult::Loaded);
+        if (allowed)
+            QCOMPARE(starts(*allowed), starts(ProfileWriter::writtenRanges(table)));
     }
     qInfo("%lld prefixes: %d not a profile, %d damaged, %d loaded", static_cast<long long>(full.size() + 1),
           outcomes.value(LoadResult::NotAProfile), outcomes.value(LoadResult::Damaged),
@@ -241,7 +310,7 @@ void TestProfileReader::longCounterName()
     TempProfile profile(bytes);
     AchievementTable table;
     RecordingMessages messages;
-    const LoadResult result = messages.take(ProfileReader(table).LoadFile(profile.path()));
+    const LoadResult result = messages.take(ProfileLoader(table).LoadFile(profile.path()));
 
     // A name comes in pieces of 256 bytes: the block starts right behind the first piece,
     // whatever the bytes there are, and the name is cut to 250 characters.
@@ -272,7 +341,7 @@ void TestProfileReader::duplicateAndOutOfRangeIds()
     TempProfile profile(builder.build());
     AchievementTable table;
     RecordingMessages messages;
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
 
     // 21 counter records, and a flag-only record for each of the 28 IDs of 0-45 no counter has.
     QCOMPARE(table.recordCount(), 49);
@@ -312,7 +381,7 @@ void TestProfileReader::firstFlagFindsTheCurrentRecordFirst()
     TempProfile profile(builder.build());
     AchievementTable table;
     RecordingMessages messages;
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(profile.path())), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(profile.path())), LoadResult::Loaded);
 
     QCOMPARE(table.record(0).id, 0);
     QCOMPARE(table.record(0).cPos, builder.blockPos(0));
@@ -363,7 +432,7 @@ void TestProfileReader::cannotOpen()
     int refreshes = 0;
     // A file held by another program is waited for, then named as in use.
     const bool held = how == u"locked" || how == u"shared";
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     reader.setLockWait(100);
     QCOMPARE(messages.take(reader.LoadFile(profile.path(), [&] { ++refreshes; })),
              held ? LoadResult::InUse : LoadResult::CannotOpen);
@@ -384,7 +453,7 @@ void TestProfileReader::messageTakesPathVerbatim()
     LangStrings::instance().setText(u"NOT_A_PROFILE='%s' is not a profile; %d %1"_s);
     AchievementTable table;
     RecordingMessages messages;
-    messages.take(ProfileReader(table).LoadFile(profile.path()));
+    messages.take(ProfileLoader(table).LoadFile(profile.path()));
     QCOMPARE(messages.messages,
              QStringList{u"'"_s + QDir::toNativeSeparators(profile.path()) + u"' is not a profile; %d %1"_s});
 }
@@ -399,7 +468,7 @@ void TestProfileReader::reloadKeepsCurrentAchievement()
 
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     QCOMPARE(messages.take(reader.LoadFile(first.path())), LoadResult::Loaded);
     QVERIFY(table.locateId(9));
     QCOMPARE(messages.take(reader.LoadFile(second.path())), LoadResult::Loaded);
@@ -412,7 +481,7 @@ void TestProfileReader::failedReloadKeepsNoRecords()
     TempProfile profile(ProfileBuilder::typical().build());
     AchievementTable table;
     RecordingMessages messages;
-    ProfileReader reader(table);
+    ProfileLoader reader(table);
     QCOMPARE(messages.take(reader.LoadFile(profile.path())), LoadResult::Loaded);
     QCOMPARE(messages.take(reader.LoadFile(profile.path() + u".missing"_s)), LoadResult::CannotOpen);
     QCOMPARE(table.recordCount(), 0);

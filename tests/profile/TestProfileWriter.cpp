@@ -1,6 +1,5 @@
 #include "lang/LangStrings.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 #include "profile/ProfileDocument.h"
 #include "profile/ProfileReader.h"
 #include "profile/ProfileWriter.h"
@@ -147,10 +146,10 @@ void TestProfileWriter::savesEdits()
     QVERIFY(table.locateId(12)); // counter, ticked off
     table.setField(AchievementTable::IsSet, 0);
     QVERIFY(table.locateId(9)); // counter: new value, ticked on
-    QVERIFY(table.setFieldText(AchievementTable::Value, u"149"_s).accepted());
+    QVERIFY(table.setData(table.index(table.currentRow(), AchievementTable::Value), u"149"_s));
     table.setField(AchievementTable::IsSet, 1);
     QVERIFY(table.locateId(10)); // an emptied counter is written as 0
-    QVERIFY(table.setFieldText(AchievementTable::Value, QString()).accepted());
+    QVERIFY(table.setData(table.index(table.currentRow(), AchievementTable::Value), QString()));
     QVERIFY(table.locateId(40)); // a flag of 2 is written back as it is
 
     QCOMPARE(session.save(), SaveResult::Saved);
@@ -224,7 +223,13 @@ void TestProfileWriter::invalidPendingEditStopsTheSave()
 {
     const ProfileBuilder builder = ProfileBuilder::typical();
     Session session(builder);
-    session.table.setEditCommitter([&] { return session.table.setFieldText(AchievementTable::Value, u"12abc"_s); });
+    // As the debug grid takes in a cell's text: what the table refuses is reported.
+    session.table.setEditCommitter([&]() -> std::optional<Notice> {
+        if (!session.table.setData(session.table.index(session.table.currentRow(), AchievementTable::Value),
+                                   u"12abc"_s))
+            return Notice::invalidValue(u"12abc"_s);
+        return std::nullopt;
+    });
     QCOMPARE(session.save(), SaveResult::InvalidEdit);
     QCOMPARE(session.messages.errors, QStringList{u"'12abc' is not a valid integer value"_s});
     QVERIFY(!QFile::exists(session.backup()));
@@ -312,7 +317,7 @@ void TestProfileWriter::readBackNamesWhatIsMissing()
     const ProfileBuilder builder = ProfileBuilder::typical();
     Session session(builder);
     QVERIFY(session.table.locateId(9));
-    QVERIFY(session.table.setFieldText(AchievementTable::Value, u"150"_s).accepted());
+    QVERIFY(session.table.setData(session.table.index(session.table.currentRow(), AchievementTable::Value), u"150"_s));
     QCOMPARE(session.save(), SaveResult::Saved);
     QVERIFY(!session.document.readBack());
 

@@ -2,6 +2,7 @@
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
 #include "storage/ContentDigest.h"
+#include "storage/FileOrigin.h"
 #include "storage/LockedFile.h"
 #include "storage/NativePath.h"
 #include "storage/SaveJournal.h"
@@ -150,6 +151,12 @@ private slots:
     void everyNameSeesTheSameJournal_data();
     void everyNameSeesTheSameJournal();
     void saveCutShortThatMustWait();
+    void entriesThatChangeNothingWriteNothing_data();
+    void entriesThatChangeNothingWriteNothing();
+#ifndef Q_OS_WIN
+    void hardLinkedNamesShareTheJournal();
+    void stateJournalOfAnEarlierFileWritesNothing();
+#endif
     void damagedLoadKeepsTheCopies();
     void flushThatFailsIsTold();
 };
@@ -629,6 +636,159 @@ void TestSafeSave::saveCutShortThatMustWait()
     QCOMPARE(session.messages.messages, QStringList{u"finished "_s + NativePath::display(session.profile.path())});
     QCOMPARE(session.profile.read(), after);
 }
+
+void TestSafeSave::entriesThatChangeNothingWriteNothing_data()
+{
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<bool>("inStateFolder");
+    for (const bool state : {false, true}) {
+        const char* where = state ? "in the state folder" : "beside the profile";
+        QTest::addRow("header bytes repeated, %s", where) << u"header"_s << state;
+        QTest::addRow("a profile's bytes over a file that is none, %s", where) << u"copied profile"_s << state;
+        QTest::addRow("thousands of 0xAA repeated, %s", where) << u"0xAA"_s << state;
+    }
+}
+
+void TestSafeSave::entriesThatChangeNothingWriteNothing()
+{
+    // Entries whose old and new bytes agree claim that the file holds those bytes; a replay would
+    // write them wherever it holds others. Beside one real change of a flag, such a journal is
+    // foreign: nothing is written, into a profile or into a file that is none.
+    QFETCH(QString, entries);
+    QFETCH(bool, inStateFolder);
+    Session session;
+    const QString target = session.profile.path();
+    const QByteArray profileBytes = session.profile.read();
+    QByteArray content = profileBytes;
+    if (entries == u"copied profile") {
+        for (qsizetype i = 0; i < content.size(); ++i)
+            content[i] = char((i * 131 + 7) % 251);
+        session.profile.write(content);
+    }
+    SaveJournal journal;
+    journal.size = content.size();
+    const auto repeat = [&](qint64 position, const QByteArray& bytes) {
+        SaveJournal::Change change;
+        change.position = position;
+        std::copy_n(bytes.constData(), 4, change.before.begin());
+        change.after = change.before;
+        journal.changes.push_back(change);
+    };
+    if (entries == u"header") {
+        repeat(0, "PWND");
+        repeat(16, "HACK");
+    } else if (entries == u"copied profile") {
+        for (qint64 at = 0; at + 4 <= session.builder.flagPos(9); at += 4)
+            repeat(at, profileBytes.mid(at, 4));
+    } else {
+        for (qint64 at = 0; at + 4 <= session.builder.anchorPos(); at += 4)
+            repeat(at, QByteArray(4, '\xAA'));
+    }
+    // The one real change: achievement 9 ticked.
+    SaveJournal::Change tick;
+    tick.position = session.builder.flagPos(9);
+    std::copy_n(content.constData() + tick.position, 4, tick.before.begin());
+    tick.after = {1, 0, 0, 0};
+    journal.changes.push_back(tick);
+    std::sort(journal.changes.begin(), journal.changes.end(),
+              [](const SaveJournal::Change& a, const SaveJournal::Change& b) { return a.position < b.position; });
+    // Digests that fit, as a planted journal's would.
+    QByteArray before = content;
+    QByteArray after = content;
+    for (const SaveJournal::Change& change : journal.changes) {
+        std::copy(change.before.begin(), change.before.end(), before.begin() + change.position);
+        std::copy(change.after.begin(), change.after.end(), after.begin() + change.position);
+    }
+    journal.digestBefore = ContentDigest::of(before);
+    journal.digestAfter = ContentDigest::of(after);
+    journal.origin = FileOrigin::ofPath(target);
+    const QString journalPath =
+        inStateFolder ? SaveJournal::statePathOf(FileIdentity::ofPath(target)) : SaveJournal::pathOf(target);
+    QVERIFY(QDir().mkpath(QFileInfo(journalPath).absolutePath()));
+    QVERIFY(journal.writeAt(journalPath));
+
+    session.messages = RecordingMessages();
+    session.messages.take(session.document.load(target));
+    QCOMPARE(session.profile.read(), content);
+    QVERIFY(!session.messages.messages.contains(u"finished "_s + NativePath::display(target)));
+    // One beside the profile stays and is told of; one in the state folder, which is the program's
+    // own, goes.
+    QCOMPARE(QFileInfo::exists(journalPath), !inStateFolder);
+    if (!inStateFolder)
+        QCOMPARE(session.messages.messages.value(0), u"foreign "_s + NativePath::display(journalPath));
+    QFile::remove(journalPath);
+}
+
+#ifndef Q_OS_WIN
+void TestSafeSave::hardLinkedNamesShareTheJournal()
+{
+    // P and Q are two names of one file. A save through P is cut short after its writes (its
+    // flush fails, so its journal stays); an edit through Q must finish it first, and the next
+    // open through P must not undo Q's edit.
+    Session session;
+    const QString p = session.profile.path();
+    const QString q = session.profile.dir() + u"/Q.MassEffectProfile"_s;
+    QCOMPARE(::link(QFile::encodeName(p).constData(), QFile::encodeName(q).constData()), 0);
+    const QByteArray first = session.profile.read();
+    InjectedFaults::fail(InjectedFaults::Call::FileFlush, EIO, "/Profile.MassEffectProfile");
+    const auto clearFaults = qScopeGuard([] { InjectedFaults::clear(); });
+    QCOMPARE(session.tick(9), SaveResult::NotFlushed);
+    InjectedFaults::clear();
+
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileDocument throughQ(table);
+    QCOMPARE(messages.take(throughQ.load(q)), LoadResult::Loaded);
+    QCOMPARE(messages.messages, QStringList{u"finished "_s + NativePath::display(q)});
+    table.locateId(9);
+    table.setField(AchievementTable::IsSet, 0);
+    QCOMPARE(saveAnswering(throughQ, messages), SaveResult::Saved);
+    const QByteArray afterQ = TempProfile::readFile(q);
+    QCOMPARE(afterQ, first);
+
+    session.messages = RecordingMessages();
+    QVERIFY(session.load());
+    QCOMPARE(session.messages.messages, QStringList{});
+    QCOMPARE(session.profile.read(), afterQ);
+    QVERIFY(!QFileInfo::exists(session.journal()));
+    QVERIFY(!QFileInfo::exists(SaveJournal::statePathOf(FileIdentity::ofPath(p))));
+}
+
+void TestSafeSave::stateJournalOfAnEarlierFileWritesNothing()
+{
+    // A save killed where the folder takes no journal leaves one in the state folder, named from
+    // the file's identity. The profile is deleted, and a copy of it as it was before that save
+    // gets the freed identity: the journal is of another file and finishes nothing in the copy.
+    Session session;
+    const QByteArray before = session.profile.read();
+    InjectedFaults::fail(InjectedFaults::Call::CreateNew, EACCES, "/Profile.MassEffectProfile.journal");
+    InjectedFaults::fail(InjectedFaults::Call::FileFlush, EIO, "/Profile.MassEffectProfile");
+    const auto clearFaults = qScopeGuard([] { InjectedFaults::clear(); });
+    QCOMPARE(session.tick(9), SaveResult::NotFlushed);
+    InjectedFaults::clear();
+    const QString left = SaveJournal::statePathOf(FileIdentity::ofPath(session.profile.path()));
+    SaveJournal journal;
+    QCOMPARE(SaveJournal::read(left, journal), SaveJournal::Found::Valid);
+    QVERIFY(QFile::remove(session.profile.path()));
+
+    // The copy, made later in another folder. Where the system gives it another inode, the
+    // journal is moved to its name, keeping what it says of the file it was made for.
+    const TempProfile copy(before);
+    const FileIdentity inherited = FileIdentity::ofPath(copy.path());
+    const QString inheritedPath = SaveJournal::statePathOf(inherited);
+    journal.origin.identity = inherited;
+    QVERIFY(QFile::remove(left));
+    QVERIFY(journal.writeAt(inheritedPath));
+
+    AchievementTable table;
+    RecordingMessages messages;
+    ProfileDocument document(table);
+    QCOMPARE(messages.take(document.load(copy.path())), LoadResult::Loaded);
+    QCOMPARE(messages.messages, QStringList{});
+    QCOMPARE(copy.read(), before);
+    QVERIFY(!QFileInfo::exists(inheritedPath));
+}
+#endif
 
 void TestSafeSave::damagedLoadKeepsTheCopies()
 {

@@ -1,7 +1,7 @@
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
 #include "profile/ProfileDump.h"
-#include "profile/ProfileReader.h"
+#include "profile/ProfileLoader.h"
 #include "profile/SourceTransfer.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
@@ -36,7 +36,7 @@ QByteArray otherState(bool anotherPlayer)
 void load(const QString& path, AchievementTable& table)
 {
     RecordingMessages messages;
-    QCOMPARE(messages.take(ProfileReader(table).LoadFile(path)), LoadResult::Loaded);
+    QCOMPARE(messages.take(ProfileLoader(table).LoadFile(path)), LoadResult::Loaded);
 }
 
 // A dump as `show --json` writes it of the profile in `bytes`.
@@ -87,7 +87,7 @@ private slots:
         const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
 
         const SourceTransfer transfer(path, table, kind);
-        QVERIFY2(transfer.usable(), qPrintable(transfer.result().errorString()));
+        QVERIFY2(transfer.usable(), qPrintable(transfer.refusal() ? transfer.refusal()->text() : QString()));
         QCOMPARE(PendingChanges::list(loaded, table), std::vector<Change>{});
         const std::vector<Change> expected{
             {3, AchievementTable::IsSet, 0, 1},
@@ -96,7 +96,7 @@ private slots:
         };
         QCOMPARE(transfer.changes(), expected);
 
-        QVERIFY(transfer.takeInto(table).accepted());
+        QVERIFY(!transfer.takeInto(table));
         QCOMPARE(PendingChanges::list(loaded, table), expected);
     }
 
@@ -134,7 +134,7 @@ private slots:
 
         const SourceTransfer transfer(path, table, Kind::AnyFile, merge);
         QCOMPARE(transfer.changes(), expected);
-        QVERIFY(transfer.takeInto(table).accepted());
+        QVERIFY(!transfer.takeInto(table));
         QCOMPARE(PendingChanges::list(loaded, table), expected);
     }
 
@@ -178,12 +178,13 @@ private slots:
         const SourceTransfer transfer(path, table, kind);
         QVERIFY(!transfer.usable());
         QVERIFY(transfer.changes().empty());
-        QCOMPARE(transfer.result().errorString(), english.arg(path));
-        QCOMPARE(transfer.takeInto(table), transfer.result());
+        QVERIFY(transfer.refusal());
+        QCOMPARE(transfer.refusal()->text(), english.arg(path));
+        QCOMPARE(transfer.takeInto(table), transfer.refusal());
         QCOMPARE(PendingChanges::list(loaded, table), std::vector<Change>{});
 
         LanguagePack::loadLanguage(u"Russian"_s);
-        const QString russian = transfer.result().errorString();
+        const QString russian = transfer.refusal()->text();
         LanguagePack::loadLanguage(u"English"_s);
         QVERIFY2(russian.contains(path) && !russian.contains(u'#') && russian != english.arg(path),
                  qPrintable(russian));
@@ -205,7 +206,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         LangStrings::instance().setText(text);
-        const QString shown = EditResult::refused(u"K"_s, {u"a%2b"_s, u"3"_s}).errorString();
+        const QString shown = Notice::message(u"K"_s, {u"a%2b"_s, u"3"_s}).text();
         LanguagePack::loadLanguage(u"English"_s);
         QCOMPARE(shown, expected);
     }

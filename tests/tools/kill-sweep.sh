@@ -2,8 +2,13 @@
 # Kills the command-line tool at each system call of an edit, one run per call, then opens the
 # profile again as the next run of either program would. After every kill the profile must be
 # the one before the edit or the fully edited one, the backup and the original whole copies of
-# earlier states, and nothing else left beside them.
+# earlier states, and nothing else left beside them. A restore, or an apply of the backup, must
+# besides never lose the state it takes: the profile or the backup holds it after every kill.
 #   kill-sweep.sh TOOL PROFILE
+# KILL_SWEEP_EDIT is the edit swept: achieve (every achievement ticked, the default), restore
+# (from the backup) or apply (the backup, replacing). KILL_SWEEP_LAYOUT is the save folder's:
+# plain, linked (reached through a link to it), read-only (it takes no new file) or hard-linked
+# (the profile has a second name in another folder, through which the next open goes).
 # A Windows build runs through Wine: KILL_SWEEP_RUNNER holds the words that start it, and the tool
 # is given the profile by its name on Wine's drive KILL_SWEEP_DRIVE (the host's root). Where
 # KILL_SWEEP_CALLS names system calls, only those are kill points: the calls that change what is
@@ -18,7 +23,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 read -r -a runner <<<"${KILL_SWEEP_RUNNER:-}"
 layout="${KILL_SWEEP_LAYOUT:-plain}"
-case "$layout" in plain | linked | read-only) ;; *) echo "kill-sweep: no layout '$layout'" >&2; exit 1 ;; esac
+case "$layout" in plain | linked | read-only | hard-linked) ;; *) echo "kill-sweep: no layout '$layout'" >&2; exit 1 ;; esac
+edit="${KILL_SWEEP_EDIT:-achieve}"
+case "$edit" in achieve | restore | apply) ;; *) echo "kill-sweep: no edit '$edit'" >&2; exit 1 ;; esac
 if [ "$layout" = read-only ] && [ "$(id -u)" -eq 0 ]; then
     command -v setpriv >/dev/null || { echo "kill-sweep: setpriv is needed to run as nobody" >&2; exit 1; }
     # Nobody runs a copy of the tool from a folder it may enter, in the system's shared temporary
@@ -47,6 +54,19 @@ named_of() {
     printf '%s' "$path"
 }
 
+# The swept edit's words, for the save folder `$1`.
+edit_of() {
+    case "$edit" in
+    achieve) printf '%s\n' achieve --all ;;
+    restore) printf '%s\n' restore ;;
+    apply) printf '%s\n' apply "$(named_of "$1").backup" --replace ;;
+    esac
+}
+# The name the next open goes through: the profile's other name where it has one.
+reopen_name() {
+    if [ "$layout" = hard-linked ]; then named_of "$(dirname "$1")/other"; else named_of "$1"; fi
+}
+
 # The state before the swept edit: one earlier edit, so that a backup and the original exist.
 mkdir -p "$work/state"
 cp "$source_profile" "$work/state/Profile.MassEffectProfile"
@@ -64,6 +84,10 @@ fresh_copy() {
         mkdir "$1"
     fi
     cp -p "$work/state"/* "$1/"
+    if [ "$layout" = hard-linked ]; then
+        mkdir "$run/other"
+        ln "$1/Profile.MassEffectProfile" "$run/other/Profile.MassEffectProfile"
+    fi
     if [ "$layout" = read-only ]; then
         [ ${#as_user[@]} -eq 0 ] || chown -R 65534:65534 "$run"
         chmod 555 "$1"
@@ -81,7 +105,8 @@ profile="$folder/Profile.MassEffectProfile"
 fresh_copy "$folder"
 cp "$profile" "$work/before"
 cp "$source_profile" "$work/first"
-strace -o "$work/trace" -qq env XDG_STATE_HOME="$(run_of 0)/state" "${as_user[@]}" "${runner[@]}" "$tool" achieve --all \
+mapfile -t edit_words < <(edit_of "$folder")
+strace -o "$work/trace" -qq env XDG_STATE_HOME="$(run_of 0)/state" "${as_user[@]}" "${runner[@]}" "$tool" "${edit_words[@]}" \
     --quiet --profile "$(named_of "$folder")" >/dev/null 2>&1
 cp "$profile" "$work/after"
 if cmp -s "$work/before" "$work/after"; then
@@ -101,16 +126,17 @@ mapfile -t points < <(awk -v p="$profile" -v only=" ${KILL_SWEEP_CALLS:-} " '
 # results/INDEX.
 sweep_point() {
     local index="$1" name="$2" nth="$3"
-    local run folder profile named status problem="" reopened="" try
+    local run folder profile named status problem="" reopened="" try words
     run="$(run_of "$index")"
     folder="$(folder_of "$index")"
     profile="$folder/Profile.MassEffectProfile"
     named="$(named_of "$folder")"
     fresh_copy "$folder"
+    mapfile -t words < <(edit_of "$folder")
     # Run from a shell of its own, which reports the status without a "Killed" line.
     status="$(sh -c '"$@" >/dev/null 2>&1; echo $?' _ strace -qq -o /dev/null -e trace="$name" \
         -e inject="$name":signal=KILL:when="$nth" env XDG_STATE_HOME="$run/state" "${as_user[@]}" "${runner[@]}" \
-        "$tool" achieve --all --quiet --profile "$named")"
+        "$tool" "${words[@]}" --quiet --profile "$named")"
     # The next open finishes or clears what the kill left, and must succeed. Under Wine the killed
     # program's handles can outlive it for a moment on a busy machine, so a profile still in use
     # is tried again; so is a run that ended without a word, as the tool names every failure of
@@ -118,11 +144,16 @@ sweep_point() {
     local code
     for try in 1 2 3; do
         code=0
-        reopened="$(start_in "$run" show --profile "$named" 2>&1 >/dev/null)" || code=$?
+        reopened="$(start_in "$run" show --profile "$(reopen_name "$folder")" 2>&1 >/dev/null)" || code=$?
         [ "$code" -eq 0 ] && reopened="" && break
         [ -n "$reopened" ] || reopened="no message (exit status $code)"
         case "$reopened" in *"in use by another program"* | "no message"*) sleep "$try" ;; *) break ;; esac
     done
+
+    # A file with two names is opened by both in turn, each removing what a save through it left.
+    if [ -z "$reopened" ] && [ "$layout" = hard-linked ]; then
+        reopened="$(start_in "$run" show --profile "$named" 2>&1 >/dev/null)" && reopened=""
+    fi
 
     if [ -n "$reopened" ]; then
         problem="the next open failed: $reopened"
@@ -130,10 +161,17 @@ sweep_point() {
         problem="the profile is neither the one before the edit nor the edited one"
     elif ! cmp -s "$profile.backup" "$work/first" && ! cmp -s "$profile.backup" "$work/before"; then
         problem="the backup is no earlier state of the profile"
+    elif [ "$edit" != achieve ] && ! cmp -s "$profile" "$work/after" && ! cmp -s "$profile.backup" "$work/after"; then
+        problem="the state being restored is neither in the profile nor in the backup"
     elif ! cmp -s "$profile.original" "$work/first"; then
         problem="the original changed"
     elif [ "$(find -H "$folder" -mindepth 1 | wc -l)" -ne 3 ]; then
         problem="left behind: $(cd "$folder" && ls -A | tr '\n' ' ')"
+    elif [ "$layout" = hard-linked ] && [ "$(find "$run/other" -mindepth 1 ! -name '*.backup' | wc -l)" -ne 1 ]; then
+        problem="left beside the other name: $(cd "$run/other" && ls -A | tr '\n' ' ')"
+    elif [ -e "$run/other/Profile.MassEffectProfile.backup" ] && ! cmp -s "$run/other/Profile.MassEffectProfile.backup" "$work/before"; then
+        # A restore finished through the other name keeps the state before it beside that name.
+        problem="the backup beside the other name is not the profile before the edit"
     elif [ "$(state_journals "$run")" -ne 0 ]; then
         problem="a journal left in the state folder"
     fi
@@ -172,5 +210,5 @@ for result in "$work/results"/*; do
 done
 [ "$tried" -eq "${#points[@]}" ] || { echo "kill-sweep: $tried of ${#points[@]} runs reported" >&2; exit 1; }
 
-echo "kill-sweep ($layout): $tried kill points tried, $killed runs killed, $failures inconsistent"
+echo "kill-sweep ($layout, $edit): $tried kill points tried, $killed runs killed, $failures inconsistent"
 [ "$failures" -eq 0 ] && [ "$killed" -gt 0 ]

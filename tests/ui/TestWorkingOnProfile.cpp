@@ -28,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -1514,6 +1515,10 @@ void TestWorkingOnProfile::openTellsWhatTheLoadFound_data()
     QTest::newRow("a save cut short") << u"journal"_s << u"A save of '%1' was cut short; it has now been completed."_s
                                       << QMessageBox::NoIcon;
     QTest::newRow("a damaged profile") << u"damaged"_s << u"Unknown error. Cant load file!"_s << QMessageBox::Critical;
+    // A sparse file of 200 GB: refused at once, never read.
+    QTest::newRow("a huge file")
+        << u"huge"_s << u"'%1' is larger than 64 MiB, far larger than any Mass Effect profile; it was not read."_s
+        << QMessageBox::NoIcon;
 }
 
 void TestWorkingOnProfile::openTellsWhatTheLoadFound()
@@ -1530,9 +1535,14 @@ void TestWorkingOnProfile::openTellsWhatTheLoadFound()
     const QString path = m_home->putProfile(found == u"damaged" ? before.left(builder.flagPos(30) + 2) : before);
     if (found == u"journal")
         QVERIFY(journalOf(before, after).writeAt(SaveJournal::pathOf(path)));
+    if (found == u"huge" && !QFile(path).resize(qint64(200) * 1000 * 1000 * 1000))
+        QSKIP("this filesystem takes no file that large");
 
     ModalWatcher watcher;
+    QElapsedTimer timer;
+    timer.start();
     open(path);
+    QVERIFY(timer.elapsed() < 10000);
     QCOMPARE(watcher.messages, QStringList{text.replace(u"%1"_s, QDir::toNativeSeparators(path))});
     QCOMPARE(watcher.icons, QList<QMessageBox::Icon>{icon});
     if (found == u"journal")

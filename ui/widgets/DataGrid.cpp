@@ -66,18 +66,18 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(new GridDelegate(this));
 }
 
-EditResult DataGrid::commitOpenEditor()
+std::optional<Notice> DataGrid::commitOpenEditor()
 {
     QWidget* editor = indexWidget(currentIndex());
     if (!editor)
-        return {};
+        return std::nullopt;
     if (const auto* line = qobject_cast<const QLineEdit*>(editor)) {
         if (!model()->setData(currentIndex(), line->text()))
-            return EditResult::invalidValue(line->text());
-        return {};
+            return Notice::invalidValue(line->text());
+        return std::nullopt;
     }
     commitData(editor);
-    return {};
+    return std::nullopt;
 }
 
 void DataGrid::showTable(AchievementTable& table)

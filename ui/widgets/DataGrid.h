@@ -1,7 +1,7 @@
 #pragma once
 
+#include "lang/Notice.h"
 #include "profile/AchievementTable.h"
-#include "profile/EditResult.h"
 
 #include <QTableView>
 
@@ -20,7 +20,7 @@ public:
 
     // Takes the value still being typed in a cell into the table; refused, and left in the cell,
     // when the table cannot store it.
-    EditResult commitOpenEditor();
+    std::optional<Notice> commitOpenEditor();
 
     // Wide enough for every column title side by side; on a narrower screen it scrolls sideways.
     QSize sizeHint() const override;
