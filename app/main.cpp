@@ -1,6 +1,7 @@
 #include "app/EditorArguments.h"
 #include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
+#include "app/ScreenshotOfBox.h"
 #include "app/WineFonts.h"
 #include "storage/NativePath.h"
 #include "ui/ErrorReport.h"
@@ -42,13 +43,20 @@ int main(int argc, char* argv[])
     for (const QString& argument : ignored)
         qWarning().noquote() << u"Ignoring '%1': no such file, and the only switch is %2."_s.arg(argument, debugSwitch);
 
+    // A box shown while the window starts, such as a load's error, would otherwise wait for an
+    // answer that never comes.
+    const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT");
+    const ScreenshotOfBox* boxes = shot.isEmpty() ? nullptr : ScreenshotOfBox::install(shot);
+
     // Nothing that goes wrong reaches the player as the system's own words, also not while the
     // window is made; the event loop's handlers guard themselves.
     try {
         TOrvaneForm form(title, DebugMode, profile);
         form.show();
 
-        if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
+        if (boxes) {
+            if (boxes->ended())
+                return ScreenshotOfBox::ExitStatus;
             stageScreenshot(form);
             if (const QSize size = screenshotSize(qEnvironmentVariable("ORVANE_SCREENSHOT_SIZE")); size.isValid())
                 form.resize(size);
