@@ -331,7 +331,7 @@ void TestWindowsPlatform::programsCarryTheManifest_data()
 }
 
 // The manifest Windows reads from the program file: one, as resource 1 of type 24, run without
-// elevation, written for Windows 7 to 11, sharp on every monitor and with long paths.
+// elevation, written for Windows 10 and 11 alone, sharp on every monitor and with long paths.
 void TestWindowsPlatform::programsCarryTheManifest()
 {
     QFETCH(QString, program);
@@ -373,10 +373,8 @@ void TestWindowsPlatform::programsCarryTheManifest()
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(level, u"asInvoker"_s);
-    // Windows 7, 8, 8.1 and 10 (which 11 shares).
-    QCOMPARE(systems,
-             (QStringList{u"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"_s, u"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"_s,
-                          u"{1f676c76-80e1-4239-95bb-83d0f6d0da78}"_s, u"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"_s}));
+    // Windows 10, which 11 shares: the oldest that Qt 6 and the programs' imports run on.
+    QCOMPARE(systems, (QStringList{u"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"_s}));
     QCOMPARE(awareness, u"PerMonitorV2"_s);
     QCOMPARE(longPaths, u"true"_s);
 }
