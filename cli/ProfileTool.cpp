@@ -330,8 +330,10 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
         for (const PendingChanges::Change& change : changes)
             printChange(change);
         // Writing back what the profile holds would only replace the backup of the last real change.
-        if (changes.empty() && !commandLine.quiet)
-            print(GetString(u"TOOL_NOTHING").arg(NativePath::display(document.path())) + u'\n');
+        const bool wouldChange = !changes.empty() || hiddenOnly;
+        if (!commandLine.quiet)
+            print(GetString(wouldChange ? u"TOOL_DRY_RUN" : u"TOOL_NOTHING").arg(NativePath::display(document.path())) +
+                  u'\n');
         return Done;
     }
     // A restore writes the copy's bytes back as they are, also the ones the table holds no value for.

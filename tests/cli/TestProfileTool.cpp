@@ -358,16 +358,20 @@ private slots:
     void dryRun_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("expected"); // "@P" stands for the profile's path
         // Achievements 8 and 12 are achieved already and show no change.
         QTest::newRow("achieve") << QStringList{u"achieve"_s, u"1"_s, u"8"_s, u"12"_s, u"--dry-run"_s}
-                                 << QByteArray("Medal of Heroism: achieved\n");
+                                 << QByteArray("Medal of Heroism: achieved\ndry run: nothing was written to @P.\n");
         QTest::newRow("unachieve, in table order")
             << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
             << QByteArray(
-                   "Distinguished Service Medal: no longer achieved\nRenegade: achieved flag 2 \xe2\x86\x92 0\n");
+                   "Distinguished Service Medal: no longer achieved\nRenegade: achieved flag 2 \xe2\x86\x92 0\n"
+                   "dry run: nothing was written to @P.\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
-                                   << QByteArray("Pistol Expert: counter 150 \xe2\x86\x92 -99 (required 150)\n");
+                                   << QByteArray("Pistol Expert: counter 150 \xe2\x86\x92 -99 (required 150)\n"
+                                                 "dry run: nothing was written to @P.\n");
+        QTest::newRow("nothing to change") << QStringList{u"--dry-run"_s, u"achieve"_s, u"8"_s}
+                                           << QByteArray("nothing to change; @P was not written.\n");
         // A dry run's changes are its answer; quiet drops only the rest.
         QTest::newRow("--quiet") << QStringList{u"--quiet"_s, u"--dry-run"_s, u"achieve"_s, u"1"_s}
                                  << QByteArray("Medal of Heroism: achieved\n");
@@ -386,7 +390,7 @@ private slots:
 
         const Run result = run(QStringList{u"--language"_s, u"English"_s, u"--profile"_s, profile.path()} + arguments);
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, expected);
+        QCOMPARE(result.out, expected.replace("@P", QDir::toNativeSeparators(profile.path()).toUtf8()));
         QCOMPARE(profile.read(), bytes);
         QVERIFY(!QFile::exists(SideCopies::backupPath(profile.path())));
     }
@@ -758,7 +762,7 @@ private slots:
 
         result = run(arguments + QStringList{u"--dry-run"_s});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("Medal of Heroism: achieved\n"));
+        QVERIFY2(result.out.startsWith("Medal of Heroism: achieved\ndry run: "), result.out.constData());
 
         result = run(arguments + QStringList{u"--force"_s});
         QCOMPARE(result.exitCode, 0);
@@ -1034,7 +1038,9 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QByteArray out("Council Legion of Merit: achieved\nPistol Expert: no longer achieved\n"
                        "Shotgun Expert: counter 13 \xe2\x86\x92 150 (required 150)\n");
-        if (!dryRun)
+        if (dryRun)
+            out += "dry run: nothing was written to " + QDir::toNativeSeparators(profile.path()).toUtf8() + ".\n";
+        else
             out += "backup: " + QDir::toNativeSeparators(SideCopies::backupPath(profile.path())).toUtf8() + '\n';
         QCOMPARE(result.out, out);
         if (file != u"backup"_s || dryRun)
@@ -1101,6 +1107,15 @@ private slots:
         QCOMPARE(run(tool + QStringList{u"achieve"_s, u"1"_s}).exitCode, 0);
         QCOMPARE(run(tool + QStringList{u"unachieve"_s, u"1"_s}).exitCode, 0);
         QVERIFY(profile.read() != builder.build());
+
+        // A dry run tells that it would write the block's field, and writes nothing.
+        const QByteArray changed = profile.read();
+        const Run dry = run(tool + QStringList{u"--dry-run"_s, u"restore"_s, u"--from"_s, u"original"_s});
+        QCOMPARE(dry.exitCode, 0);
+        QVERIFY2(dry.out.endsWith("dry run: nothing was written to " +
+                                  QDir::toNativeSeparators(profile.path()).toUtf8() + ".\n"),
+                 dry.out.constData());
+        QCOMPARE(profile.read(), changed);
 
         const Run result = run(tool + QStringList{u"restore"_s, u"--from"_s, u"original"_s});
         QCOMPARE(result.exitCode, 0);

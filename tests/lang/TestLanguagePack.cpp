@@ -156,9 +156,9 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 431);
-    QCOMPARE(bytes.count('\r'), 431);
-    QCOMPARE(bytes.count('\n'), 431);
+    QCOMPARE(bytes.count("\r\n"), 432);
+    QCOMPARE(bytes.count('\r'), 432);
+    QCOMPARE(bytes.count('\n'), 432);
     QVERIFY(!bytes.endsWith('\n'));
     const bool ascii =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -173,7 +173,7 @@ void TestLanguagePack::languageFileLayout()
     }
 
     const QStringList lines = packedLines(file);
-    QCOMPARE(lines.size(), 432);
+    QCOMPARE(lines.size(), 433);
     QCOMPARE(lines.count(QString()), 57);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -275,6 +275,7 @@ void TestLanguagePack::languageFileLayout()
           u"TOOL_NONE_FOUND"_s,
           u"TOOL_NAME_ONE"_s,
           u"TOOL_NOTHING"_s,
+          u"TOOL_DRY_RUN"_s,
           u"TOOL_NOTHING_WRITTEN"_s,
           u"TOOL_BACKUP"_s,
           u"TOOL_NEGATIVE"_s,
@@ -528,7 +529,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 432);
+    QCOMPARE(LangStrings::instance().lines().size(), 433);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

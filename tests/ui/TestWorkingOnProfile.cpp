@@ -492,12 +492,13 @@ void TestWorkingOnProfile::changeListEqualsDryRun()
     for (const Edit edit : edits)
         perform(edit);
 
+    // Quiet, a dry run prints its change lines alone.
     QByteArray expected;
     if (tool.isEmpty()) {
-        expected = runTool({u"achieve"_s, u"1"_s, u"--dry-run"_s, u"--profile"_s, m_path}) +
-                   runTool({u"unachieve"_s, u"8"_s, u"--dry-run"_s, u"--profile"_s, m_path});
+        expected = runTool({u"achieve"_s, u"1"_s, u"--dry-run"_s, u"--quiet"_s, u"--profile"_s, m_path}) +
+                   runTool({u"unachieve"_s, u"8"_s, u"--dry-run"_s, u"--quiet"_s, u"--profile"_s, m_path});
     } else {
-        expected = runTool(tool + QStringList{u"--dry-run"_s, u"--profile"_s, m_path});
+        expected = runTool(tool + QStringList{u"--dry-run"_s, u"--quiet"_s, u"--profile"_s, m_path});
     }
     QVERIFY(!expected.isEmpty());
     QCOMPARE(changeLines().join(u'\n') + u'\n', QString::fromUtf8(expected));
