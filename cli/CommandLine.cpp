@@ -309,8 +309,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const ToolCommands&
     }
 
     QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
-        throw UsageError(GetString(u"USAGE_NO_COMMAND"));
+    if (positional.isEmpty()) {
+        result.asked = Asked::NoCommand;
+        return result;
+    }
     const ToolCommand& command = commandNamed(commands, positional.takeFirst());
     result.asked = Asked::Command;
     result.command = &command;

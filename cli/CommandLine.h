@@ -17,8 +17,8 @@ public:
 // What the tool was asked to do, as far as it can be told without the profile.
 struct CommandLine
 {
-    // A command of the table, or one of the options that stand in for a command.
-    enum class Asked { Help, Version, CommandList, Command };
+    // A command of the table, one of the options that stand in for a command, or neither.
+    enum class Asked { Help, Version, CommandList, Command, NoCommand };
     // Which copy of the profile `restore` takes its values from.
     enum class Copy { Backup, Original };
 

@@ -157,6 +157,10 @@ int ProfileTool::run(const QStringList& arguments)
     case CommandLine::Asked::CommandList:
         print(CommandLine::commandList(commands()));
         return Done;
+    case CommandLine::Asked::NoCommand:
+        // The help is the answer to a bare command line, on standard error as the mistake it is.
+        m_err.write(CommandLine::helpText(commands()).toUtf8());
+        return UsageFailed;
     case CommandLine::Asked::Command:
         break;
     }

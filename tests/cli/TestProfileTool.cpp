@@ -975,6 +975,30 @@ private slots:
         QVERIFY(named.out.isEmpty());
     }
 
+    // A command line without a command is answered with the help, in the language asked for, on
+    // standard error as a usage error.
+    void noCommandPrintsTheHelp_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("nothing") << QStringList{} << u"English"_s;
+        QTest::newRow("a profile only") << QStringList{u"--profile"_s, u"x"_s} << u"English"_s;
+        QTest::newRow("a language only") << QStringList{u"--language"_s, u"Russian"_s} << u"Russian"_s;
+        QTest::newRow("options after the end of options") << QStringList{u"--"_s} << u"English"_s;
+    }
+
+    void noCommandPrintsTheHelp()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, language);
+        const Run help = run({u"--language"_s, language, u"--help"_s});
+        QCOMPARE(help.exitCode, 0);
+        const Run bare = run(arguments);
+        QCOMPARE(bare.exitCode, 2);
+        QCOMPARE(bare.out, QByteArray());
+        QCOMPARE(bare.err, help.out);
+    }
+
     // restore and apply take the flags and counters of another file through the same save.
     void transfers_data()
     {

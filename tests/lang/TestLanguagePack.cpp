@@ -156,9 +156,9 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 432);
-    QCOMPARE(bytes.count('\r'), 432);
-    QCOMPARE(bytes.count('\n'), 432);
+    QCOMPARE(bytes.count("\r\n"), 431);
+    QCOMPARE(bytes.count('\r'), 431);
+    QCOMPARE(bytes.count('\n'), 431);
     QVERIFY(!bytes.endsWith('\n'));
     const bool ascii =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -173,7 +173,7 @@ void TestLanguagePack::languageFileLayout()
     }
 
     const QStringList lines = packedLines(file);
-    QCOMPARE(lines.size(), 433);
+    QCOMPARE(lines.size(), 432);
     QCOMPARE(lines.count(QString()), 57);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -300,7 +300,6 @@ void TestLanguagePack::languageFileLayout()
           u"USAGE_UNKNOWN_OPTION"_s,
           u"USAGE_OPTION_NOT_WITH"_s,
           u"USAGE_TWICE"_s,
-          u"USAGE_NO_COMMAND"_s,
           u"USAGE_NO_ARGUMENTS"_s,
           u"USAGE_IDS_OR_ALL"_s,
           u"USAGE_NEEDS_ID"_s,
@@ -529,7 +528,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 433);
+    QCOMPARE(LangStrings::instance().lines().size(), 432);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
