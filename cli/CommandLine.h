@@ -28,6 +28,8 @@ struct CommandLine
     QString profile;
     QString language;
     bool json = false;
+    // locate: each path followed by where it was found.
+    bool verbose = false;
     bool all = false;
     bool dryRun = false;
     bool force = false;

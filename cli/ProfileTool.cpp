@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -126,7 +129,8 @@ const ToolCommands& ProfileTool::commands()
         {u"achieve"_s, u"ID... | --all"_s, u"HELP_ACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &achieve},
         {u"unachieve"_s, u"ID... | --all"_s, u"HELP_UNACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &unachieve},
         {u"set-value"_s, u"ID VALUE"_s, u"HELP_SET_VALUE", {}, A::IdAndValue, u"USAGE_SET_VALUE", &setValue},
-        {u"locate"_s, {}, u"HELP_LOCATE", {}, A::None, u"USAGE_NO_ARGUMENTS", &ProfileTool::locate},
+        {u"locate"_s, u"[--verbose] [--json]"_s, u"HELP_LOCATE", {u"verbose"_s, u"json"_s}, A::None,
+         u"USAGE_NO_ARGUMENTS", &ProfileTool::locate},
         {u"restore"_s, u"[--from COPY]"_s, u"HELP_RESTORE", {u"from"_s}, A::None, u"USAGE_RESTORE", &restore},
         {u"apply"_s, u"[--replace] SOURCE"_s, u"HELP_APPLY", {u"replace"_s}, A::Source, u"USAGE_APPLY", &apply},
     };
@@ -209,7 +213,7 @@ int ProfileTool::usage(const QString& text)
     return UsageFailed;
 }
 
-int ProfileTool::locate(const CommandLine&)
+int ProfileTool::locate(const CommandLine& commandLine)
 {
     const ProfileLocations::Search search = searchProfiles();
     const QList<FoundProfile> found = search.profiles();
@@ -217,9 +221,16 @@ int ProfileTool::locate(const CommandLine&)
         ConsoleMessages::print(m_err, notFound(search));
         return Failed;
     }
-    for (const FoundProfile& profile : found) {
-        print(NativePath::display(profile.path) + u'\t' + profile.label() + u'\n');
+    if (commandLine.json) {
+        QJsonArray profiles;
+        for (const FoundProfile& profile : found)
+            profiles.append(QJsonObject{{u"path"_s, NativePath::display(profile.path)}, {u"label"_s, profile.label()}});
+        m_out.write(QJsonDocument(QJsonObject{{u"profiles"_s, profiles}}).toJson());
+        return Done;
     }
+    // One path a line, so that any line is an argument for --profile as it stands.
+    for (const FoundProfile& profile : found)
+        print(NativePath::display(profile.path) + (commandLine.verbose ? u'\t' + profile.label() : QString()) + u'\n');
     return Done;
 }
 

@@ -204,7 +204,7 @@ class TestProfileTool : public QObject
                              u"restore"_s,
                              u"apply"_s,
                              u"show"_s};
-        for (const char* option : {"help-all", "help", "version", "profile", "language", "json", "all", "dry-run",
+        for (const char* option : {"help-all", "help", "version", "profile", "language", "json", "verbose", "all", "dry-run",
                                    "force", "quiet", "from", "replace"})
             notWords << u"--"_s + QLatin1StringView(option);
         for (const char* placeholder : {"COMMAND", "ARGS", "PATH", "NAME", "COPY", "SOURCE", "VALUE", "ID"})
@@ -217,6 +217,34 @@ class TestProfileTool : public QObject
                 failures.append(u"\"%1\" holds %2"_s.arg(text, words.join(u", "_s)));
         }
         return failures;
+    }
+
+    // locate's three forms say the same: a path a line, each path then a tab and its label, and
+    // one JSON object; and its first line, as it stands, is a --profile that show takes.
+    void checkLocateForms(const QList<QPair<QString, QString>>& expected) const
+    {
+        QString paths;
+        QString labelled;
+        QJsonArray profiles;
+        for (const auto& [path, label] : expected) {
+            paths += path + u'\n';
+            labelled += path + u'\t' + label + u'\n';
+            profiles.append(QJsonObject{{u"path"_s, path}, {u"label"_s, label}});
+        }
+        const Run plain = run({u"locate"_s});
+        QCOMPARE(plain.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(plain.out), paths);
+        QCOMPARE(QString::fromUtf8(run({u"locate"_s, u"--verbose"_s}).out), labelled);
+        const Run json = run({u"locate"_s, u"--json"_s});
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(json.out).object(), (QJsonObject{{u"profiles"_s, profiles}}));
+        // --json carries the labels, with or without --verbose.
+        QCOMPARE(run({u"locate"_s, u"--json"_s, u"--verbose"_s}).out, json.out);
+
+        const QString first = QString::fromUtf8(plain.out.left(plain.out.indexOf('\n')));
+        const Run shown = run({u"--profile"_s, first, u"show"_s, u"--json"_s});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), first);
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -424,6 +452,8 @@ private slots:
         row("--all on set-value", {u"set-value"_s, u"8"_s, u"1"_s, u"--all"_s});
         row("--json on an edit", {u"achieve"_s, u"1"_s, u"--json"_s});
         row("--dry-run on show", {u"show"_s, u"--dry-run"_s});
+        row("--verbose on show", {u"show"_s, u"--verbose"_s});
+        row("locate with an argument", {u"locate"_s, u"x"_s});
         row("show with an argument", {u"show"_s, u"8"_s});
         row("restore with an argument", {u"restore"_s, u"original"_s});
         row("--from neither backup nor original", {u"restore"_s, u"--from"_s, u"journal"_s});
@@ -794,9 +824,7 @@ private slots:
         // Windows looks in the registry's documents folder only, and names it with backslashes.
         place(u".wine/drive_c/users/deck/Documents"_s);
         const QString documents = QDir::toNativeSeparators(place(u"Documents"_s));
-        const Run located = run({u"locate"_s});
-        QCOMPARE(located.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(located.out), documents + u"\tDocuments\n"_s);
+        checkLocateForms({{documents, u"Documents"_s}});
         const Run shown = run({u"show"_s, u"--json"_s});
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), documents);
@@ -808,13 +836,11 @@ private slots:
                                      u"My Documents"_s);
         const QString wine = place(u".wine/drive_c/users/deck/Documents"_s);
         const QString documents = place(u"Documents"_s);
-        const Run located = run({u"locate"_s});
-        QCOMPARE(located.exitCode, 0);
         const QString steam = QFileInfo(m_home->filePath(u".local/share/Steam"_s)).canonicalFilePath();
         const QString prefix = QFileInfo(m_home->filePath(u".wine"_s)).canonicalFilePath();
-        QCOMPARE(QString::fromUtf8(located.out),
-                 u"%1\tDocuments\n%2\tSteam library %3, Proton prefix 17460\n%4\tWine prefix %5\n"_s.arg(
-                     documents, proton, steam, wine, prefix));
+        checkLocateForms({{documents, u"Documents"_s},
+                          {proton, u"Steam library %1, Proton prefix 17460"_s.arg(steam)},
+                          {wine, u"Wine prefix %1"_s.arg(prefix)}});
 
         QVERIFY(QFile::remove(documents));
         const Run shown = run({u"show"_s, u"--json"_s});
@@ -860,7 +886,7 @@ private slots:
         const QString profile = m_home->filePath(u"Documents/BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s);
         QVERIFY(QDir().mkpath(QFileInfo(profile).path()));
         TempProfile::writeFile(profile, builder.build());
-        QCOMPARE(run({u"locate"_s}, timeoutMs).out, QFileInfo(profile).canonicalFilePath().toUtf8() + "\tDocuments\n");
+        QCOMPARE(run({u"locate"_s}, timeoutMs).out, QFileInfo(profile).canonicalFilePath().toUtf8() + '\n');
         QCOMPARE(run({u"show"_s}, timeoutMs).exitCode, 0);
         QCOMPARE(run({u"achieve"_s, u"1"_s}, timeoutMs).exitCode, 0);
         QCOMPARE(TempProfile::readFile(profile), savedBytes(builder, {{ 1, 1 }}, {}));

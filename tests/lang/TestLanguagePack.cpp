@@ -156,9 +156,9 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 431);
-    QCOMPARE(bytes.count('\r'), 431);
-    QCOMPARE(bytes.count('\n'), 431);
+    QCOMPARE(bytes.count("\r\n"), 432);
+    QCOMPARE(bytes.count('\r'), 432);
+    QCOMPARE(bytes.count('\n'), 432);
     QVERIFY(!bytes.endsWith('\n'));
     const bool ascii =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -173,7 +173,7 @@ void TestLanguagePack::languageFileLayout()
     }
 
     const QStringList lines = packedLines(file);
-    QCOMPARE(lines.size(), 432);
+    QCOMPARE(lines.size(), 433);
     QCOMPARE(lines.count(QString()), 57);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -337,7 +337,7 @@ void TestLanguagePack::languageFileLayout()
          {u"HELP_USAGE"_s,     u"HELP_DESCRIPTION"_s,     u"HELP_COMMANDS"_s,   u"HELP_SHOW"_s,    u"HELP_ACHIEVE"_s,
           u"HELP_UNACHIEVE"_s, u"HELP_SET_VALUE"_s,       u"HELP_LOCATE"_s,     u"HELP_RESTORE"_s, u"HELP_APPLY"_s,
           u"HELP_EDITS"_s,     u"HELP_OPTIONS"_s,         u"HELP_ARGUMENTS"_s,  u"HELP_HELP"_s,    u"HELP_HELP_ALL"_s,
-          u"HELP_VERSION"_s,   u"HELP_PROFILE"_s,         u"HELP_LANGUAGE"_s,   u"HELP_JSON"_s,    u"HELP_ALL"_s,
+          u"HELP_VERSION"_s,   u"HELP_PROFILE"_s,         u"HELP_LANGUAGE"_s,   u"HELP_JSON"_s,    u"HELP_VERBOSE"_s, u"HELP_ALL"_s,
           u"HELP_DRY_RUN"_s,   u"HELP_FORCE"_s,           u"HELP_QUIET"_s,      u"HELP_FROM"_s,    u"HELP_REPLACE"_s,
           u"HELP_COMMAND"_s,   u"USAGE_TAKES_NO_VALUE"_s, u"TOOL_YES_ANSWERS"_s}},
         {u"// Stuff:"_s, stuff},
@@ -528,7 +528,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 432);
+    QCOMPARE(LangStrings::instance().lines().size(), 433);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
