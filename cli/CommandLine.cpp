@@ -81,6 +81,12 @@ bool takes(const ToolCommand& command, const OptionEntry& option)
 
 const QString CommandSyntax = u"COMMAND [ARGS]"_s;
 
+// What follows an option's names in the help: its value's placeholder, if it takes one.
+QString valueSyntax(const OptionEntry& entry)
+{
+    return entry.valueName.isEmpty() ? QString() : u" <"_s + entry.valueName + u'>';
+}
+
 // The parser reads the command line only; the help is written from the same entries in the
 // language of the texts, as Qt's help would be English whatever the language.
 struct Parser
@@ -355,10 +361,7 @@ QString CommandLine::helpText(const ToolCommands& commands)
         QStringList names;
         for (const QString& name : entry.names)
             names.append((name.size() == 1 ? u"-"_s : u"--"_s) + name);
-        QString shown = names.join(u", "_s);
-        if (!entry.valueName.isEmpty())
-            shown += u" <"_s + entry.valueName + u'>';
-        options.append({shown, GetString(entry.descriptionKey)});
+        options.append({names.join(u", "_s) + valueSyntax(entry), GetString(entry.descriptionKey)});
     }
     // The argument goes by its placeholder in the usage line.
     const QList<QPair<QString, QString>> arguments = {{u"COMMAND"_s, GetString(u"HELP_COMMAND")}};
@@ -370,6 +373,13 @@ QString CommandLine::helpText(const ToolCommands& commands)
            columns(commandRows, widest(commandRows) + 1) + u'\n' +
            wrapped(GetString(u"HELP_EDITS"), HelpWidth).join(u'\n') + u"\n\n"_s + GetString(u"HELP_OPTIONS") + u'\n' +
            columns(options, nameWidth) + u'\n' + GetString(u"HELP_ARGUMENTS") + u'\n' + columns(arguments, nameWidth);
+}
+
+QString CommandLine::optionSyntax(const QString& name)
+{
+    const auto found = std::find_if(Options.begin(), Options.end(),
+                                    [&name](const OptionEntry& entry) { return entry.name() == name; });
+    return u"--"_s + name + (found == Options.end() ? QString() : valueSyntax(*found));
 }
 
 QString CommandLine::commandList(const ToolCommands& commands)

@@ -53,6 +53,8 @@ struct CommandLine
     // which must outlive the result. Throws UsageError.
     static CommandLine parse(const QStringList& arguments, const ToolCommands& commands);
     static QString helpText(const ToolCommands& commands);
+    // An option as the help spells it, with its value's placeholder: "--profile <PATH>".
+    static QString optionSyntax(const QString& name);
     // What the bash completion reads: a line for each command, with its name, the options it
     // takes and the placeholders of its arguments, split by colons; an option's placeholder
     // follows it after "=". A first line without a name holds the options that go before any command.

@@ -182,7 +182,8 @@ int ProfileTool::run(const QStringList& arguments)
         const ProfileLocations::Search search = searchProfiles();
         path = search.defaultProfile();
         if (path.isEmpty()) {
-            ConsoleMessages::print(m_err, notFound(search) + u'\n' + GetString(u"TOOL_NAME_ONE"));
+            ConsoleMessages::print(m_err, notFound(search) + u'\n' +
+                                              GetString(u"TOOL_NAME_ONE").arg(CommandLine::optionSyntax(u"profile"_s)));
             return Failed;
         }
     }

@@ -7,6 +7,7 @@
 #include "support/CutShortSave.h"
 #include "support/DocumentsFolder.h"
 #include "support/EnglishWords.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/ReadOnlyFile.h"
 #include "support/RecordingMessages.h"
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -999,6 +1001,40 @@ private slots:
         const Run named = run({u"--profile"_s, u"/?"_s, u"show"_s});
         QCOMPARE(named.exitCode, 1);
         QVERIFY(named.out.isEmpty());
+    }
+
+    // Every text of the tool in every language spells a placeholder as the help does: a word in
+    // capitals is one the help shows (or JSON), never a translation of one. The help's are the
+    // capitals of what the bash completion reads, and those of the usage line.
+    void textsSpellPlaceholdersAsTheHelp()
+    {
+        static const QRegularExpression capitals(u"\\b\\p{Lu}[\\p{Lu}\\d]+\\b"_s,
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+        const Run listed = run({u"--list-commands"_s});
+        QCOMPARE(listed.exitCode, 0);
+        QStringList shown{u"COMMAND"_s, u"ARGS"_s, u"JSON"_s};
+        for (const QRegularExpressionMatch& match : capitals.globalMatch(QString::fromUtf8(listed.out)))
+            shown.append(match.captured());
+        QVERIFY(shown.contains(u"PATH"_s) && shown.contains(u"SOURCE"_s));
+
+        QStringList failures;
+        for (const QString& language : LanguageFile::languages()) {
+            for (const auto& [key, value] : LanguageFile::keyedValues(language)) {
+                if (!key.startsWith(u"TOOL_"_s) && !key.startsWith(u"USAGE_"_s) && !key.startsWith(u"HELP_"_s))
+                    continue;
+                for (const QRegularExpressionMatch& match : capitals.globalMatch(value)) {
+                    if (!shown.contains(match.captured()))
+                        failures.append(u"%1 %2: %3"_s.arg(language, key, match.captured()));
+                }
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+
+        // The hint to name a profile spells the option as the help does.
+        const Run none = run({u"--language"_s, u"Russian"_s, u"show"_s});
+        QCOMPARE(none.exitCode, 1);
+        QVERIFY2(none.err.contains(" --profile <PATH>."), none.err.constData());
+        QVERIFY(run({u"--help"_s}).out.contains("  --profile <PATH> "));
     }
 
     // A command line without a command is answered with the help, in the language asked for, on

@@ -40,7 +40,8 @@ QStringList EnglishWords::foundIn(const QString& text, const QStringList& paths)
         rest.remove(path);
     QStringList found;
     for (const QString& part : rest.split(QRegularExpression(u"[\\s'\"]+"_s), Qt::SkipEmptyParts)) {
-        if (part.contains(u'/') || part.contains(u'\\'))
+        // A profile's file name (and its backup's) is no word either.
+        if (part.contains(u'/') || part.contains(u'\\') || part.contains(u".MassEffectProfile"_s))
             continue;
         for (const QString& word : wordsOf(part)) {
             if (m_words.contains(word))

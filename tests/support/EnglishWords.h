@@ -12,8 +12,8 @@ class EnglishWords
 public:
     EnglishWords();
 
-    // The English words in `text` once the paths in it are taken out: the `paths` given, and any
-    // word that holds a slash or a backslash.
+    // The English words in `text` once the paths in it are taken out: the `paths` given, any
+    // word that holds a slash or a backslash, and the names of profiles.
     QStringList foundIn(const QString& text, const QStringList& paths = {}) const;
 
 private:

@@ -100,6 +100,14 @@ QStringList languagesIn(const QString& folder)
     return names;
 }
 
+QList<QPair<QString, QString>> keyedValues(const QString& language)
+{
+    QList<QPair<QString, QString>> all;
+    for (const auto& [key, value] : entries(QStringLiteral(ORVANE_RESOURCES_DIR), language))
+        all.append({QString::fromLatin1(key), value});
+    return all;
+}
+
 QStringList values(const QString& language)
 {
     QStringList all;

@@ -19,7 +19,8 @@ QString textIn(const QString& folder, const QString& language, const QString& ke
 QStringList languages();
 QStringList languagesIn(const QString& folder);
 
-// Every value of resources/<language>.ini, in file order.
+// Every value of resources/<language>.ini, in file order; and every entry, key and value.
 QStringList values(const QString& language);
+QList<QPair<QString, QString>> keyedValues(const QString& language);
 
 } // namespace LanguageFile
