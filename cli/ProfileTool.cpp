@@ -129,8 +129,13 @@ const ToolCommands& ProfileTool::commands()
         {u"achieve"_s, u"ID... | --all"_s, u"HELP_ACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &achieve},
         {u"unachieve"_s, u"ID... | --all"_s, u"HELP_UNACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &unachieve},
         {u"set-value"_s, u"ID VALUE"_s, u"HELP_SET_VALUE", {}, A::IdAndValue, u"USAGE_SET_VALUE", &setValue},
-        {u"locate"_s, u"[--verbose] [--json]"_s, u"HELP_LOCATE", {u"verbose"_s, u"json"_s}, A::None,
-         u"USAGE_NO_ARGUMENTS", &ProfileTool::locate},
+        {u"locate"_s,
+         u"[--verbose] [--json]"_s,
+         u"HELP_LOCATE",
+         {u"verbose"_s, u"json"_s},
+         A::None,
+         u"USAGE_NO_ARGUMENTS",
+         &ProfileTool::locate},
         {u"restore"_s, u"[--from COPY]"_s, u"HELP_RESTORE", {u"from"_s}, A::None, u"USAGE_RESTORE", &restore},
         {u"apply"_s, u"[--replace] SOURCE"_s, u"HELP_APPLY", {u"replace"_s}, A::Source, u"USAGE_APPLY", &apply},
     };
@@ -255,10 +260,8 @@ ZipResult<QString> ProfileTool::chooseLanguage(const QString& requested)
     if (requested.isEmpty()) {
         index = LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage());
     } else {
-        const auto found = std::find_if(languages.begin(), languages.end(), [&requested](const QString& name) {
-            return name.compare(requested, Qt::CaseInsensitive) == 0;
-        });
-        if (found == languages.end()) {
+        index = LanguagePack::find(languages, requested);
+        if (index < 0) {
             // As in the window, a language that cannot be had gives way to English.
             const QString fallback = LanguagePack::fallbackLanguage();
             if (const ZipResult<QString> loaded = LanguagePack::loadLanguage(fallback); !loaded)
@@ -266,7 +269,6 @@ ZipResult<QString> ProfileTool::chooseLanguage(const QString& requested)
             ConsoleMessages::print(m_err, GetString(u"TOOL_NO_LANGUAGE").arg(requested));
             return ZipResult<QString>::of(fallback);
         }
-        index = found - languages.begin();
     }
     const QString& name = languages.at(index);
     const ZipResult<QString> loaded = LanguagePack::loadLanguage(name);

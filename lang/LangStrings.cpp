@@ -54,6 +54,11 @@ QString LangStrings::getString(QStringView key) const
     return u"#"_s + key.toString() + u"#"_s;
 }
 
+bool LangStrings::contains(QStringView key) const
+{
+    return m_firstLineOfKey.contains(key.toString().toCaseFolded());
+}
+
 LangStrings& LangStrings::instance()
 {
     static LangStrings strings;

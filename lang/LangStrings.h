@@ -20,6 +20,7 @@ public:
     // The value of the first entry whose key equals `key`, letter case ignored; a missing key
     // comes back as "#key#".
     QString getString(QStringView key) const;
+    bool contains(QStringView key) const;
 
     // The texts of the running program.
     static LangStrings& instance();

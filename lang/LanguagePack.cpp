@@ -11,6 +11,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString ResourceName = u"ZippedResource"_s;
+const QString OwnNameKey = u"LanguageName"_s;
+
+ZipResult<QString> readPacked(const QString& memberName)
+{
+    return GetZippedText(ResourceName, memberName);
+}
 
 // Names that do not fit this many characters count as no name at all, never as a shortened one.
 constexpr qsizetype MaxLanguageNameLength = 18;
@@ -22,6 +28,37 @@ ZipResult<QStringList> LanguagePack::languages()
     const ZipResult<QString> list = GetZippedText(ResourceName, u"Languages.txt"_s);
     return list ? ZipResult<QStringList>::of(LangStrings::splitLines(list.value()))
                 : ZipResult<QStringList>::failed(list.error());
+}
+
+QString LanguagePack::ownName(const QString& name)
+{
+    return ownName(name, &readPacked);
+}
+
+QString LanguagePack::ownName(const QString& name, const MemberReader& read)
+{
+    const ZipResult<QString> text = read(name + u".ini"_s);
+    if (!text)
+        return name;
+    LangStrings file;
+    file.setText(text.value());
+    const QString own = file.getString(OwnNameKey).trimmed();
+    // A file from before languages named themselves goes by the list's name.
+    return file.contains(OwnNameKey) && !own.isEmpty() ? own : name;
+}
+
+qsizetype LanguagePack::find(const QStringList& languages, const QString& requested)
+{
+    const auto named = [&requested](const QString& name) { return name.compare(requested, Qt::CaseInsensitive) == 0; };
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        if (named(languages[i]))
+            return i;
+    }
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        if (named(ownName(languages[i])))
+            return i;
+    }
+    return -1;
 }
 
 QString LanguagePack::fallbackLanguage()
@@ -46,7 +83,7 @@ int LanguagePack::initialChoice(const QStringList& items, const QString& systemL
 
 ZipResult<QString> LanguagePack::loadLanguage(const QString& name)
 {
-    return loadLanguage(name, [](const QString& memberName) { return GetZippedText(ResourceName, memberName); });
+    return loadLanguage(name, &readPacked);
 }
 
 ZipResult<QString> LanguagePack::loadLanguage(const QString& name, const MemberReader& read)

@@ -13,6 +13,18 @@ namespace LanguagePack {
 // The names listed in "Languages.txt", in file order, or why the list cannot be read.
 ZipResult<QStringList> languages();
 
+// Reads one language file by its member name.
+using MemberReader = std::function<ZipResult<QString>(const QString& memberName)>;
+
+// The name a language gives itself in its file ("LanguageName"), which the chooser shows; the
+// name "Languages.txt" lists when the file cannot be read or names none.
+QString ownName(const QString& name);
+QString ownName(const QString& name, const MemberReader& read);
+
+// The index of the listed language that `requested` names, by the list's name or by the
+// language's own, letter case ignored; -1 when none does.
+qsizetype find(const QStringList& languages, const QString& requested);
+
 // The language that a language without a usable file falls back to.
 QString fallbackLanguage();
 
@@ -26,9 +38,6 @@ int initialChoice(const QStringList& items, const QString& systemLanguage);
 // file when that fails, and gives the member it read. When that fails too, the previous texts
 // stay and the failure is the result.
 ZipResult<QString> loadLanguage(const QString& name);
-
-// Reads one language file by its member name.
-using MemberReader = std::function<ZipResult<QString>(const QString& memberName)>;
 
 // loadLanguage with the files taken from `read` instead of the embedded archive.
 ZipResult<QString> loadLanguage(const QString& name, const MemberReader& read);

@@ -14,6 +14,7 @@
 #include "ui/ExitShortcut.h"
 #include "ui/FilterKeys.h"
 #include "ui/FoundProfilesMenu.h"
+#include "ui/LanguageChooser.h"
 #include "ui/ProfileOpenDialog.h"
 #include "ui/ProfileStatusBar.h"
 #include "ui/ProgramIcon.h"
@@ -193,7 +194,7 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     if (!languages.isEmpty()) {
         {
             const QSignalBlocker quiet(m_ui->cbLang);
-            m_ui->cbLang->addItems(languages);
+            LanguageChooser::fill(*m_ui->cbLang, languages);
             m_ui->cbLang->setCurrentIndex(LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage()));
         }
         m_languageIndex = m_ui->cbLang->currentIndex();
@@ -251,7 +252,7 @@ void TOrvaneForm::postLoadRefresh()
 
 bool TOrvaneForm::LoadLanguage()
 {
-    if (const ZipResult<QString> loaded = LanguagePack::loadLanguage(m_ui->cbLang->currentText()); !loaded) {
+    if (const ZipResult<QString> loaded = LanguagePack::loadLanguage(LanguageChooser::chosen(*m_ui->cbLang)); !loaded) {
         ErrorReport::show(this, loaded.error());
         return false;
     }

@@ -2,6 +2,7 @@
 #include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
 #include "lang/LanguageFormat.h"
+#include "support/LanguageChoice.h"
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -93,10 +94,10 @@ void TestAccessibleWindow::controlsAreNamed()
     open(ProfileBuilder::typical().build());
     // Chosen in the window, so that the names follow a switch of language.
     auto* chooser = child<QComboBox>("cbLang");
-    const int index = chooser->findText(language);
+    const int index = chooser->findData(language);
     chooser->setCurrentIndex(index == 0 ? 1 : 0);
     chooser->setCurrentIndex(index);
-    QCOMPARE(chooser->currentText(), language);
+    QCOMPARE(LanguageChoice::chosen(*chooser), language);
 
     // The panel's fields by their labels.
     const std::pair<const char*, const char16_t*> fields[] = {

@@ -206,8 +206,8 @@ class TestProfileTool : public QObject
                              u"restore"_s,
                              u"apply"_s,
                              u"show"_s};
-        for (const char* option : {"help-all", "help", "version", "profile", "language", "json", "verbose", "all", "dry-run",
-                                   "force", "quiet", "from", "replace"})
+        for (const char* option : {"help-all", "help", "version", "profile", "language", "json", "verbose", "all",
+                                   "dry-run", "force", "quiet", "from", "replace"})
             notWords << u"--"_s + QLatin1StringView(option);
         for (const char* placeholder : {"COMMAND", "ARGS", "PATH", "NAME", "COPY", "SOURCE", "VALUE", "ID"})
             notWords << QLatin1StringView(placeholder);
@@ -269,6 +269,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::newRow("English") << u"English"_s << u"English"_s;
         QTest::newRow("letter case ignored") << u"rUSSIAN"_s << u"Russian"_s;
+        QTest::newRow("by its own name") << u"русский"_s << u"Russian"_s;
         QTest::newRow("unknown falls back to English") << u"Klingon"_s << u"English"_s;
     }
 
@@ -394,9 +395,8 @@ private slots:
                                  << QByteArray("Medal of Heroism: achieved\ndry run: nothing was written to @P.\n");
         QTest::newRow("unachieve, in table order")
             << QStringList{u"--dry-run"_s, u"unachieve"_s, u"40"_s, u"2"_s}
-            << QByteArray(
-                   "Distinguished Service Medal: no longer achieved\nRenegade: achieved flag 2 \xe2\x86\x92 0\n"
-                   "dry run: nothing was written to @P.\n");
+            << QByteArray("Distinguished Service Medal: no longer achieved\nRenegade: achieved flag 2 \xe2\x86\x92 0\n"
+                          "dry run: nothing was written to @P.\n");
         QTest::newRow("set-value") << QStringList{u"set-value"_s, u"8"_s, u"-99"_s, u"--dry-run"_s}
                                    << QByteArray("Pistol Expert: counter 150 \xe2\x86\x92 -99 (required 150)\n"
                                                  "dry run: nothing was written to @P.\n");
@@ -826,7 +826,7 @@ private slots:
         // Windows looks in the registry's documents folder only, and names it with backslashes.
         place(u".wine/drive_c/users/deck/Documents"_s);
         const QString documents = QDir::toNativeSeparators(place(u"Documents"_s));
-        checkLocateForms({{documents, u"Documents"_s}});
+        checkLocateForms({{ documents, u"Documents"_s }});
         const Run shown = run({u"show"_s, u"--json"_s});
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), documents);

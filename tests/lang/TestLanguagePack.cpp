@@ -131,6 +131,10 @@ private slots:
     void loadFallsBackToEnglish_data();
     void loadFallsBackToEnglish();
     void failedEnglishKeepsPreviousTexts();
+    void ownNames_data();
+    void ownNames();
+    void findByEitherName_data();
+    void findByEitherName();
     void otherFailuresAreNoFallback();
     void systemLanguage();
     void tableFollowsLanguage();
@@ -156,9 +160,9 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 432);
-    QCOMPARE(bytes.count('\r'), 432);
-    QCOMPARE(bytes.count('\n'), 432);
+    QCOMPARE(bytes.count("\r\n"), 433);
+    QCOMPARE(bytes.count('\r'), 433);
+    QCOMPARE(bytes.count('\n'), 433);
     QVERIFY(!bytes.endsWith('\n'));
     const bool ascii =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -173,7 +177,7 @@ void TestLanguagePack::languageFileLayout()
     }
 
     const QStringList lines = packedLines(file);
-    QCOMPARE(lines.size(), 433);
+    QCOMPARE(lines.size(), 434);
     QCOMPARE(lines.count(QString()), 57);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -247,6 +251,7 @@ void TestLanguagePack::languageFileLayout()
           u"DUMP_BAD_NUMBER"_s}},
         {u"// Words:"_s,
          {u"Locale"_s,
+          u"LanguageName"_s,
           u"PluralRule"_s,
           u"DATE_TIME"_s,
           u"NAMELESS"_s,
@@ -334,12 +339,14 @@ void TestLanguagePack::languageFileLayout()
          {u"PROFILE_FILTER"_s, u"DUMP_FILTER"_s, u"ALL_FILES_FILTER"_s, u"READBACK_CANT_READ"_s}},
         {u"// The demo profile:"_s, {u"DEMO_NOT_COPIED"_s}},
         {u"// The tool's help:"_s,
-         {u"HELP_USAGE"_s,     u"HELP_DESCRIPTION"_s,     u"HELP_COMMANDS"_s,   u"HELP_SHOW"_s,    u"HELP_ACHIEVE"_s,
-          u"HELP_UNACHIEVE"_s, u"HELP_SET_VALUE"_s,       u"HELP_LOCATE"_s,     u"HELP_RESTORE"_s, u"HELP_APPLY"_s,
-          u"HELP_EDITS"_s,     u"HELP_OPTIONS"_s,         u"HELP_ARGUMENTS"_s,  u"HELP_HELP"_s,    u"HELP_HELP_ALL"_s,
-          u"HELP_VERSION"_s,   u"HELP_PROFILE"_s,         u"HELP_LANGUAGE"_s,   u"HELP_JSON"_s,    u"HELP_VERBOSE"_s, u"HELP_ALL"_s,
-          u"HELP_DRY_RUN"_s,   u"HELP_FORCE"_s,           u"HELP_QUIET"_s,      u"HELP_FROM"_s,    u"HELP_REPLACE"_s,
-          u"HELP_COMMAND"_s,   u"USAGE_TAKES_NO_VALUE"_s, u"TOOL_YES_ANSWERS"_s}},
+         {u"HELP_USAGE"_s,      u"HELP_DESCRIPTION"_s, u"HELP_COMMANDS"_s,  u"HELP_SHOW"_s,
+          u"HELP_ACHIEVE"_s,    u"HELP_UNACHIEVE"_s,   u"HELP_SET_VALUE"_s, u"HELP_LOCATE"_s,
+          u"HELP_RESTORE"_s,    u"HELP_APPLY"_s,       u"HELP_EDITS"_s,     u"HELP_OPTIONS"_s,
+          u"HELP_ARGUMENTS"_s,  u"HELP_HELP"_s,        u"HELP_HELP_ALL"_s,  u"HELP_VERSION"_s,
+          u"HELP_PROFILE"_s,    u"HELP_LANGUAGE"_s,    u"HELP_JSON"_s,      u"HELP_VERBOSE"_s,
+          u"HELP_ALL"_s,        u"HELP_DRY_RUN"_s,     u"HELP_FORCE"_s,     u"HELP_QUIET"_s,
+          u"HELP_FROM"_s,       u"HELP_REPLACE"_s,     u"HELP_COMMAND"_s,   u"USAGE_TAKES_NO_VALUE"_s,
+          u"TOOL_YES_ANSWERS"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -528,7 +535,67 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 433);
+    QCOMPARE(LangStrings::instance().lines().size(), 434);
+}
+
+void TestLanguagePack::ownNames_data()
+{
+    QTest::addColumn<QString>("file"); // the member's text; null: the member cannot be read
+    QTest::addColumn<QString>("own");
+    QTest::newRow("named") << u"Locale=de_DE\r\nLanguageName=Deutsch\r\n"_s << u"Deutsch"_s;
+    QTest::newRow("key in other letter case") << u"languagename=Deutsch\r\n"_s << u"Deutsch"_s;
+    QTest::newRow("first of two") << u"LanguageName=Deutsch\r\nLanguageName=German\r\n"_s << u"Deutsch"_s;
+    QTest::newRow("blanks around it") << u"LanguageName= Deutsch \r\n"_s << u"Deutsch"_s;
+    QTest::newRow("no such entry") << u"Locale=de_DE\r\n"_s << u"Klingon"_s;
+    QTest::newRow("empty") << u"LanguageName=\r\n"_s << u"Klingon"_s;
+    QTest::newRow("only blanks") << u"LanguageName=  \r\n"_s << u"Klingon"_s;
+    QTest::newRow("file unreadable") << QString() << u"Klingon"_s;
+}
+
+// A language's own name comes from its file; without a usable one it goes by the list's name.
+void TestLanguagePack::ownNames()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, own);
+    QStringList asked;
+    const LanguagePack::MemberReader read = [&](const QString& member) {
+        asked.append(member);
+        return file.isNull() ? ZipResult<QString>::failed(u"no "_s + member) : ZipResult<QString>::of(file);
+    };
+    QCOMPARE(LanguagePack::ownName(u"Klingon"_s, read), own);
+    QCOMPARE(asked, QStringList{u"Klingon.ini"_s});
+}
+
+void TestLanguagePack::findByEitherName_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<int>("index");
+    // Every packed language by either name, in any letter case; nothing else.
+    const QStringList listed = LanguageFile::languages();
+    for (int i = 0; i < listed.size(); ++i) {
+        const QString own = LanguageFile::text(listed[i], u"LanguageName"_s);
+        QVERIFY(!own.isEmpty());
+        for (const QString& name : {listed[i], own}) {
+            QTest::addRow("%s", qPrintable(name)) << name << i;
+            QTest::addRow("%s in lower case", qPrintable(name)) << name.toLower() << i;
+            QTest::addRow("%s in upper case", qPrintable(name)) << name.toUpper() << i;
+            QTest::addRow("%s cut short", qPrintable(name)) << name.chopped(1) << -1;
+        }
+    }
+    QTest::newRow("not listed") << u"Klingon"_s << -1;
+    QTest::newRow("no name") << QString() << -1;
+}
+
+void TestLanguagePack::findByEitherName()
+{
+    QFETCH(QString, requested);
+    QFETCH(int, index);
+    QCOMPARE(LanguagePack::find(ZipResults::valueOf(LanguagePack::languages()), requested), qsizetype(index));
+    // The own name is the packed file's.
+    if (index >= 0) {
+        const QString listed = ZipResults::valueOf(LanguagePack::languages()).at(index);
+        QCOMPARE(LanguagePack::ownName(listed), LanguageFile::text(listed, u"LanguageName"_s));
+    }
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -12,6 +12,7 @@ endif()
 # The entries German changes; every other stays as the fallback language says it.
 set(ORVANE_THIRD_LANGUAGE_ENTRIES
     "Locale=de_DE"
+    "LanguageName=Deutsch"
     "miFile=&Datei"
     "Name=Bezeichnung"
     "Achieved=Erreicht"

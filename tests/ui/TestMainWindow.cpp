@@ -2,6 +2,7 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
 #include "profile/ProfileReader.h"
+#include "support/LanguageChoice.h"
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -615,13 +616,24 @@ void TestMainWindow::languageSwitchRetexts()
     open();
     AchievementTable& table = m_window->table();
     auto* chooser = child<QComboBox>("cbLang");
-    QCOMPARE(chooser->currentText(), u"English"_s);
+    QCOMPARE(LanguageChoice::chosen(*chooser), u"English"_s);
+    // Each language goes by its own name, whichever is chosen.
+    const auto ownNames = [chooser] {
+        for (int i = 0; i < chooser->count(); ++i) {
+            const QString language = chooser->itemData(i).toString();
+            QCOMPARE(chooser->itemText(i), LanguageFile::text(language, u"LanguageName"_s));
+        }
+    };
+    QCOMPARE(chooser->count(), LanguageFile::languages().size());
+    ownNames();
     clickRow(8);
     // Still being typed when the language changes.
     typeIntoCurrent(u"321"_s);
 
     QTest::keyClick(chooser, Qt::Key_Down);
-    QCOMPARE(chooser->currentText(), u"Russian"_s);
+    QCOMPARE(LanguageChoice::chosen(*chooser), u"Russian"_s);
+    QCOMPARE(chooser->currentText(), u"Русский"_s);
+    ownNames();
     QCOMPARE(child<QLabel>("lName")->text(), u"Название:"_s);
     QCOMPARE(child<QCheckBox>("lAchieved")->text(), u"Достигнуто:"_s);
     QCOMPARE(child<QMenu>("miFile")->title(), u"Файл"_s);
@@ -656,7 +668,7 @@ void TestMainWindow::languageSwitchRefusedWithTextInCurrent()
     QTRY_VERIFY(rangeShown());
     QVERIFY(watcher.messages.isEmpty());
     // Nothing switched: the chooser, the captions and the rows stay English, the text pending.
-    QCOMPARE(chooser->currentText(), u"English"_s);
+    QCOMPARE(LanguageChoice::chosen(*chooser), u"English"_s);
     QCOMPARE(child<QLabel>("lName")->text(), u"Name:"_s);
     QCOMPARE(rowText(8), u"Pistol Expert"_s);
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(), u"Pistol Expert"_s);

@@ -2,6 +2,7 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
 #include "storage/SideCopies.h"
+#include "support/LanguageChoice.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/DemoProfile.h"
@@ -52,7 +53,7 @@ public:
         m_window->show();
         m_window->activateWindow();
         m_active = QTest::qWaitForWindowActive(m_window.get());
-        namedChild<QComboBox>(*m_window, "cbLang")->setCurrentText(u"English"_s);
+        LanguageChoice::choose(*namedChild<QComboBox>(*m_window, "cbLang"), u"English"_s);
         // Found profiles fills itself as it opens.
         for (QMenu* menu : m_window->findChildren<QMenu*>())
             emit menu->aboutToShow();
@@ -159,7 +160,7 @@ void TestPendingWorkKept::everyWayKeepsTheWork_data()
             ways.emplace_back(u"button"_s, button->objectName(), QKeySequence());
         const auto* languages = namedChild<QComboBox>(*fixture.m_window, "cbLang");
         for (int index = 0; index < languages->count(); ++index)
-            ways.emplace_back(u"language"_s, languages->itemText(index), QKeySequence());
+            ways.emplace_back(u"language"_s, languages->itemData(index).toString(), QKeySequence());
     }
     ways.emplace_back(u"drop"_s, QString(), QKeySequence());
     ways.emplace_back(u"close"_s, QString(), QKeySequence());
@@ -214,7 +215,7 @@ void TestPendingWorkKept::everyWayKeepsTheWork()
     } else if (kind == u"button"_s) {
         namedChild<QAbstractButton>(window, qPrintable(name))->click();
     } else if (kind == u"language"_s) {
-        namedChild<QComboBox>(window, "cbLang")->setCurrentText(name);
+        LanguageChoice::choose(*namedChild<QComboBox>(window, "cbLang"), name);
     } else if (kind == u"drop"_s) {
         fixture.drop();
     } else {

@@ -1,5 +1,6 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
+#include "support/LanguageChoice.h"
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
@@ -73,7 +74,7 @@ void TestScaledWindow::fitsAndShowsWholeTexts()
     TOrvaneForm window(EditorArguments::applicationTitle(false), false, path);
     window.setGameCheck(GameCheck(nullptr));
     auto* chooser = window.findChild<QComboBox*>(u"cbLang"_s);
-    const auto choose = [&] { chooser->setCurrentIndex(chooser->findText(language)); };
+    const auto choose = [&] { LanguageChoice::choose(*chooser, language); };
     if (!chosenWhenShown)
         choose();
     window.show();

@@ -2,6 +2,7 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
 #include "discovery/ProfileLocations.h"
+#include "support/LanguageChoice.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/DemoProfile.h"
@@ -99,7 +100,7 @@ void TestSeeWhatHappened::open(const ProfileBuilder& builder, const QString& lan
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    child<QComboBox>("cbLang")->setCurrentText(language);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), language);
 }
 
 void TestSeeWhatHappened::openWithoutProfile(const DemoProfile& demo, const QString& language)
@@ -109,7 +110,7 @@ void TestSeeWhatHappened::openWithoutProfile(const DemoProfile& demo, const QStr
     m_window->setDemoProfile(demo);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    child<QComboBox>("cbLang")->setCurrentText(language);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), language);
 }
 
 QString TestSeeWhatHappened::shipDemo(const QString& folder) const
@@ -307,12 +308,12 @@ void TestSeeWhatHappened::bulkActionsOnShownRows()
     QCOMPARE(m_window->history().stack().count(), 1);
 
     // In another language the filter matches other rows, and the menu counts those.
-    child<QComboBox>("cbLang")->setCurrentText(u"Russian"_s);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), u"Russian"_s);
     QVERIFY(list()->model()->rowCount() != count);
     QVERIFY2(bulk->text().contains(u"(%1)"_s.arg(list()->model()->rowCount())), qPrintable(bulk->text()));
 
     // Without a filter the menu speaks of all again.
-    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), u"English"_s);
     filter()->clear();
     QVERIFY(!bulk->text().contains(u"shown"_s));
 }
@@ -387,7 +388,7 @@ void TestSeeWhatHappened::noProfileFound()
     m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), u"English"_s);
 
     QVERIFY(child<QWidget>("pEmpty")->isVisible());
     QVERIFY(!child<QWidget>("sMain")->isVisible());

@@ -1,6 +1,7 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
 #include "cli/ProfileTool.h"
+#include "support/LanguageChoice.h"
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "ui/TOrvaneForm.h"
@@ -113,12 +114,20 @@ void TestThirdLanguage::windowShowsEveryLanguage()
     open();
     auto* chooser = child<QComboBox>("cbLang");
     QStringList offered;
-    for (int i = 0; i < chooser->count(); ++i)
-        offered << chooser->itemText(i);
+    QStringList shown;
+    for (int i = 0; i < chooser->count(); ++i) {
+        offered << chooser->itemData(i).toString();
+        shown << chooser->itemText(i);
+    }
     QCOMPARE(offered, listedLanguages());
+    // Each under the name it gives itself.
+    QStringList ownNames;
+    for (const QString& listed : listedLanguages())
+        ownNames << fileText(listed, u"LanguageName"_s);
+    QCOMPARE(shown, ownNames);
 
-    chooser->setCurrentText(language);
-    QCOMPARE(chooser->currentText(), language);
+    LanguageChoice::choose(*chooser, language);
+    QCOMPARE(LanguageChoice::chosen(*chooser), language);
     auto* list = child<QListView>("clbList");
     QCOMPARE(list->model()->index(8, 0).data().toString(), fileText(language, u"8.Name"_s));
     QCOMPARE(list->model()->index(0, 0).data().toString(), fileText(language, u"0.Name"_s));
@@ -133,7 +142,7 @@ void TestThirdLanguage::qtTextsFollowTheLanguage()
 {
     open();
     auto* chooser = child<QComboBox>("cbLang");
-    chooser->setCurrentText(Third);
+    LanguageChoice::choose(*chooser, Third);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Abbrechen"_s);
     chooser->setCurrentIndex(0);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
@@ -146,11 +155,14 @@ void TestThirdLanguage::toolSpeaksEveryLanguage_data()
     for (const QString& language : listedLanguages()) {
         QTest::newRow(qPrintable(language)) << language << language;
         QTest::addRow("%s in lower case", qPrintable(language)) << language.toLower() << language;
+        const QString own = fileText(language, u"LanguageName"_s);
+        QTest::addRow("%s by its own name", qPrintable(language)) << own << language;
+        QTest::addRow("%s by its own name in upper case", qPrintable(language)) << own.toUpper() << language;
     }
 }
 
-// The tool in process, on the suite's pack: its --language takes every listed language without
-// the word that it falls back, and its output is in that language.
+// The tool in process, on the suite's pack: its --language takes every listed language, by the
+// list's name or its own, without the word that it falls back, and its output is in that language.
 void TestThirdLanguage::toolSpeaksEveryLanguage()
 {
     QFETCH(QString, requested);

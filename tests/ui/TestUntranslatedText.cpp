@@ -5,6 +5,7 @@
 #include "storage/SideCopies.h"
 #include "support/EnglishWords.h"
 #include "support/FakeProcessList.h"
+#include "support/LanguageChoice.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/TOrvaneForm.h"
@@ -131,7 +132,7 @@ void TestUntranslatedText::windowInRussian()
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    child<QComboBox>("cbLang")->setCurrentText(u"Russian"_s);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), u"Russian"_s);
     expectRussian(m_window.get(), u"load"_s);
 
     // A tick: the change list and the status bar.

@@ -1,5 +1,6 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
+#include "support/LanguageChoice.h"
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "ui/TOrvaneForm.h"
@@ -67,7 +68,7 @@ void TestWindowFit::open(const QString& path, bool debugMode, const QString& lan
     m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->findChild<QComboBox*>(u"cbLang"_s)->setCurrentText(language);
+    LanguageChoice::choose(*m_window->findChild<QComboBox*>(u"cbLang"_s), language);
     QCoreApplication::processEvents();
 }
 

@@ -7,6 +7,7 @@
 #include "storage/SideCopies.h"
 #include "support/CutShortSave.h"
 #include "support/FakeProcessList.h"
+#include "support/LanguageChoice.h"
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/ReadOnlyFile.h"
@@ -211,7 +212,7 @@ void TestWorkingOnProfile::open(const QString& path)
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), u"English"_s);
 }
 
 QStringList TestWorkingOnProfile::changeLines() const
@@ -800,7 +801,7 @@ void TestWorkingOnProfile::filter()
     QFETCH(QString, text);
     QFETCH(QList<int>, shown);
     open(m_home->putProfile(ProfileBuilder::typical().build()));
-    child<QComboBox>("cbLang")->setCurrentText(language);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), language);
     clickRow(30);
     auto* field = child<QLineEdit>("eFilter");
     QTest::mouseClick(field, Qt::LeftButton);
@@ -1515,10 +1516,10 @@ void TestWorkingOnProfile::habits()
     QVERIFY(!popup->isVisible());
 
     // With Russian chosen Qt's own buttons are Russian too.
-    child<QComboBox>("cbLang")->setCurrentText(u"Russian"_s);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), u"Russian"_s);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Отмена"_s);
     QCOMPARE(child<QDockWidget>("dChanges")->windowTitle(), u"Изменения"_s);
-    child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), u"English"_s);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
 }
 
@@ -1559,7 +1560,7 @@ void TestWorkingOnProfile::listWidensWithWindow()
 {
     QFETCH(QString, language);
     open(m_home->putProfile(ProfileBuilder::typical().build()));
-    child<QComboBox>("cbLang")->setCurrentText(language);
+    LanguageChoice::choose(*child<QComboBox>("cbLang"), language);
     m_window->resize(1400, m_window->height());
     QTRY_COMPARE(m_window->width(), 1400);
     QVERIFY2(list()->viewport()->width() >= list()->sizeHintForColumn(0),

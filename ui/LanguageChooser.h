@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+// The language chooser's items: each language under the name it gives itself, so that a player
+// finds their own among names they may not read, with the name "Languages.txt" lists kept as the
+// item's data: that name picks the file to load.
+namespace LanguageChooser {
+
+void fill(QComboBox& chooser, const QStringList& languages);
+
+// The listed name of the chosen language; empty while there is none.
+QString chosen(const QComboBox& chooser);
+
+} // namespace LanguageChooser
