@@ -320,9 +320,7 @@ void TOrvaneForm::setAccessibleNames()
     m_ui->eFilter->setAccessibleName(GetString(u"Filter"));
     m_ui->clbList->setAccessibleName(GetString(u"Achievements"));
     m_ui->lbChanges->setAccessibleName(GetString(u"Changes"));
-    m_ui->cbLang->setAccessibleName(GetString(u"Language"));
-    // On Linux a screen reader names a combo box by its current item and the label tied to it.
-    m_ui->lLanguage->setText(GetString(u"Language") + u':');
+    LanguageChooser::retranslate(*m_ui->cbLang, *m_ui->lLanguage);
     statusBar()->setAccessibleName(GetString(u"Status"));
 }
 

@@ -121,9 +121,16 @@ void TestAccessibleWindow::controlsAreNamed()
         QVERIFY2(control, qPrintable(widget->objectName()));
         QCOMPARE(control->text(QAccessible::Name), GetString(key));
     }
-    // The chooser's name is its item on Linux; the label tied to it names it there.
-    QCOMPARE(chooser->accessibleName(), GetString(u"Language"));
+    // The chooser by what it is for, on every system, its language as its value; the label tied
+    // to it says the same.
     QAccessibleInterface* const chooserFace = QAccessible::queryAccessibleInterface(chooser);
+    QCOMPARE(chooserFace->role(), QAccessible::ComboBox);
+    QCOMPARE(chooserFace->text(QAccessible::Name), GetString(u"Language"));
+    QCOMPARE(chooserFace->text(QAccessible::Value), LanguageFile::text(language, u"LanguageName"_s));
+    QCOMPARE(chooserFace->childCount(), 1);
+    QCOMPARE(chooserFace->child(0)->role(), QAccessible::List);
+    QCOMPARE(chooserFace->indexOfChild(chooserFace->child(0)), 0);
+    QVERIFY(chooserFace->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     const auto labels = chooserFace->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first().first->text(QAccessible::Name), GetString(u"Language") + u':');

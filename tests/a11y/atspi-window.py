@@ -215,10 +215,12 @@ def run_checks(editor, profile, texts, home, started):
                       (pyatspi.ROLE_STATUS_BAR, "Status")):
         if named(role, texts[key]) is None:
             fail("no %s named '%s'" % (role.value_nick, texts[key]))
-    # A combo box's name on this bus is its current item; its label is tied to it.
+    # The language chooser by what it is for, not by the language it shows; its label is tied to it.
     chooser = next((node for node in descendants(app) if node.getRole() == pyatspi.ROLE_COMBO_BOX), None)
     if chooser is None:
         fail("no language chooser")
+    if chooser.name != texts["Language"]:
+        fail("the language chooser is named '%s'" % chooser.name)
     labels = [relation.getTarget(i).name for relation in chooser.getRelationSet()
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(relation.getNTargets())]
     if labels != [texts["Language"] + ":"]:
