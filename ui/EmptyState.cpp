@@ -2,7 +2,10 @@
 
 #include "lang/LangStrings.h"
 #include "ui/EmptyStateAccessible.h"
+#include "ui/LanguageChooser.h"
+#include "ui/widgets/NamedComboBoxAccessible.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +14,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-EmptyState::EmptyState(QWidget* parent)
-    : QWidget(parent), m_text(new QLabel(this)), m_open(new QPushButton(this)), m_demo(new QPushButton(this))
+EmptyState::EmptyState(QComboBox& languages, QWidget* parent)
+    : QWidget(parent), m_text(new QLabel(this)), m_open(new QPushButton(this)), m_demo(new QPushButton(this)),
+      m_languages(languages), m_languageLabel(new QLabel(this)), m_language(new QComboBox(this))
 {
     setObjectName(u"pEmpty"_s);
     m_text->setObjectName(u"lEmpty"_s);
@@ -31,11 +35,32 @@ EmptyState::EmptyState(QWidget* parent)
     layout->addWidget(m_text);
     layout->addLayout(buttons);
     layout->addStretch(1);
+    layout->addLayout(languageRow());
 
     connect(m_open, &QPushButton::clicked, this, &EmptyState::openRequested);
     connect(m_demo, &QPushButton::clicked, this, &EmptyState::demoRequested);
     setFocusProxy(m_open);
+    // The window's chooser decides: one that cannot switch goes back, and this one with it.
+    connect(m_language, &QComboBox::activated, this, [this](int index) {
+        m_languages.setCurrentIndex(index);
+        m_language->setCurrentIndex(m_languages.currentIndex());
+    });
+    connect(&m_languages, &QComboBox::currentIndexChanged, m_language, &QComboBox::setCurrentIndex);
     EmptyStateAccessible::enable(this);
+}
+
+QLayout* EmptyState::languageRow()
+{
+    m_languageLabel->setObjectName(u"lEmptyLanguage"_s);
+    m_language->setObjectName(u"cbEmptyLang"_s);
+    m_language->setModel(m_languages.model());
+    m_languageLabel->setBuddy(m_language);
+    NamedComboBoxAccessible::enable(m_language);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(m_languageLabel);
+    row->addWidget(m_language);
+    return row;
 }
 
 void EmptyState::setDemoOffered(bool offered)
@@ -57,4 +82,7 @@ void EmptyState::retranslate()
     m_text->setText(lines.join(u'\n'));
     m_open->setText(GetString(u"EMPTY_OPEN"));
     m_demo->setText(GetString(u"EMPTY_DEMO"));
+    // The window chooses its first language without a word to the choosers.
+    m_language->setCurrentIndex(m_languages.currentIndex());
+    LanguageChooser::retranslate(*m_language, *m_languageLabel);
 }

@@ -6,11 +6,14 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalBlocker>
 
-void LanguageChooser::fill(QComboBox& chooser, const QStringList& languages)
+void LanguageChooser::fill(QComboBox& chooser, const QStringList& languages, int initial)
 {
+    const QSignalBlocker quiet(chooser);
     for (const QString& language : languages)
         chooser.addItem(LanguagePack::ownName(language), language);
+    chooser.setCurrentIndex(initial);
     NamedComboBoxAccessible::enable(&chooser);
 }
 

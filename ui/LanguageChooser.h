@@ -11,8 +11,9 @@ class QLabel;
 // item's data: that name picks the file to load.
 namespace LanguageChooser {
 
-// Also makes a screen reader hear the chooser by its name, as elsewhere, not by its item.
-void fill(QComboBox& chooser, const QStringList& languages);
+// Chooses the language at `initial` without a word; also makes a screen reader hear the chooser
+// by its name, as elsewhere, not by its item.
+void fill(QComboBox& chooser, const QStringList& languages, int initial);
 
 // Names the chooser and captions its label in the current language.
 void retranslate(QComboBox& chooser, QLabel& label);

@@ -192,11 +192,8 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     }
     const QStringList& languages = listed.value();
     if (!languages.isEmpty()) {
-        {
-            const QSignalBlocker quiet(m_ui->cbLang);
-            LanguageChooser::fill(*m_ui->cbLang, languages);
-            m_ui->cbLang->setCurrentIndex(LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage()));
-        }
+        LanguageChooser::fill(*m_ui->cbLang, languages,
+                              LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage()));
         m_languageIndex = m_ui->cbLang->currentIndex();
         if (!LoadLanguage())
             return;
@@ -576,7 +573,7 @@ void TOrvaneForm::showEvent(QShowEvent* event)
 
 void TOrvaneForm::setUpEmptyState()
 {
-    m_empty = new EmptyState(centralWidget());
+    m_empty = new EmptyState(*m_ui->cbLang, centralWidget());
     m_empty->setVisible(false);
     m_ui->mainLayout->addWidget(m_empty);
     connect(m_empty, &EmptyState::openRequested, this, &TOrvaneForm::aOpenFileExecute);

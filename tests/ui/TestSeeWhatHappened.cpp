@@ -3,12 +3,14 @@
 #include "app/EditorArguments.h"
 #include "discovery/ProfileLocations.h"
 #include "support/LanguageChoice.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/DemoProfile.h"
 #include "ui/EditHistory.h"
 #include "ui/TOrvaneForm.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +56,8 @@ private slots:
     void severalSelectedRows();
     void changeLinesWrap();
     void noProfileFound();
+    void emptyStateChoosesTheLanguage_data();
+    void emptyStateChoosesTheLanguage();
     void demoProfileShipped_data();
     void demoProfileShipped();
     void demoCopyKeepsItsEdits();
@@ -421,6 +425,52 @@ void TestSeeWhatHappened::noProfileFound()
     QVERIFY(!child<QWidget>("pEmpty")->isVisible());
     QVERIFY(child<QWidget>("sMain")->isVisible());
     QCOMPARE(m_window->focusWidget(), list());
+}
+
+void TestSeeWhatHappened::emptyStateChoosesTheLanguage_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < LanguageFile::languages().size(); ++i)
+        QTest::newRow(qPrintable(LanguageFile::languages().at(i))) << i;
+}
+
+// The page without a profile offers the window's languages under their own names; a choice there
+// is the window's, and the window's shows there.
+void TestSeeWhatHappened::emptyStateChoosesTheLanguage()
+{
+    QFETCH(int, index);
+    const QString language = LanguageFile::languages().at(index);
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
+    m_window->setGameCheck(GameCheck(nullptr));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* window = child<QComboBox>("cbLang");
+    auto* page = child<QComboBox>("cbEmptyLang");
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->currentIndex(), window->currentIndex());
+    QCOMPARE(page->count(), window->count());
+    for (int i = 0; i < window->count(); ++i)
+        QCOMPARE(page->itemText(i), window->itemText(i));
+
+    // Chosen on the page as a player does: the item, then activated.
+    LanguageChoice::choose(*window, LanguageFile::languages().at(index == 0 ? 1 : 0));
+    page->setCurrentIndex(index);
+    emit page->activated(index);
+    QCOMPARE(LanguageChoice::chosen(*window), language);
+    QCOMPARE(page->currentText(), LanguageFile::text(language, u"LanguageName"_s));
+    QCOMPARE(child<QPushButton>("bEmptyOpen")->text(), LanguageFile::text(language, u"EMPTY_OPEN"_s));
+    QCOMPARE(child<QLabel>("lEmptyLanguage")->text(), LanguageFile::text(language, u"Language"_s) + u':');
+    QAccessibleInterface* const named = QAccessible::queryAccessibleInterface(page);
+    QCOMPARE(named->text(QAccessible::Name), LanguageFile::text(language, u"Language"_s));
+    QCOMPARE(named->text(QAccessible::Value), page->currentText());
+
+    // By the keyboard, and back from the window's chooser.
+    const int next = (index + 1) % page->count();
+    QTest::keyClick(page, index + 1 < page->count() ? Qt::Key_Down : Qt::Key_Home);
+    QCOMPARE(window->currentIndex(), next);
+    window->setCurrentIndex(index);
+    QCOMPARE(page->currentIndex(), index);
+    QCOMPARE(child<QPushButton>("bEmptyOpen")->text(), LanguageFile::text(language, u"EMPTY_OPEN"_s));
 }
 
 void TestSeeWhatHappened::demoProfileShipped_data()
