@@ -12,6 +12,7 @@
 #include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
 #include "ui/ExitShortcut.h"
+#include "ui/FieldUndoKeys.h"
 #include "ui/FilterKeys.h"
 #include "ui/FoundProfilesMenu.h"
 #include "ui/ProfileOpenDialog.h"
@@ -599,6 +600,7 @@ void TOrvaneForm::showEmptyState()
 void TOrvaneForm::setUpKeyboard()
 {
     new FilterKeys(*this, *m_ui->eFilter, *m_ui->clbList);
+    new FieldUndoKeys(*this, *m_ui->aUndo, *m_ui->aRedo);
     // The list has the focus at start, as the program's first versions had it.
     (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))
         ->setFocus(Qt::OtherFocusReason);
