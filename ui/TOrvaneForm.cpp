@@ -7,6 +7,7 @@
 #include "profile/AchievementHint.h"
 #include "storage/NativePath.h"
 #include "ui/BulkActions.h"
+#include "ui/ChangesPane.h"
 #include "ui/DetailPanel.h"
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
@@ -27,10 +28,8 @@
 #include "ui/list/ListWidth.h"
 #include "ui/widgets/CounterField.h"
 #include "ui/widgets/DataGrid.h"
-#include "ui/widgets/WrappingDelegate.h"
 #include "ui_TOrvaneForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
@@ -158,8 +157,7 @@ void TOrvaneForm::setUpWorkingOnProfile()
                                             WorkKeeper::Window{*this, m_messages, *statusBar(), *m_status,
                                                                [this] { return commitBeforeAction(); },
                                                                [this](const QString& path) { LoadFile(path); }});
-    // A change line too long for the change list wraps.
-    m_ui->lbChanges->setItemDelegate(new WrappingDelegate(*m_ui->lbChanges));
+    m_changes = std::make_unique<ChangesPane>(*m_ui->dChanges, *m_ui->lbChanges);
     // A growing window widens the list too, so that long names (Russian ones) show whole.
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
@@ -288,19 +286,10 @@ void TOrvaneForm::retranslate()
     m_ui->miFound->setTitle(GetString(u"miFound"));
     m_ui->aRestore->setText(GetString(u"miRestore"));
     m_ui->aApply->setText(GetString(u"miApply"));
-    m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
+    m_changes->retranslate();
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
     m_counterField->retranslate();
     m_empty->retranslate();
-    // The dock's own buttons keep the texts Qt gave them before any language was chosen.
-    for (const auto& [button, key] : {std::pair{"qt_dockwidget_floatbutton", u"DOCK_FLOAT"},
-                                      std::pair{"qt_dockwidget_closebutton", u"DOCK_CLOSE"}}) {
-        if (auto* found = m_ui->dChanges->findChild<QAbstractButton*>(QString::fromLatin1(button))) {
-            found->setToolTip(GetString(key));
-            found->setAccessibleName(GetString(key));
-            found->setAccessibleDescription(GetString(key));
-        }
-    }
     setAccessibleNames();
 }
 
@@ -309,7 +298,6 @@ void TOrvaneForm::setAccessibleNames()
     // The panel's fields are named by their labels (buddies); these controls have none.
     m_ui->eFilter->setAccessibleName(GetString(u"Filter"));
     m_ui->clbList->setAccessibleName(GetString(u"Achievements"));
-    m_ui->lbChanges->setAccessibleName(GetString(u"Changes"));
     m_ui->cbLang->setAccessibleName(GetString(u"Language"));
     // On Linux a screen reader names a combo box by its current item and the label tied to it.
     m_ui->lLanguage->setText(GetString(u"Language") + u':');
@@ -530,11 +518,7 @@ void TOrvaneForm::showHint()
 void TOrvaneForm::showWorkingState()
 {
     const std::vector<PendingChanges::Change> changes = m_history->pendingChanges();
-    m_ui->lbChanges->clear();
-    m_ui->lbChanges->addItems(PendingChanges::describe(changes));
-    // A screen reader is told of the count; a list's new lines alone go unannounced.
-    m_ui->lbChanges->setAccessibleDescription(
-        m_table.recordCount() > 0 ? LanguageFormat::counted(u"UNSAVED", std::ssize(changes)) : QString());
+    m_changes->show(changes, m_table.recordCount() > 0);
 
     m_status->show(profilePath(), m_table, std::ssize(changes));
     if (!changes.empty())
