@@ -85,6 +85,11 @@ void TOrvaneForm::setUpControls()
     // table's cursor and moves only when the table can.
     m_list = new AchievementList(
         m_table, *m_ui->clbList, [this](int id) { return clbListClick(id); }, this);
+    connect(m_list, &AchievementList::noneShownChanged, this, [this](bool none) {
+        m_ui->gbInfo->setEnabled(!none);
+        m_panel->setBlank(none);
+        showHint();
+    });
     // A screen reader's toggle on a row ticks it as Space does.
     CheckListAccessible::enable(m_ui->clbList);
 
@@ -505,7 +510,7 @@ void TOrvaneForm::bFixClick()
 void TOrvaneForm::showHint()
 {
     std::optional<AchievementHint> hint;
-    if (!m_debugMode && m_table.hasCurrent())
+    if (!m_debugMode && m_table.hasCurrent() && !m_list->noneShown())
         hint = AchievementHint::of(m_table.currentRecord());
     m_ui->lHint->setText(hint ? hint->problem() : QString());
     m_ui->bFix->setText(hint ? hint->fix() : QString());

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 431);
-    QCOMPARE(bytes.count('\r'), 431);
-    QCOMPARE(bytes.count('\n'), 431);
+    QCOMPARE(bytes.count("\r\n"), 434);
+    QCOMPARE(bytes.count('\r'), 434);
+    QCOMPARE(bytes.count('\n'), 434);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 432);
-    QCOMPARE(lines.count(QString()), 57);
+    QCOMPARE(lines.size(), 435);
+    QCOMPARE(lines.count(QString()), 58);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -321,6 +321,7 @@ void TestLanguagePack::languageFileLayout()
           u"HELP_VERSION"_s,   u"HELP_PROFILE"_s,         u"HELP_LANGUAGE"_s,   u"HELP_JSON"_s,    u"HELP_ALL"_s,
           u"HELP_DRY_RUN"_s,   u"HELP_FORCE"_s,           u"HELP_QUIET"_s,      u"HELP_FROM"_s,    u"HELP_REPLACE"_s,
           u"HELP_COMMAND"_s,   u"USAGE_TAKES_NO_VALUE"_s, u"TOOL_YES_ANSWERS"_s}},
+        {u"// Keys and the screen reader:"_s, {u"NO_MATCH"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -502,7 +503,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 432);
+    QCOMPARE(LangStrings::instance().lines().size(), 435);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -1,14 +1,19 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
+#include "lang/LangStrings.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/EditHistory.h"
 #include "ui/TOrvaneForm.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QSortFilterProxyModel>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -16,7 +21,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The window by keyboard alone: the window's undo and redo from every field.
+// The window by keyboard alone: the window's undo and redo from every field, typing in the list.
 class TestKeyboard : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,9 @@ private slots:
     void undoFromEveryField_data();
     void undoFromEveryField();
     void fieldUndoesOnlyTextNotTakenIn();
+    void typingInListFindsAsFilterFinds_data();
+    void typingInListFindsAsFilterFinds();
+    void filterMatchingNothingSaysSo();
 
 private:
     void open();
@@ -37,6 +45,8 @@ private:
     // Every control of the window a key can reach now, by name.
     QStringList focusableControls() const;
     void press(const QKeySequence& keys);
+    // Types `text` key by key into whatever has the focus, as a keyboard does, in any script.
+    static void type(const QString& text);
     // The counter of achievement 9 typed and taken in with Enter, as a player does it.
     void typeCounter(const QString& text);
     qint32 counter() const;
@@ -90,6 +100,14 @@ QStringList TestKeyboard::focusableControls() const
 void TestKeyboard::press(const QKeySequence& keys)
 {
     QTest::keySequence(QApplication::focusWidget(), keys);
+}
+
+void TestKeyboard::type(const QString& text)
+{
+    for (const QChar c : text) {
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, QString(c), Qt::NoModifier);
+    }
 }
 
 void TestKeyboard::typeCounter(const QString& text)
@@ -178,6 +196,96 @@ void TestKeyboard::fieldUndoesOnlyTextNotTakenIn()
     press(QKeySequence::Undo);
     QCOMPARE(counter(), CounterAtLoad);
     QVERIFY(!action("aUndo")->isEnabled());
+}
+
+void TestKeyboard::typingInListFindsAsFilterFinds_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << u"English"_s;
+    QTest::newRow("Russian") << u"Russian"_s;
+}
+
+// A word of any achievement's name, typed in the list in small letters and with "е" for "ё",
+// goes to the filter: the achievement is among the rows shown, every row shown matches, and the
+// panel shows one of them. Space still ticks the row.
+void TestKeyboard::typingInListFindsAsFilterFinds()
+{
+    QFETCH(QString, language);
+    open();
+    child<QComboBox>("cbLang")->setCurrentText(language);
+    auto* filter = child<QLineEdit>("eFilter");
+    const AchievementTable& table = m_window->table();
+    const auto& shown = *qobject_cast<const QSortFilterProxyModel*>(list()->model());
+    int tried = 0;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const int id = table.record(row).id.value_or(-1);
+        const QStringList words = AchievementTable::calculatedText(AchievementTable::cName, table.record(row))
+                                      .split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        // The last word, which no search by the start of the name would find.
+        const QString typed = words.last().toLower().replace(u'\u0451', u'\u0435');
+        filter->clear();
+        list()->setFocus(Qt::OtherFocusReason);
+        type(typed);
+        ++tried;
+        QCOMPARE(QApplication::focusWidget(), filter);
+        QCOMPARE(filter->text(), typed);
+        QList<int> ids;
+        for (int shownRow = 0; shownRow < shown.rowCount(); ++shownRow) {
+            ids.append(shown.mapToSource(shown.index(shownRow, 0)).row());
+        }
+        QVERIFY2(ids.contains(id), qPrintable(typed));
+        QVERIFY(table.hasCurrent());
+        QVERIFY2(ids.contains(table.currentRecord().id.value_or(-1)), qPrintable(typed));
+        QCOMPARE(child<QLineEdit>("DBEdit1")->text(),
+                 AchievementTable::calculatedText(AchievementTable::cName, table.currentRecord()));
+    }
+    QCOMPARE(tried, 45);
+
+    // Space ticks the current row, as it did.
+    QTest::keyClick(filter, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), list());
+    const int current = table.currentRecord().id.value_or(-1);
+    const qint32 before = table.currentRecord().isSet.value_or(0);
+    QTest::keyClick(list(), Qt::Key_Space);
+    QCOMPARE(table.record(table.rowOfId(current)).isSet.value_or(0), before == 0 ? 1 : 0);
+    QVERIFY(filter->text().isEmpty());
+}
+
+// A filter that matches nothing says so in the list, for the eye and for a screen reader, and the
+// panel shows no achievement to edit until a row is shown again.
+void TestKeyboard::filterMatchingNothingSaysSo()
+{
+    open();
+    auto* filter = child<QLineEdit>("eFilter");
+    auto* note = child<QLabel>("lNoMatch");
+    QVERIFY(!note->isVisible());
+    typeCounter(u"99"_s);
+    list()->setFocus(Qt::OtherFocusReason);
+    type(u"qqq"_s);
+    QCOMPARE(list()->model()->rowCount(), 0);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), u"No achievement matches \"qqq\"."_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(list())->text(QAccessible::Description), note->text());
+    for (const char* field : {"DBEdit1", "dbeValue", "dbeRequiredValue"})
+        QVERIFY2(child<QLineEdit>(field)->text().isEmpty(), field);
+    QVERIFY(!child<QGroupBox>("gbInfo")->isEnabled());
+    QVERIFY(!child<QWidget>("bFix")->isVisible());
+    // An undo moves the table, not the panel: it stays empty.
+    action("aUndo")->trigger();
+    QCOMPARE(counter(), CounterAtLoad);
+    QVERIFY(child<QLineEdit>("dbeValue")->text().isEmpty());
+
+    // The note follows the language; the empty row 24 is no match of any filter.
+    child<QComboBox>("cbLang")->setCurrentText(u"Russian"_s);
+    QCOMPARE(note->text(), GetString(u"NO_MATCH").arg(u"qqq"_s));
+    QTest::keyClick(filter, Qt::Key_Escape);
+    QVERIFY(!note->isVisible());
+    QVERIFY(child<QGroupBox>("gbInfo")->isEnabled());
+    QCOMPARE(child<QLineEdit>("DBEdit1")->text(),
+             AchievementTable::calculatedText(AchievementTable::cName, m_window->table().currentRecord()));
+    QVERIFY(QAccessible::queryAccessibleInterface(list())->text(QAccessible::Description).isEmpty());
 }
 
 QTEST_MAIN(TestKeyboard)
