@@ -77,6 +77,8 @@ void DetailPanel::showCurrent()
     if (locked != m_fields.current.isReadOnly()) {
         m_fields.current.setReadOnly(locked);
         setFaceColour(m_fields.current, locked);
+        // Tab passes a field that takes nothing; a click still selects its text to copy.
+        m_fields.current.setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
     }
 }
 

@@ -13,7 +13,6 @@
 #include "ui/EmptyState.h"
 #include "ui/ErrorReport.h"
 #include "ui/ExitShortcut.h"
-#include "ui/FieldUndoKeys.h"
 #include "ui/FilterKeys.h"
 #include "ui/FoundProfilesMenu.h"
 #include "ui/ProfileOpenDialog.h"
@@ -21,6 +20,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/WindowFit.h"
+#include "ui/WindowKeys.h"
 #include "ui/WorkKeeper.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
@@ -276,7 +276,7 @@ void TOrvaneForm::retranslate()
     m_ui->aOpenFile->setText(GetString(u"miOpen"));
     m_ui->aSaveFile->setText(GetString(u"miSave"));
     m_ui->aExit->setText(GetString(u"miExit"));
-    m_ui->aAbout->setText(GetString(u"About"));
+    m_ui->aAbout->setText(GetString(u"miAbout"));
     m_ui->lName->setText(GetString(u"Name") + u':');
     m_ui->lRequirement->setText(GetString(u"Requirement") + u':');
     m_ui->lCurrent->setText(GetString(u"Current") + u':');
@@ -589,7 +589,7 @@ void TOrvaneForm::showEmptyState()
 void TOrvaneForm::setUpKeyboard()
 {
     new FilterKeys(*this, *m_ui->eFilter, *m_ui->clbList);
-    new FieldUndoKeys(*this, *m_ui->aUndo, *m_ui->aRedo);
+    new WindowKeys(*this, {*m_ui->aExit, *m_ui->aUndo, *m_ui->aRedo});
     // The list has the focus at start, as the program's first versions had it.
     (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))
         ->setFocus(Qt::OtherFocusReason);

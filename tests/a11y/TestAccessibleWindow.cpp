@@ -205,26 +205,42 @@ void TestAccessibleWindow::rowToggleIsOneEdit()
     QCOMPARE(table.currentRecord().id, 9);
 }
 
+// Tab walks the controls that take something, in reading order, for every achievement: the
+// read-only fields are passed, and so is Current where the achievement has no counter.
 void TestAccessibleWindow::tabFollowsReadingOrder()
 {
-    // Achievement 13 has a hint, so that the hint's button is shown too.
     open(ProfileBuilder::typical().build());
+    const AchievementTable& table = m_window->table();
+    QWidget* const filter = child<QWidget>("eFilter");
+    int tried = 0;
+    for (int id = 0; id < list()->model()->rowCount(); ++id) {
+        if (!(list()->model()->index(id, 0).flags() & Qt::ItemIsEnabled))
+            continue;
+        list()->setCurrentIndex(list()->model()->index(id, 0));
+        QCOMPARE(table.currentRecord().id, id);
+        ++tried;
+        filter->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), filter);
+        QStringList walked;
+        for (int step = 0; step < 20; ++step) {
+            walked.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == filter)
+                break;
+        }
+        QStringList expected{u"eFilter"_s, u"clbList"_s};
+        if (table.currentRecord().value)
+            expected.append(u"dbeValue"_s);
+        expected.append(u"lAchieved"_s);
+        // Achievement 13 has a hint, so that the hint's button is shown too.
+        if (child<QWidget>("bFix")->isVisible())
+            expected.append(u"bFix"_s);
+        expected += QStringList{u"cbLang"_s, u"lbChanges"_s};
+        QVERIFY2(walked == expected, qPrintable(QString::number(id) + u": "_s + walked.join(u' ')));
+    }
+    QCOMPARE(tried, 45);
     list()->setCurrentIndex(list()->model()->index(13, 0));
     QVERIFY(child<QWidget>("bFix")->isVisible());
-
-    QWidget* const filter = child<QWidget>("eFilter");
-    filter->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), filter);
-    QStringList walked;
-    for (int step = 0; step < 20; ++step) {
-        walked.append(QApplication::focusWidget()->objectName());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (QApplication::focusWidget() == filter)
-            break;
-    }
-    QCOMPARE(walked,
-             QStringList({u"eFilter"_s, u"clbList"_s, u"DBEdit1"_s, u"DBMemo1"_s, u"dbeValue"_s, u"dbeRequiredValue"_s,
-                          u"lAchieved"_s, u"DBMemo2"_s, u"bFix"_s, u"cbLang"_s, u"lbChanges"_s}));
 }
 
 // The page shown while no profile is open keeps its buttons out of a screen reader's reach once a

@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 434);
-    QCOMPARE(bytes.count('\r'), 434);
-    QCOMPARE(bytes.count('\n'), 434);
+    QCOMPARE(bytes.count("\r\n"), 435);
+    QCOMPARE(bytes.count('\r'), 435);
+    QCOMPARE(bytes.count('\n'), 435);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 435);
+    QCOMPARE(lines.size(), 436);
     QCOMPARE(lines.count(QString()), 58);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -321,7 +321,7 @@ void TestLanguagePack::languageFileLayout()
           u"HELP_VERSION"_s,   u"HELP_PROFILE"_s,         u"HELP_LANGUAGE"_s,   u"HELP_JSON"_s,    u"HELP_ALL"_s,
           u"HELP_DRY_RUN"_s,   u"HELP_FORCE"_s,           u"HELP_QUIET"_s,      u"HELP_FROM"_s,    u"HELP_REPLACE"_s,
           u"HELP_COMMAND"_s,   u"USAGE_TAKES_NO_VALUE"_s, u"TOOL_YES_ANSWERS"_s}},
-        {u"// Keys and the screen reader:"_s, {u"NO_MATCH"_s}},
+        {u"// Keys and the screen reader:"_s, {u"NO_MATCH"_s, u"miAbout"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -355,10 +355,10 @@ void TestLanguagePack::interfaceTexts_data()
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("russian");
 
-    QTest::newRow("miFile") << u"miFile"_s << u"&File"_s << u"Файл"_s;
-    QTest::newRow("miOpen") << u"miOpen"_s << u"&Open"_s << u"Открыть"_s;
-    QTest::newRow("miSave") << u"miSave"_s << u"&Save"_s << u"Сохранить"_s;
-    QTest::newRow("miExit") << u"miExit"_s << u"E&xit"_s << u"Выйти"_s;
+    QTest::newRow("miFile") << u"miFile"_s << u"&File"_s << u"&Файл"_s;
+    QTest::newRow("miOpen") << u"miOpen"_s << u"&Open"_s << u"&Открыть"_s;
+    QTest::newRow("miSave") << u"miSave"_s << u"&Save"_s << u"&Сохранить"_s;
+    QTest::newRow("miExit") << u"miExit"_s << u"E&xit"_s << u"В&ыйти"_s;
     QTest::newRow("About") << u"About"_s << u"About"_s << u"О программе"_s;
     QTest::newRow("Version") << u"Version"_s << u"Version"_s << u"Версия"_s;
     QTest::newRow("MailMe") << u"MailMe"_s << u"Mail me"_s << u"Напиши мне"_s;
@@ -488,8 +488,8 @@ void TestLanguagePack::loadFallsBackToEnglish_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("miFile");
 
-    QTest::newRow("Russian") << u"Russian"_s << u"Файл"_s;
-    QTest::newRow("russian") << u"russian"_s << u"Файл"_s;
+    QTest::newRow("Russian") << u"Russian"_s << u"&Файл"_s;
+    QTest::newRow("russian") << u"russian"_s << u"&Файл"_s;
     QTest::newRow("English") << u"English"_s << u"&File"_s;
     QTest::newRow("no file") << u"German"_s << u"&File"_s;
     QTest::newRow("empty name") << QString() << u"&File"_s;
@@ -503,7 +503,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 435);
+    QCOMPARE(LangStrings::instance().lines().size(), 436);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -21,7 +24,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The window by keyboard alone: the window's undo and redo from every field, typing in the list.
+// The window by keyboard alone: the window's undo and redo from every field, typing in the list,
+// the Alt letters of every menu, the ways to leave and F10.
 class TestKeyboard : public QObject
 {
     Q_OBJECT
@@ -36,9 +40,15 @@ private slots:
     void typingInListFindsAsFilterFinds_data();
     void typingInListFindsAsFilterFinds();
     void filterMatchingNothingSaysSo();
+    void everyMenuItemHasItsOwnAltLetter_data();
+    void everyMenuItemHasItsOwnAltLetter();
+    void exitKeys_data();
+    void exitKeys();
+    void f10OpensTheMenuBar();
 
 private:
-    void open();
+    // The profile lies where the search for the player's profiles finds it when `found`.
+    void open(bool found = false);
     template <typename T> T* child(const char* name) const { return namedChild<T>(*m_window, name); }
     QListView* list() const { return child<QListView>("clbList"); }
     QAction* action(const char* name) const { return child<QAction>(name); }
@@ -75,10 +85,12 @@ void TestKeyboard::cleanup()
     m_home.reset();
 }
 
-void TestKeyboard::open()
+void TestKeyboard::open(bool found)
 {
-    m_profile = std::make_unique<TempProfile>(ProfileBuilder::typical().build());
-    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, m_profile->path());
+    const QByteArray bytes = ProfileBuilder::typical().build();
+    m_profile = std::make_unique<TempProfile>(bytes);
+    const QString path = found ? m_home->putProfile(bytes) : m_profile->path();
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, path);
     m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
     m_window->activateWindow();
@@ -286,6 +298,119 @@ void TestKeyboard::filterMatchingNothingSaysSo()
     QCOMPARE(child<QLineEdit>("DBEdit1")->text(),
              AchievementTable::calculatedText(AchievementTable::cName, m_window->table().currentRecord()));
     QVERIFY(QAccessible::queryAccessibleInterface(list())->text(QAccessible::Description).isEmpty());
+}
+
+namespace {
+
+// The letters a text underlines for Alt: each that follows a single "&" ("&&" is an "&").
+QString altLetters(const QString& text)
+{
+    QString letters;
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != u'&')
+            continue;
+        if (text[at + 1] != u'&')
+            letters += text[at + 1].toCaseFolded();
+        ++at;
+    }
+    return letters;
+}
+
+// Every text of `actions` has one Alt letter, and no two the same; the same for each submenu.
+void checkAltLetters(const QString& menu, const QList<QAction*>& actions)
+{
+    QString taken;
+    for (const QAction* action : actions) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QString text = action->menu() ? action->menu()->title() : action->text();
+        const QString letters = altLetters(text);
+        QVERIFY2(letters.size() == 1, qPrintable(menu + u": "_s + text));
+        QVERIFY2(!taken.contains(letters), qPrintable(menu + u": "_s + text + u" repeats a letter of "_s + taken));
+        taken += letters;
+        if (action->menu())
+            checkAltLetters(text, action->menu()->actions());
+    }
+}
+
+} // namespace
+
+void TestKeyboard::everyMenuItemHasItsOwnAltLetter_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("filter");
+    for (const QString& language : {u"English"_s, u"Russian"_s}) {
+        // A filter gives the bulk actions the texts that count the rows shown.
+        QTest::addRow("%s", qPrintable(language)) << language << QString();
+        QTest::addRow("%s, filtered", qPrintable(language)) << language << u"a"_s;
+    }
+}
+
+// The menu bar, every menu down from it, the found profiles and the list's own menu, walked as
+// they are: a menu or an item added later is checked too.
+void TestKeyboard::everyMenuItemHasItsOwnAltLetter()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, filter);
+    open(true);
+    child<QComboBox>("cbLang")->setCurrentText(language);
+    child<QLineEdit>("eFilter")->setText(filter);
+    for (QMenu* menu : m_window->findChildren<QMenu*>())
+        emit menu->aboutToShow();
+    QVERIFY(!child<QMenu>("miFound")->actions().isEmpty());
+    checkAltLetters(u"menu bar"_s, m_window->menuBar()->actions());
+
+    // The list's menu over the selected rows, as a right click opens it.
+    QList<QAction*> listMenu;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            listMenu = popup->actions();
+            popup->close();
+        }
+    });
+    list()->setCurrentIndex(list()->model()->index(0, 0));
+    emit list()->customContextMenuRequested(list()->visualRect(list()->currentIndex()).center());
+    QVERIFY(!listMenu.isEmpty());
+    checkAltLetters(u"list menu"_s, listMenu);
+}
+
+void TestKeyboard::exitKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("field");
+    QList<QKeySequence> expected{QKeySequence(Qt::CTRL | Qt::Key_X)};
+    for (const auto standard : {QKeySequence::Quit, QKeySequence::Close})
+        expected += QKeySequence::keyBindings(standard);
+    for (const QKeySequence& keys : expected) {
+        for (const QString& field : {u"clbList"_s, u"dbeValue"_s})
+            QTest::addRow("%s in %s", qPrintable(keys.toString()), qPrintable(field)) << keys << field;
+    }
+}
+
+// Ctrl+X, the platform's Quit and Close each leave the window, asking first when work is pending.
+void TestKeyboard::exitKeys()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, field);
+    open();
+    QVERIFY(action("aExit")->shortcuts().contains(keys));
+    QCOMPARE(action("aExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    list()->setCurrentIndex(list()->model()->index(CounterId, 0));
+    // Without a selection, which Ctrl+X would cut.
+    auto* target = child<QWidget>(qPrintable(field));
+    target->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    press(keys);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestKeyboard::f10OpensTheMenuBar()
+{
+    open();
+    list()->setFocus(Qt::OtherFocusReason);
+    press(QKeySequence(Qt::Key_F10));
+    QTRY_COMPARE(QApplication::activePopupWidget(), child<QMenu>("miFile"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -353,7 +353,7 @@ void TestSeeWhatHappened::severalSelectedRows()
     child<QAction>("aUnachieveSelected")->trigger();
     QCOMPARE(record(9).isSet, 0);
     QCOMPARE(m_window->history().stack().count(), 4);
-    QCOMPARE(child<QAction>("aAchieveSelected")->text(), u"Achieve"_s);
+    QCOMPARE(child<QAction>("aAchieveSelected")->text(), u"&Achieve"_s);
 
     // A plain click leaves one row, which Space ticks as before.
     clickRow(2);

@@ -664,7 +664,7 @@ void TestWorkingOnProfile::foundProfilesOpenOne()
     QAction* entry = menu->actions().constFirst();
     // The path may be shortened in the middle; the tooltip holds it whole.
     QCOMPARE(entry->toolTip(), QDir::toNativeSeparators(found));
-    QVERIFY(entry->text().startsWith(u"Documents \u2014 "_s));
+    QVERIFY(entry->text().startsWith(u"&1 Documents \u2014 "_s));
     QVERIFY(menu->toolTipsVisible());
     QVERIFY(!entry->isChecked());
 
