@@ -10,6 +10,9 @@ ChangesDialog::ChangesDialog(const QString& title, const QString& caption, std::
 {
     m_ui->setupUi(this);
     setWindowTitle(title);
+    // A screen reader names the lists; their captions are the lines the dialog shows above them.
+    m_ui->lbCopies->setAccessibleName(GetString(u"SOURCES"));
+    m_ui->lbChangeList->setAccessibleName(GetString(u"Changes"));
     for (const Source& source : m_sources) {
         m_ui->lbCopies->addItem(source.title);
         m_ui->lbCopies->item(m_ui->lbCopies->count() - 1)->setToolTip(source.path);

@@ -3,6 +3,7 @@
 #include "ui/widgets/AchievedCheckBox.h"
 #include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/FieldDelegate.h"
+#include "ui/widgets/ReadOnlyFieldAccessible.h"
 
 #include <QApplication>
 #include <QDataWidgetMapper>
@@ -34,6 +35,10 @@ DetailPanel::DetailPanel(AchievementTable& table, Fields fields, QObject& owner)
     for (QWidget* field : {static_cast<QWidget*>(&m_fields.name), static_cast<QWidget*>(&m_fields.requirement),
                            static_cast<QWidget*>(&m_fields.required), static_cast<QWidget*>(&m_fields.award)})
         setFaceColour(*field, true);
+    for (QWidget* field : {static_cast<QWidget*>(&m_fields.name), static_cast<QWidget*>(&m_fields.requirement),
+                           static_cast<QWidget*>(&m_fields.required), static_cast<QWidget*>(&m_fields.award),
+                           static_cast<QWidget*>(&m_fields.current)})
+        ReadOnlyFieldAccessible::enable(field);
 }
 
 std::array<std::pair<QWidget*, AchievementTable::Column>, 6> DetailPanel::bindings() const

@@ -3,9 +3,11 @@
 
 Run inside a private session bus (dbus-run-session). Starts Xvfb and the accessibility bus, then
 the editor on the demo profile in a temporary home, in the language that LANG picks; checks that
-every field of the panel and every unlabelled control has its name in that language, ticks a row
+every field of the panel and every unlabelled control has its name in that language, that the
+read-only fields are not editable, that the game's unused row says what it is, ticks a row
 through the accessibility interface and waits for the bus to announce the new tick, the status
-bar's count of unsaved changes and the change list's.
+bar's count of unsaved changes and the change list's, then that the row's focus goes when a field
+takes it, and that the lists of the Restore dialog have names.
 
 usage: atspi-window.py EDITOR PROFILE LANGUAGE_FILE
 """
@@ -191,6 +193,10 @@ def run_checks(editor, profile, texts, home, started):
                       (pyatspi.ROLE_STATUS_BAR, "Status")):
         if named(role, texts[key]) is None:
             fail("no %s named '%s'" % (role.value_nick, texts[key]))
+    # The fields that take no typing are not editable; the name, for one, never takes any.
+    for key in ("Name", "Requirement", "Required", "Award"):
+        if named(pyatspi.ROLE_TEXT, texts[key] + ":").getState().contains(pyatspi.STATE_EDITABLE):
+            fail("the field '%s:' is reported editable" % texts[key])
     # A combo box's name on this bus is its current item; its label is tied to it.
     chooser = next((node for node in descendants(app) if node.getRole() == pyatspi.ROLE_COMBO_BOX), None)
     if chooser is None:
@@ -199,6 +205,13 @@ def run_checks(editor, profile, texts, home, started):
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(relation.getNTargets())]
     if labels != [texts["Language"] + ":"]:
         fail("the language chooser is labelled by %s" % labels)
+
+    # The game's unused number is a disabled row that says what it is.
+    unused = rows.getChildAtIndex(24)
+    if unused.name != texts["UNUSED_ACHIEVEMENT"].replace("%1", "24"):
+        fail("row 24 reads '%s'" % unused.name)
+    if unused.getState().contains(pyatspi.STATE_ENABLED):
+        fail("row 24 is enabled")
 
     # A row with a hint says it in its description.
     hint = re.compile(re.escape(texts["HINT_REACHED"]).replace("%1", r"-?\d+").replace("%2", r"-?\d+"))
@@ -246,6 +259,37 @@ def run_checks(editor, profile, texts, home, started):
     # The tick taken back, so that Exit has no pending change to ask about.
     action.doAction(names.index("Toggle"))
     wait_for("the change list emptied", lambda: changes.childCount == 0)
+
+    # The Restore dialog's two lists are named.
+    restore_item = named(pyatspi.ROLE_MENU_ITEM, texts["miRestore"].replace("&", ""))
+    if restore_item is None:
+        fail("no menu item '%s'" % texts["miRestore"])
+    # The dialog runs inside the action, whose reply comes once it closes: the call is not waited for.
+    from gi.repository import Atspi, GLib
+    Atspi.set_timeout(500, -1)
+    try:
+        restore_item.queryAction().doAction(0)
+    except GLib.GError:
+        pass
+    Atspi.set_timeout(-1, -1)
+
+    def restore_dialog():
+        for node in descendants(app):
+            if node.getRole() == pyatspi.ROLE_DIALOG and node.name == texts["RESTORE_TITLE"]:
+                return node
+        return None
+
+    dialog = wait_for("the Restore dialog", restore_dialog)
+    list_names = sorted(node.name for node in descendants(dialog) if node.getRole() == pyatspi.ROLE_LIST)
+    if list_names != sorted([texts["SOURCES"], texts["Changes"]]):
+        fail("the Restore dialog's lists are named %s" % list_names)
+    # Qt's own button, in Qt's words for the language.
+    cancel = next((node for node in descendants(dialog) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                   and node.name.replace("&", "") in ("Cancel", "\u041e\u0442\u043c\u0435\u043d\u0430")), None)
+    if cancel is None:
+        fail("no Cancel button in the Restore dialog")
+    cancel.queryAction().doAction(0)
+    wait_for("the Restore dialog closed", lambda: restore_dialog() is None)
 
     # Leaves through File > Exit, as a screen reader's user would: the editor ends by itself, and a
     # sanitizer's report at its exit fails the test.

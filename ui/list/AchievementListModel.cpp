@@ -8,16 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// A name made only of spaces and control characters leaves its row disabled.
-bool isBlank(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
-}
-
-} // namespace
-
 AchievementListModel::AchievementListModel(AchievementTable& table, QObject* parent)
     : QAbstractListModel(parent), m_table(table)
 {
@@ -58,7 +48,8 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return shown(index.row()).name;
+        // The game's unused number says so, on screen and to a screen reader, in place of a blank.
+        return AchievementTable::listedName(shown(index.row()).name, index.row());
     case Qt::CheckStateRole:
         return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
@@ -129,7 +120,8 @@ void AchievementListModel::update()
         kept.name = now.name;
         kept.ticked = now.ticked;
         if (!kept.enabled)
-            kept.enabled = !isBlank(now.name);
+            // A name made only of spaces and control characters leaves its row disabled.
+            kept.enabled = !AchievementTable::isBlankName(now.name);
     }
     allChanged();
 }
