@@ -7,18 +7,26 @@
 #include <QAbstractButton>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMenu>
 
 #include <utility>
 
-ChangesPane::ChangesPane(QDockWidget& dock, QListWidget& lines) : m_dock(dock), m_lines(lines)
+ChangesPane::ChangesPane(QDockWidget& dock, QListWidget& lines, QMenu& view)
+    : m_dock(dock), m_lines(lines), m_view(view)
 {
+    QAction* const toggle = m_dock.toggleViewAction();
+    toggle->setObjectName(QStringLiteral("aChanges"));
+    m_view.addAction(toggle);
     // A change line too long for the pane wraps.
     m_lines.setItemDelegate(new WrappingDelegate(m_lines));
 }
 
 void ChangesPane::retranslate()
 {
+    m_view.setTitle(GetString(u"miView"));
     m_dock.setWindowTitle(GetString(u"Changes"));
+    // The dock names its item after its title; the menu's item has an Alt letter.
+    m_dock.toggleViewAction()->setText(GetString(u"miChanges"));
     m_lines.setAccessibleName(GetString(u"Changes"));
     // The dock's own buttons keep the texts Qt gave them before any language was chosen.
     for (const auto& [button, key] : {std::pair{"qt_dockwidget_floatbutton", u"DOCK_FLOAT"},

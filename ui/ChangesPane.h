@@ -6,13 +6,15 @@
 
 class QDockWidget;
 class QListWidget;
+class QMenu;
 
 // The pane beside the list that shows the pending changes, one line each, wrapped to its width,
 // with its title, its own buttons and the words a screen reader hears in the chosen language.
+// View > Changes shows it again once closed.
 class ChangesPane
 {
 public:
-    ChangesPane(QDockWidget& dock, QListWidget& lines);
+    ChangesPane(QDockWidget& dock, QListWidget& lines, QMenu& view);
 
     void retranslate();
     // `open`: a profile is open, whose count of unsaved changes a screen reader is told.
@@ -21,4 +23,5 @@ public:
 private:
     QDockWidget& m_dock;
     QListWidget& m_lines;
+    QMenu& m_view;
 };

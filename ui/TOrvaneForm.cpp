@@ -162,7 +162,7 @@ void TOrvaneForm::setUpWorkingOnProfile()
                                             WorkKeeper::Window{*this, m_messages, *statusBar(), *m_status,
                                                                [this] { return commitBeforeAction(); },
                                                                [this](const QString& path) { LoadFile(path); }});
-    m_changes = std::make_unique<ChangesPane>(*m_ui->dChanges, *m_ui->lbChanges);
+    m_changes = std::make_unique<ChangesPane>(*m_ui->dChanges, *m_ui->lbChanges, *m_ui->miView);
     // A growing window widens the list too, so that long names (Russian ones) show whole.
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
@@ -173,6 +173,7 @@ void TOrvaneForm::setUpWorkingOnProfile()
     // The list and the panel keep the form's size; the change list and the status bar come on
     // top. In debug mode the raw grid needs the room, and its own rows show every value.
     m_ui->dChanges->setVisible(!m_debugMode);
+    m_ui->miView->menuAction()->setVisible(!m_debugMode);
     resize(std::max({width() + (m_debugMode ? 0 : m_ui->dChanges->sizeHint().width()), minimumSizeHint().width(),
                      m_debugMode ? sizeHint().width() : 0}),
            height() + statusBar()->sizeHint().height());
@@ -551,6 +552,9 @@ void TOrvaneForm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_fitted) {
         m_fitted = true;
+        // The raw grid asks for all its columns, loaded by now; the screen bounds what it gets.
+        if (m_debugMode)
+            resize(std::max(width(), sizeHint().width()), height());
         m_fit->fitToScreen();
     }
 }

@@ -146,15 +146,15 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 437);
-    QCOMPARE(bytes.count('\r'), 437);
-    QCOMPARE(bytes.count('\n'), 437);
+    QCOMPARE(bytes.count("\r\n"), 443);
+    QCOMPARE(bytes.count('\r'), 443);
+    QCOMPARE(bytes.count('\n'), 443);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 438);
+    QCOMPARE(lines.size(), 444);
     QCOMPARE(lines.count(QString()), 58);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
@@ -321,7 +321,9 @@ void TestLanguagePack::languageFileLayout()
           u"HELP_VERSION"_s,   u"HELP_PROFILE"_s,         u"HELP_LANGUAGE"_s,   u"HELP_JSON"_s,    u"HELP_ALL"_s,
           u"HELP_DRY_RUN"_s,   u"HELP_FORCE"_s,           u"HELP_QUIET"_s,      u"HELP_FROM"_s,    u"HELP_REPLACE"_s,
           u"HELP_COMMAND"_s,   u"USAGE_TAKES_NO_VALUE"_s, u"TOOL_YES_ANSWERS"_s}},
-        {u"// Keys and the screen reader:"_s, {u"NO_MATCH"_s, u"miAbout"_s, u"UNUSED_ACHIEVEMENT"_s, u"SOURCES"_s}},
+        {u"// Keys and the screen reader:"_s,
+         {u"NO_MATCH"_s, u"miAbout"_s, u"UNUSED_ACHIEVEMENT"_s, u"SOURCES"_s, u"SAVED_NO_BACKUP.one"_s,
+          u"SAVED_NO_BACKUP.few"_s, u"SAVED_NO_BACKUP.many"_s, u"miView"_s, u"miChanges"_s, u"NOT_IN_PROFILE"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -503,7 +505,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 438);
+    QCOMPARE(LangStrings::instance().lines().size(), 444);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()

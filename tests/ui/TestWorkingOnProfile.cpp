@@ -1361,6 +1361,8 @@ void TestWorkingOnProfile::readOnlyFolderSavesWithoutBackup()
     QVERIFY(!QFile::exists(SideCopies::backupPath(m_path)));
     QVERIFY(!QFile::exists(SideCopies::originalPath(m_path)));
     QVERIFY(changeLines().isEmpty());
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             u"Saved 1 change to Profile.MassEffectProfile; no backup was made"_s);
 }
 
 void TestWorkingOnProfile::originalOnlyFromSaveThatHappens_data()

@@ -1,5 +1,6 @@
 #include "ui/list/AchievementListModel.h"
 
+#include "lang/LangStrings.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
 
@@ -39,7 +40,14 @@ AchievementListModel::Shown AchievementListModel::shown(int id) const
 bool AchievementListModel::ticked(int id) const
 {
     const int row = m_table.rowOfId(id);
-    return row >= 0 ? m_table.record(row).isSet.value_or(0) != 0 : m_rows[static_cast<size_t>(id)].ticked;
+    if (row < 0)
+        return !isLeftOver(id) && m_rows[static_cast<size_t>(id)].ticked;
+    return m_table.record(row).isSet.value_or(0) != 0;
+}
+
+bool AchievementListModel::isLeftOver(int id) const
+{
+    return m_table.recordCount() > 0 && m_table.rowOfId(id) < 0;
 }
 
 QVariant AchievementListModel::data(const QModelIndex& index, int role) const
@@ -48,6 +56,8 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        if (isLeftOver(index.row()))
+            return GetString(u"NOT_IN_PROFILE");
         // The game's unused number says so, on screen and to a screen reader, in place of a blank.
         return AchievementTable::listedName(shown(index.row()).name, index.row());
     case Qt::CheckStateRole:
@@ -95,7 +105,7 @@ Qt::ItemFlags AchievementListModel::flags(const QModelIndex& index) const
 
 bool AchievementListModel::isEnabledRow(int row) const
 {
-    return row >= 0 && row < rowCount() && m_rows[static_cast<size_t>(row)].enabled.value_or(false);
+    return row >= 0 && row < rowCount() && m_rows[static_cast<size_t>(row)].enabled.value_or(false) && !isLeftOver(row);
 }
 
 void AchievementListModel::update()
