@@ -102,6 +102,59 @@ def main():
     print("PASS", flush=True)
 
 
+def focus_largest_window():
+    """Gives the X input focus to the largest window shown, as a window manager would to the
+    editor's: without one, no window of the display is active and no widget has the focus."""
+    import ctypes
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                ctypes.POINTER(ctypes.c_uint)]
+    xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class Attributes(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                    ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                    ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                    ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                    ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                    ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                    ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                    ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+    xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        fail("cannot open the display to give the editor the focus")
+    root_return, parent, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_uint()
+    children = ctypes.POINTER(ctypes.c_ulong)()
+    xlib.XQueryTree(display, xlib.XDefaultRootWindow(display), ctypes.byref(root_return), ctypes.byref(parent),
+                    ctypes.byref(children), ctypes.byref(count))
+    best, best_area = None, 0
+    for i in range(count.value):
+        attributes = Attributes()
+        xlib.XGetWindowAttributes(display, children[i], ctypes.byref(attributes))
+        area = attributes.width * attributes.height
+        # 2 is IsViewable.
+        if attributes.map_state == 2 and area > best_area:
+            best, best_area = children[i], area
+    if children:
+        xlib.XFree(children)
+    if best is not None:
+        # 2 is RevertToParent, 0 CurrentTime.
+        xlib.XSetInputFocus(display, best, 2, 0)
+    xlib.XFlush(display)
+    xlib.XCloseDisplay(display)
+
+
 def wait_for(what, probe):
     deadline = time.monotonic() + WAIT_SECONDS
     while time.monotonic() < deadline:
@@ -259,6 +312,16 @@ def run_checks(editor, profile, texts, home, started):
     # The tick taken back, so that Exit has no pending change to ask about.
     action.doAction(names.index("Toggle"))
     wait_for("the change list emptied", lambda: changes.childCount == 0)
+
+    # The list's current row loses the focus when a field takes it.
+    focus_largest_window()
+    rows.queryComponent().grabFocus()
+    focused_row = wait_for("a focused row while the list has the focus", lambda: next(
+        (item for item in items if item.getState().contains(pyatspi.STATE_FOCUSED)), None))
+    named(pyatspi.ROLE_TEXT, texts["Filter"]).queryComponent().grabFocus()
+    wait_for("the row's focus gone with the list's", lambda: not focused_row.getState().contains(
+        pyatspi.STATE_FOCUSED) and named(pyatspi.ROLE_TEXT, texts["Filter"]).getState().contains(
+        pyatspi.STATE_FOCUSED))
 
     # The Restore dialog's two lists are named.
     restore_item = named(pyatspi.ROLE_MENU_ITEM, texts["miRestore"].replace("&", ""))

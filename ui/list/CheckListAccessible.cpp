@@ -3,7 +3,6 @@
 #include "ui/list/CheckListItemAccessible.h"
 
 #include <QAbstractProxyModel>
-#include <QApplication>
 #include <QListView>
 
 #include <vector>
@@ -54,18 +53,6 @@ CheckListAccessible::CheckListAccessible(QListView* view) : QAccessibleWidget(vi
     QObject::connect(source, &QAbstractItemModel::rowsInserted, &m_watcher, forget);
     QObject::connect(source, &QAbstractItemModel::rowsRemoved, &m_watcher, forget);
     QObject::connect(source, &QAbstractItemModel::rowsMoved, &m_watcher, forget);
-    // The current row has the focus while the list has it: a screen reader hears it go to a field.
-    QObject::connect(qApp, &QApplication::focusChanged, &m_watcher, [this](QWidget* before, QWidget* now) {
-        QListView* const list = this->view();
-        const QModelIndex current = list->currentIndex();
-        QAccessibleInterface* const row = current.isValid() ? child(current.row()) : nullptr;
-        if ((before != list && now != list) || !row)
-            return;
-        QAccessible::State changed;
-        changed.focused = true;
-        QAccessibleStateChangeEvent event(row, changed);
-        QAccessible::updateAccessibility(&event);
-    });
 }
 
 CheckListAccessible::~CheckListAccessible()
