@@ -93,8 +93,14 @@ void TestKeyboard::open(bool found)
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false, path);
     m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // Under Wine a window shown right after another one closed is at times not made active at the
+    // first asking.
+    bool active = false;
+    for (int attempt = 0; attempt < 3 && !active; ++attempt) {
+        m_window->activateWindow();
+        active = QTest::qWaitForWindowActive(m_window.get());
+    }
+    QVERIFY(active);
     child<QComboBox>("cbLang")->setCurrentText(u"English"_s);
 }
 
