@@ -303,7 +303,8 @@ void ProfileTool::printTable(const AchievementTable& table, const QString& path)
         const AchievementRecord& record = table.record(row);
         const QString id = record.id ? QString::number(*record.id) : u"?"_s;
         const QString achieved = record.isSet.value_or(0) != 0 ? u"[x]"_s : u"[ ]"_s;
-        const QString name = AchievementTable::calculatedText(AchievementTable::cName, record);
+        const QString name =
+            AchievementTable::listedName(AchievementTable::calculatedText(AchievementTable::cName, record), record.id);
         print(u"%1 %2 %3 %4\n"_s.arg(id, 2).arg(achieved).arg(counters.at(row), -static_cast<int>(width)).arg(name));
     }
 

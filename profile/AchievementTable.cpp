@@ -81,6 +81,18 @@ QString AchievementTable::calculatedText(Column column, const AchievementRecord&
     return cutText(GetString(key.append(AchievementFields::of(column).languageKey)));
 }
 
+bool AchievementTable::isBlankName(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() <= u' '; });
+}
+
+QString AchievementTable::listedName(const QString& name, std::optional<qint32> id)
+{
+    if (!isBlankName(name))
+        return name;
+    return GetString(u"UNUSED_ACHIEVEMENT").arg(id ? QString::number(*id) : u"?"_s);
+}
+
 QVariant AchievementTable::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= recordCount() || (role != Qt::DisplayRole && role != Qt::EditRole))

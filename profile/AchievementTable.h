@@ -119,6 +119,11 @@ public:
 
     // The text a calculated column shows for a record.
     static QString calculatedText(Column column, const AchievementRecord& record);
+    // The name a list of the achievements shows for `name`, the calculated name of achievement
+    // `id`: the name itself, or where it is blank (the game's unused number) a text saying so.
+    static QString listedName(const QString& name, std::optional<qint32> id);
+    // Whether a name is only spaces and control characters.
+    static bool isBlankName(const QString& name);
 
     // Whether an integer column can take this text: empty (null) or a 32-bit integer.
     static bool isIntegerText(const QString& text);

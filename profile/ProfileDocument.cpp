@@ -109,6 +109,7 @@ SaveResult ProfileDocument::save(SaveConversation& conversation, const QByteArra
 Reported<SaveResult> ProfileDocument::write(GoOn goOn, const QByteArray& restoredFrom, Journal journal)
 {
     m_keptBackup = false;
+    m_madeBackup = false;
     m_restoredFrom.clear();
     if (const int row = ProfileWriter::rowBeforeTheStart(m_table); row >= 0) {
         m_table.gotoRow(row);
@@ -134,6 +135,7 @@ Reported<SaveResult> ProfileDocument::write(GoOn goOn, const QByteArray& restore
     Reported<SaveResult> result{saveResultOf(patch.outcome), ProfileRecovery::noticesOf(patch.recovered, m_path)};
     m_recovered = patch.recovered;
     m_keptBackup = patch.keptBackup;
+    m_madeBackup = patch.backedUp;
     m_fingerprint = patch.fingerprint;
     if (patch.outcome == SafePatchResult::Outcome::Patched)
         m_valuesFrom.clear();

@@ -88,6 +88,8 @@ public:
     bool saveCutShort() const { return m_recovered == JournalRecovery::Outcome::Pending; }
     // The last save kept the backup there was, as the profile had not loaded whole.
     bool keptBackup() const { return m_keptBackup; }
+    // The last save left a backup of the profile as it was before, made now or kept.
+    bool madeBackup() const { return m_madeBackup; }
 
     // How long a load or save waits for another program's lock on the profile.
     void setLockWait(int ms);
@@ -109,6 +111,7 @@ private:
     JournalRecovery::Outcome m_recovered = JournalRecovery::Outcome::Nothing;
     bool m_loadedWhole = false;
     bool m_keptBackup = false;
+    bool m_madeBackup = false;
     // The copy the last save restored, for reading it back.
     QByteArray m_restoredFrom;
     QString m_valuesFrom;

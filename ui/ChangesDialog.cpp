@@ -1,6 +1,7 @@
 #include "ui/ChangesDialog.h"
 
 #include "lang/LangStrings.h"
+#include "ui/widgets/WrappingDelegate.h"
 #include "ui_ChangesDialog.h"
 
 #include <QPushButton>
@@ -10,6 +11,16 @@ ChangesDialog::ChangesDialog(const QString& title, const QString& caption, std::
 {
     m_ui->setupUi(this);
     setWindowTitle(title);
+    // A screen reader names the lists; their captions are the lines the dialog shows above them.
+    m_ui->lbCopies->setAccessibleName(GetString(u"SOURCES"));
+    m_ui->lbChangeList->setAccessibleName(GetString(u"Changes"));
+    // The choices and the change lines wrap at the dialog's width instead of running off it.
+    for (QListWidget* lines : {m_ui->lbCopies, m_ui->lbChangeList}) {
+        lines->setItemDelegate(new WrappingDelegate(*lines));
+        lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lines->setWordWrap(true);
+        lines->setResizeMode(QListView::Adjust);
+    }
     for (const Source& source : m_sources) {
         m_ui->lbCopies->addItem(source.title);
         m_ui->lbCopies->item(m_ui->lbCopies->count() - 1)->setToolTip(source.path);

@@ -3,6 +3,7 @@
 #include "ui/widgets/AchievedCheckBox.h"
 #include "ui/widgets/CounterValidator.h"
 #include "ui/widgets/FieldDelegate.h"
+#include "ui/widgets/ReadOnlyFieldAccessible.h"
 
 #include <QApplication>
 #include <QDataWidgetMapper>
@@ -34,6 +35,10 @@ DetailPanel::DetailPanel(AchievementTable& table, Fields fields, QObject& owner)
     for (QWidget* field : {static_cast<QWidget*>(&m_fields.name), static_cast<QWidget*>(&m_fields.requirement),
                            static_cast<QWidget*>(&m_fields.required), static_cast<QWidget*>(&m_fields.award)})
         setFaceColour(*field, true);
+    for (QWidget* field : {static_cast<QWidget*>(&m_fields.name), static_cast<QWidget*>(&m_fields.requirement),
+                           static_cast<QWidget*>(&m_fields.required), static_cast<QWidget*>(&m_fields.award),
+                           static_cast<QWidget*>(&m_fields.current)})
+        ReadOnlyFieldAccessible::enable(field);
 }
 
 std::array<std::pair<QWidget*, AchievementTable::Column>, 6> DetailPanel::bindings() const
@@ -48,9 +53,24 @@ std::array<std::pair<QWidget*, AchievementTable::Column>, 6> DetailPanel::bindin
     }};
 }
 
+void DetailPanel::setBlank(bool blank)
+{
+    if (blank == m_blank)
+        return;
+    m_blank = blank;
+    // Unbound, the fields stay empty also when the table's record changes underneath.
+    if (blank) {
+        m_mapper->clearMapping();
+    } else {
+        for (const auto& [widget, column] : bindings())
+            m_mapper->addMapping(widget, column);
+    }
+    showCurrent();
+}
+
 void DetailPanel::showCurrent()
 {
-    if (m_table.hasCurrent()) {
+    if (m_table.hasCurrent() && !m_blank) {
         m_mapper->setCurrentIndex(m_table.currentRow());
     } else {
         for (const auto& [widget, column] : bindings())
@@ -58,16 +78,18 @@ void DetailPanel::showCurrent()
     }
     // Current is read-only on a record without a value. The field's colour goes with its state,
     // so both change only when the state does: a load moves through every record.
-    const bool locked = m_table.isNull(AchievementTable::Value);
+    const bool locked = m_blank || m_table.isNull(AchievementTable::Value);
     if (locked != m_fields.current.isReadOnly()) {
         m_fields.current.setReadOnly(locked);
         setFaceColour(m_fields.current, locked);
+        // Tab passes a field that takes nothing; a click still selects its text to copy.
+        m_fields.current.setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
     }
 }
 
 std::optional<Notice> DetailPanel::commit()
 {
-    if (!m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
+    if (m_blank || !m_table.hasCurrent() || m_mapper->currentIndex() != m_table.currentRow())
         return std::nullopt;
     // Only the Current field holds an edit of its own: the achieved box is taken in as it is
     // clicked. Text shown by the mapper, not typed, is nothing to take in.

@@ -34,8 +34,10 @@ public:
     // The mapper is a child of `owner`.
     DetailPanel(AchievementTable& table, Fields fields, QObject& owner);
 
-    // Shows the current record, or empty fields when there is none.
+    // Shows the current record, or empty fields when there is none or while blank.
     void showCurrent();
+    // While the list shows no row the panel shows no achievement: empty fields, nothing to edit.
+    void setBlank(bool blank);
     // Takes the text typed into Current into the table; refused when it is no whole number.
     std::optional<Notice> commit();
     // Shows the stored value in Current again, in place of what was typed.
@@ -48,4 +50,5 @@ private:
     AchievementTable& m_table;
     Fields m_fields;
     QDataWidgetMapper* m_mapper;
+    bool m_blank = false;
 };

@@ -21,13 +21,19 @@ FilterKeys::FilterKeys(QWidget& window, QLineEdit& filter, QWidget& list)
     });
     window.addAction(find);
     filter.installEventFilter(this);
+    list.installEventFilter(this);
 }
 
 bool FilterKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &m_filter || event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent*>(event)->key()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == &m_list)
+        return typedInList(*key);
+    if (watched != &m_filter)
+        return QObject::eventFilter(watched, event);
+    switch (key->key()) {
     case Qt::Key_Escape:
         m_filter.clear();
         m_list.setFocus(Qt::ShortcutFocusReason);
@@ -40,4 +46,17 @@ bool FilterKeys::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool FilterKeys::typedInList(QKeyEvent& key)
+{
+    // Space ticks the row; shortcuts and the keys that move are the list's.
+    const QString text = key.text();
+    if (!m_filter.isVisible() || text.isEmpty() || !text.front().isPrint() || text.front().isSpace() ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    m_filter.setFocus(Qt::ShortcutFocusReason);
+    m_filter.selectAll();
+    m_filter.insert(text);
+    return true;
 }

@@ -15,17 +15,25 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// An entry: the place's name and its path, shortened in the middle to half the screen's width,
-// with the whole path as its tooltip.
-QAction* addEntry(QMenu& menu, const FoundProfile& profile)
+// The Alt letter of the entry at `index`: 1 to 9, then A to Z; none further down.
+QString mnemonic(qsizetype index)
+{
+    static const QString letters = u"123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
+    return index < letters.size() ? u'&' + letters.mid(index, 1) + u' ' : QString();
+}
+
+// An entry: its Alt letter, the place's name and its path, shortened in the middle to half the
+// screen's width, with the whole path as its tooltip. An "&" of a name is shown as it is.
+QAction* addEntry(QMenu& menu, const FoundProfile& profile, qsizetype index)
 {
     menu.setToolTipsVisible(true);
-    const QString label = profile.label() + u" \u2014 "_s;
+    const QString label = mnemonic(index) + QString(profile.label()).replace(u'&', u"&&"_s) + u" \u2014 "_s;
     const int room = menu.screen() ? menu.screen()->availableGeometry().width() / 2 : 640;
     const QFontMetrics metrics(menu.font());
     const QString path = QDir::toNativeSeparators(profile.path);
     QAction* action = menu.addAction(
-        label + metrics.elidedText(path, Qt::ElideMiddle, std::max(room - metrics.horizontalAdvance(label), 0)));
+        label + metrics.elidedText(path, Qt::ElideMiddle, std::max(room - metrics.horizontalAdvance(label), 0))
+                    .replace(u'&', u"&&"_s));
     action->setToolTip(path);
     return action;
 }
@@ -39,7 +47,7 @@ void FoundProfilesMenu::fill(QMenu& menu, const QString& openPath, const std::fu
     const QString opened = QFileInfo(openPath).absoluteFilePath();
     for (const FoundProfile& profile : found) {
         const QString& path = profile.path;
-        QAction* action = addEntry(menu, profile);
+        QAction* action = addEntry(menu, profile, menu.actions().size());
         action->setCheckable(true);
         action->setChecked(!openPath.isEmpty() && QFileInfo(path).absoluteFilePath() == opened);
         QObject::connect(action, &QAction::triggered, &menu, [open, path] { open(path); });

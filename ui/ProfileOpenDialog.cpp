@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +33,13 @@ QString ProfileOpenDialog::choose(const QString& openPath, const QString& folder
         m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_dialog->setFileMode(QFileDialog::AnyFile);
         m_dialog->setDefaultSuffix(u"MassEffectProfile"_s);
+        // Qt's own dialog (where the desktop offers none) shows its columns whole: the name takes
+        // the room the others leave.
+        for (QHeaderView* header : m_dialog->findChildren<QHeaderView*>()) {
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(QHeaderView::ResizeToContents);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
     }
     // Kept between opens, the dialog takes the language chosen since.
     m_dialog->setNameFilter(profileFilter());

@@ -15,6 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Long enough to read; the counts a long message hid then come back without waiting for a change.
+constexpr int SavedMessageMs = 10000;
+
 QLabel* addField(QStatusBar& bar, const QString& name, QLabel* label, int stretch = 0)
 {
     label->setObjectName(name);
@@ -42,7 +45,7 @@ ProfileStatusBar::ProfileStatusBar(QStatusBar& bar)
       m_unsaved(addField(bar, u"lStatusUnsaved"_s, new QLabel(&bar)))
 {
     QObject::connect(&bar, &QStatusBar::messageChanged, &bar, [this](const QString& message) {
-        setFieldsVisible(message.isEmpty());
+        makeRoomFor(message);
         if (message.isEmpty())
             m_bar.setToolTip({});
     });
@@ -59,16 +62,33 @@ void ProfileStatusBar::show(const QString& path, const AchievementTable& table, 
     m_unsaved->setText(open ? LanguageFormat::counted(u"UNSAVED", unsaved) : QString());
 }
 
-void ProfileStatusBar::showSaved(int changes, const QString& path, const QString& backup, bool backupKept)
+void ProfileStatusBar::showSaved(int changes, const QString& path, const QString& backupPath, Backup backup)
 {
-    // The file names keep the line short; the folder is the path field's, and the tooltip has both.
-    m_bar.showMessage(LanguageFormat::counted(backupKept ? u"SAVED_BACKUP_KEPT" : u"SAVED_CHANGES", changes)
-                          .arg(QFileInfo(path).fileName(), QFileInfo(backup).fileName()));
-    m_bar.setToolTip(QDir::toNativeSeparators(path) + u'\n' + QDir::toNativeSeparators(backup));
+    // The file names keep the line short; the tooltip has the whole paths.
+    if (backup == Backup::None) {
+        m_bar.showMessage(LanguageFormat::counted(u"SAVED_NO_BACKUP", changes).arg(QFileInfo(path).fileName()),
+                          SavedMessageMs);
+        m_bar.setToolTip(QDir::toNativeSeparators(path));
+        return;
+    }
+    m_bar.showMessage(LanguageFormat::counted(backup == Backup::Kept ? u"SAVED_BACKUP_KEPT" : u"SAVED_CHANGES", changes)
+                          .arg(QFileInfo(path).fileName(), QFileInfo(backupPath).fileName()),
+                      SavedMessageMs);
+    m_bar.setToolTip(QDir::toNativeSeparators(path) + u'\n' + QDir::toNativeSeparators(backupPath));
 }
 
-void ProfileStatusBar::setFieldsVisible(bool visible)
+void ProfileStatusBar::makeRoomFor(const QString& message)
 {
-    for (QLabel* field : {m_path, m_achieved, m_unsaved})
-        field->setVisible(visible);
+    // The message names the profile, in the path's place. The counts stay beside it while it fits;
+    // the achieved count steps aside first, the unsaved one last, and both come back with the next
+    // change. The bar draws a message from 6 pixels in, and keeps 6 between its fields.
+    m_path->setVisible(message.isEmpty());
+    int room = m_bar.width() - 12 - m_bar.fontMetrics().horizontalAdvance(message);
+    for (QLabel* field : {m_unsaved, m_achieved}) {
+        const int needs = field->sizeHint().width() + 6;
+        const bool shown = message.isEmpty() || needs <= room;
+        field->setVisible(shown);
+        if (shown)
+            room -= needs;
+    }
 }

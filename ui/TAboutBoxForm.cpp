@@ -7,8 +7,10 @@
 #include "ui_TAboutBoxForm.h"
 
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStyle>
 #include <QUrl>
 
@@ -24,6 +26,9 @@ TAboutBoxForm::TAboutBoxForm(const QString& productName, QWidget* parent)
     m_ui->iIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     m_ui->Label2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);
+    // Enter closes the box too: Close is its one button and the default.
+    connect(m_ui->bbClose, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_ui->bbClose->button(QDialogButtonBox::Close)->setDefault(true);
     FormCreate(productName);
 }
 

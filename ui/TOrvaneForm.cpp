@@ -7,6 +7,7 @@
 #include "profile/AchievementHint.h"
 #include "storage/NativePath.h"
 #include "ui/BulkActions.h"
+#include "ui/ChangesPane.h"
 #include "ui/DetailPanel.h"
 #include "ui/EditHistory.h"
 #include "ui/EmptyState.h"
@@ -20,6 +21,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/WindowFit.h"
+#include "ui/WindowKeys.h"
 #include "ui/WorkKeeper.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
@@ -27,10 +29,8 @@
 #include "ui/list/ListWidth.h"
 #include "ui/widgets/CounterField.h"
 #include "ui/widgets/DataGrid.h"
-#include "ui/widgets/WrappingDelegate.h"
 #include "ui_TOrvaneForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
@@ -86,6 +86,11 @@ void TOrvaneForm::setUpControls()
     // table's cursor and moves only when the table can.
     m_list = new AchievementList(
         m_table, *m_ui->clbList, [this](int id) { return clbListClick(id); }, this);
+    connect(m_list, &AchievementList::noneShownChanged, this, [this](bool none) {
+        m_ui->gbInfo->setEnabled(!none);
+        m_panel->setBlank(none);
+        showHint();
+    });
     // A screen reader's toggle on a row ticks it as Space does.
     CheckListAccessible::enable(m_ui->clbList);
 
@@ -158,8 +163,7 @@ void TOrvaneForm::setUpWorkingOnProfile()
                                             WorkKeeper::Window{*this, m_messages, *statusBar(), *m_status,
                                                                [this] { return commitBeforeAction(); },
                                                                [this](const QString& path) { LoadFile(path); }});
-    // A change line too long for the change list wraps.
-    m_ui->lbChanges->setItemDelegate(new WrappingDelegate(*m_ui->lbChanges));
+    m_changes = std::make_unique<ChangesPane>(*m_ui->dChanges, *m_ui->lbChanges, *m_ui->miView);
     // A growing window widens the list too, so that long names (Russian ones) show whole.
     m_ui->sMain->setStretchFactor(0, 1);
     m_ui->sMain->setStretchFactor(1, 2);
@@ -170,6 +174,7 @@ void TOrvaneForm::setUpWorkingOnProfile()
     // The list and the panel keep the form's size; the change list and the status bar come on
     // top. In debug mode the raw grid needs the room, and its own rows show every value.
     m_ui->dChanges->setVisible(!m_debugMode);
+    m_ui->miView->menuAction()->setVisible(!m_debugMode);
     resize(std::max({width() + (m_debugMode ? 0 : m_ui->dChanges->sizeHint().width()), minimumSizeHint().width(),
                      m_debugMode ? sizeHint().width() : 0}),
            height() + statusBar()->sizeHint().height());
@@ -280,7 +285,7 @@ void TOrvaneForm::retranslate()
     m_ui->aOpenFile->setText(GetString(u"miOpen"));
     m_ui->aSaveFile->setText(GetString(u"miSave"));
     m_ui->aExit->setText(GetString(u"miExit"));
-    m_ui->aAbout->setText(GetString(u"About"));
+    m_ui->aAbout->setText(GetString(u"miAbout"));
     m_ui->lName->setText(GetString(u"Name") + u':');
     m_ui->lRequirement->setText(GetString(u"Requirement") + u':');
     m_ui->lCurrent->setText(GetString(u"Current") + u':');
@@ -295,19 +300,10 @@ void TOrvaneForm::retranslate()
     m_ui->miFound->setTitle(GetString(u"miFound"));
     m_ui->aRestore->setText(GetString(u"miRestore"));
     m_ui->aApply->setText(GetString(u"miApply"));
-    m_ui->dChanges->setWindowTitle(GetString(u"Changes"));
+    m_changes->retranslate();
     m_ui->eFilter->setPlaceholderText(GetString(u"Filter"));
     m_counterField->retranslate();
     m_empty->retranslate();
-    // The dock's own buttons keep the texts Qt gave them before any language was chosen.
-    for (const auto& [button, key] : {std::pair{"qt_dockwidget_floatbutton", u"DOCK_FLOAT"},
-                                      std::pair{"qt_dockwidget_closebutton", u"DOCK_CLOSE"}}) {
-        if (auto* found = m_ui->dChanges->findChild<QAbstractButton*>(QString::fromLatin1(button))) {
-            found->setToolTip(GetString(key));
-            found->setAccessibleName(GetString(key));
-            found->setAccessibleDescription(GetString(key));
-        }
-    }
     setAccessibleNames();
 }
 
@@ -316,7 +312,6 @@ void TOrvaneForm::setAccessibleNames()
     // The panel's fields are named by their labels (buddies); these controls have none.
     m_ui->eFilter->setAccessibleName(GetString(u"Filter"));
     m_ui->clbList->setAccessibleName(GetString(u"Achievements"));
-    m_ui->lbChanges->setAccessibleName(GetString(u"Changes"));
     LanguageChooser::retranslate(*m_ui->cbLang, *m_ui->lLanguage);
     statusBar()->setAccessibleName(GetString(u"Status"));
 }
@@ -522,7 +517,7 @@ void TOrvaneForm::bFixClick()
 void TOrvaneForm::showHint()
 {
     std::optional<AchievementHint> hint;
-    if (!m_debugMode && m_table.hasCurrent())
+    if (!m_debugMode && m_table.hasCurrent() && !m_list->noneShown())
         hint = AchievementHint::of(m_table.currentRecord());
     m_ui->lHint->setText(hint ? hint->problem() : QString());
     m_ui->bFix->setText(hint ? hint->fix() : QString());
@@ -535,11 +530,7 @@ void TOrvaneForm::showHint()
 void TOrvaneForm::showWorkingState()
 {
     const std::vector<PendingChanges::Change> changes = m_history->pendingChanges();
-    m_ui->lbChanges->clear();
-    m_ui->lbChanges->addItems(PendingChanges::describe(changes));
-    // A screen reader is told of the count; a list's new lines alone go unannounced.
-    m_ui->lbChanges->setAccessibleDescription(
-        m_table.recordCount() > 0 ? LanguageFormat::counted(u"UNSAVED", std::ssize(changes)) : QString());
+    m_changes->show(changes, m_table.recordCount() > 0);
 
     m_status->show(profilePath(), m_table, std::ssize(changes));
     if (!changes.empty())
@@ -567,6 +558,9 @@ void TOrvaneForm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_fitted) {
         m_fitted = true;
+        // The raw grid asks for all its columns, loaded by now; the screen bounds what it gets.
+        if (m_debugMode)
+            resize(std::max(width(), sizeHint().width()), height());
         m_fit->fitToScreen();
     }
 }
@@ -605,6 +599,7 @@ void TOrvaneForm::showEmptyState()
 void TOrvaneForm::setUpKeyboard()
 {
     new FilterKeys(*this, *m_ui->eFilter, *m_ui->clbList);
+    new WindowKeys(*this, {*m_ui->aExit, *m_ui->aUndo, *m_ui->aRedo});
     // The list has the focus at start, as the program's first versions had it.
     (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))
         ->setFocus(Qt::OtherFocusReason);

@@ -14,6 +14,7 @@
 
 class AchievementList;
 class BulkActions;
+class ChangesPane;
 class CounterField;
 class DetailPanel;
 class EditHistory;
@@ -154,6 +155,7 @@ private:
     bool m_fitted = false;
     EditHistory* m_history = nullptr;
     std::unique_ptr<ProfileStatusBar> m_status;
+    std::unique_ptr<ChangesPane> m_changes;
     std::unique_ptr<WorkKeeper> m_keeper;
     std::unique_ptr<ProfileOpenDialog> m_openDialog;
     std::unique_ptr<WindowFit> m_fit;

@@ -180,7 +180,11 @@ bool WorkKeeper::verifySaved(int changes)
         ErrorReport::show(&m_window.owner, text);
         return false;
     }
-    m_window.status.showSaved(changes, m_document.path(), m_document.backupPath(), m_document.keptBackup());
+    using Backup = ProfileStatusBar::Backup;
+    m_window.status.showSaved(changes, m_document.path(), m_document.backupPath(),
+                              m_document.keptBackup()   ? Backup::Kept
+                              : m_document.madeBackup() ? Backup::Made
+                                                        : Backup::None);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
+#include "ui/ChangesDialog.h"
 #include "ui/EditHistory.h"
 #include "ui/TOrvaneForm.h"
 
@@ -14,8 +15,10 @@
 #include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QtTest>
@@ -40,6 +43,11 @@ private slots:
     void rowToggleIsOneEdit();
     void tabFollowsReadingOrder();
     void hiddenPageIsOutOfReach();
+    void fieldsSayWhetherTheyTakeTyping();
+    void unusedRowSaysWhatItIs_data();
+    void unusedRowSaysWhatItIs();
+    void changesDialogListsAreNamed();
+    void rowFocusFollowsTheList();
 
 private:
     void open(const QByteArray& profile);
@@ -215,26 +223,42 @@ void TestAccessibleWindow::rowToggleIsOneEdit()
     QCOMPARE(table.currentRecord().id, 9);
 }
 
+// Tab walks the controls that take something, in reading order, for every achievement: the
+// read-only fields are passed, and so is Current where the achievement has no counter.
 void TestAccessibleWindow::tabFollowsReadingOrder()
 {
-    // Achievement 13 has a hint, so that the hint's button is shown too.
     open(ProfileBuilder::typical().build());
+    const AchievementTable& table = m_window->table();
+    QWidget* const filter = child<QWidget>("eFilter");
+    int tried = 0;
+    for (int id = 0; id < list()->model()->rowCount(); ++id) {
+        if (!(list()->model()->index(id, 0).flags() & Qt::ItemIsEnabled))
+            continue;
+        list()->setCurrentIndex(list()->model()->index(id, 0));
+        QCOMPARE(table.currentRecord().id, id);
+        ++tried;
+        filter->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), filter);
+        QStringList walked;
+        for (int step = 0; step < 20; ++step) {
+            walked.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == filter)
+                break;
+        }
+        QStringList expected{u"eFilter"_s, u"clbList"_s};
+        if (table.currentRecord().value)
+            expected.append(u"dbeValue"_s);
+        expected.append(u"lAchieved"_s);
+        // Achievement 13 has a hint, so that the hint's button is shown too.
+        if (child<QWidget>("bFix")->isVisible())
+            expected.append(u"bFix"_s);
+        expected += QStringList{u"cbLang"_s, u"lbChanges"_s};
+        QVERIFY2(walked == expected, qPrintable(QString::number(id) + u": "_s + walked.join(u' ')));
+    }
+    QCOMPARE(tried, 45);
     list()->setCurrentIndex(list()->model()->index(13, 0));
     QVERIFY(child<QWidget>("bFix")->isVisible());
-
-    QWidget* const filter = child<QWidget>("eFilter");
-    filter->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), filter);
-    QStringList walked;
-    for (int step = 0; step < 20; ++step) {
-        walked.append(QApplication::focusWidget()->objectName());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (QApplication::focusWidget() == filter)
-            break;
-    }
-    QCOMPARE(walked,
-             QStringList({u"eFilter"_s, u"clbList"_s, u"DBEdit1"_s, u"DBMemo1"_s, u"dbeValue"_s, u"dbeRequiredValue"_s,
-                          u"lAchieved"_s, u"DBMemo2"_s, u"bFix"_s, u"cbLang"_s, u"lbChanges"_s}));
 }
 
 // The page shown while no profile is open keeps its buttons out of a screen reader's reach once a
@@ -268,6 +292,102 @@ void TestAccessibleWindow::hiddenPageIsOutOfReach()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QVERIFY(reached().contains(child<QAbstractButton>("bEmptyOpen")));
+}
+
+// Every field of the panel, for every achievement, is editable for a screen reader exactly while
+// it takes typing; a read-only one still gives its text to read.
+void TestAccessibleWindow::fieldsSayWhetherTheyTakeTyping()
+{
+    open(ProfileBuilder::typical().build());
+    const QList<QWidget*> fields = child<QWidget>("gbInfo")->findChildren<QWidget*>();
+    int checked = 0;
+    for (int id = 0; id < list()->model()->rowCount(); ++id) {
+        if (!(list()->model()->index(id, 0).flags() & Qt::ItemIsEnabled))
+            continue;
+        list()->setCurrentIndex(list()->model()->index(id, 0));
+        for (QWidget* widget : fields) {
+            bool readOnly = false;
+            QString shown;
+            if (const auto* line = qobject_cast<QLineEdit*>(widget)) {
+                readOnly = line->isReadOnly();
+                shown = line->text();
+            } else if (const auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+                readOnly = text->isReadOnly();
+                shown = text->toPlainText();
+            } else {
+                continue;
+            }
+            ++checked;
+            QAccessibleInterface* const face = QAccessible::queryAccessibleInterface(widget);
+            const QString where = QString::number(id) + u' ' + widget->objectName();
+            QVERIFY2(face->state().editable == !readOnly, qPrintable(where));
+            QVERIFY2(face->state().readOnly == readOnly, qPrintable(where));
+            QVERIFY2(bool(face->editableTextInterface()) == !readOnly, qPrintable(where));
+            QAccessibleTextInterface* const text = face->textInterface();
+            QVERIFY2(text, qPrintable(where));
+            QCOMPARE(text->text(0, text->characterCount()), shown);
+        }
+        // Current takes typing exactly where the achievement has a counter.
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>("dbeValue"))->state().editable,
+                 m_window->table().currentRecord().value.has_value());
+    }
+    QCOMPARE(checked, 45 * 5);
+}
+
+// No row is blank, on screen or for a screen reader, in either language: the game's unused number
+// says what it is, and stays disabled.
+void TestAccessibleWindow::unusedRowSaysWhatItIs_data()
+{
+    controlsAreNamed_data();
+}
+
+void TestAccessibleWindow::unusedRowSaysWhatItIs()
+{
+    QFETCH(QString, language);
+    open(ProfileBuilder::typical().build());
+    child<QComboBox>("cbLang")->setCurrentText(language);
+    QAccessibleInterface* const view = QAccessible::queryAccessibleInterface(list());
+    for (int id = 0; id < view->childCount(); ++id)
+        QVERIFY2(!item(id)->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(QString::number(id)));
+    QCOMPARE(item(24)->text(QAccessible::Name), GetString(u"UNUSED_ACHIEVEMENT").arg(24));
+    QCOMPARE(list()->model()->index(24, 0).data().toString(), item(24)->text(QAccessible::Name));
+    QVERIFY(item(24)->state().disabled);
+}
+
+// The lists of the dialog that shows what a restore or an apply would change have names of their own.
+void TestAccessibleWindow::changesDialogListsAreNamed()
+{
+    ChangesDialog dialog(u"Restore"_s, u"caption"_s,
+                         {{u"Backup"_s, u"/a"_s, {u"one"_s}, {}}, {u"Original"_s, u"/b"_s, {u"two"_s}, {}}});
+    for (const char* name : {"lbCopies", "lbChangeList"}) {
+        auto* lines = dialog.findChild<QListWidget*>(QString::fromLatin1(name));
+        QVERIFY(lines);
+        QCOMPARE(QAccessible::queryAccessibleInterface(lines)->text(QAccessible::Name),
+                 GetString(name == std::string_view("lbCopies") ? u"SOURCES" : u"Changes"));
+    }
+}
+
+// The current row has the focus only while the list has it. (That a screen reader is told when it
+// goes, the walk over the bus checks: offscreen, Qt announces nothing.)
+void TestAccessibleWindow::rowFocusFollowsTheList()
+{
+    open(ProfileBuilder::typical().build());
+    list()->setCurrentIndex(list()->model()->index(9, 0));
+    list()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(list()->hasFocus());
+    QAccessibleInterface* const row = item(9);
+    QVERIFY(row->state().focused);
+    QCOMPARE(QAccessible::queryAccessibleInterface(list())->focusChild(), row);
+    QVERIFY(!item(8)->state().focused);
+
+    auto* current = child<QWidget>("dbeValue");
+    current->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(current->hasFocus());
+    QVERIFY(!row->state().focused);
+    QVERIFY(row->state().selected);
+    list()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(list()->hasFocus());
+    QVERIFY(row->state().focused);
 }
 
 QTEST_MAIN(TestAccessibleWindow)

@@ -3,9 +3,11 @@
 
 Run inside a private session bus (dbus-run-session). Starts Xvfb and the accessibility bus, then
 the editor on the demo profile in a temporary home, in the language that LANG picks; checks that
-every field of the panel and every unlabelled control has its name in that language, ticks a row
+every field of the panel and every unlabelled control has its name in that language, that the
+read-only fields are not editable, that the game's unused row says what it is, ticks a row
 through the accessibility interface and waits for the bus to announce the new tick, the status
-bar's count of unsaved changes and the change list's.
+bar's count of unsaved changes and the change list's, then that the row's focus goes when a field
+takes it, and that the lists of the Restore dialog have names.
 
 usage: atspi-window.py EDITOR PROFILE LANGUAGE_FILE
 """
@@ -103,6 +105,59 @@ def main():
             end_group(process)
         shutil.rmtree(home, ignore_errors=True)
     print("PASS", flush=True)
+
+
+def focus_largest_window():
+    """Gives the X input focus to the largest window shown, as a window manager would to the
+    editor's: without one, no window of the display is active and no widget has the focus."""
+    import ctypes
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                ctypes.POINTER(ctypes.c_uint)]
+    xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class Attributes(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                    ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                    ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                    ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                    ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                    ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                    ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                    ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+    xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        fail("cannot open the display to give the editor the focus")
+    root_return, parent, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_uint()
+    children = ctypes.POINTER(ctypes.c_ulong)()
+    xlib.XQueryTree(display, xlib.XDefaultRootWindow(display), ctypes.byref(root_return), ctypes.byref(parent),
+                    ctypes.byref(children), ctypes.byref(count))
+    best, best_area = None, 0
+    for i in range(count.value):
+        attributes = Attributes()
+        xlib.XGetWindowAttributes(display, children[i], ctypes.byref(attributes))
+        area = attributes.width * attributes.height
+        # 2 is IsViewable.
+        if attributes.map_state == 2 and area > best_area:
+            best, best_area = children[i], area
+    if children:
+        xlib.XFree(children)
+    if best is not None:
+        # 2 is RevertToParent, 0 CurrentTime.
+        xlib.XSetInputFocus(display, best, 2, 0)
+    xlib.XFlush(display)
+    xlib.XCloseDisplay(display)
 
 
 def wait_for(what, probe):
@@ -215,6 +270,10 @@ def run_checks(editor, profile, texts, home, started):
                       (pyatspi.ROLE_STATUS_BAR, "Status")):
         if named(role, texts[key]) is None:
             fail("no %s named '%s'" % (role.value_nick, texts[key]))
+    # The fields that take no typing are not editable; the name, for one, never takes any.
+    for key in ("Name", "Requirement", "Required", "Award"):
+        if named(pyatspi.ROLE_TEXT, texts[key] + ":").getState().contains(pyatspi.STATE_EDITABLE):
+            fail("the field '%s:' is reported editable" % texts[key])
     # The language chooser by what it is for, not by the language it shows; its label is tied to it.
     chooser = next((node for node in descendants(app) if node.getRole() == pyatspi.ROLE_COMBO_BOX), None)
     if chooser is None:
@@ -225,6 +284,13 @@ def run_checks(editor, profile, texts, home, started):
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(relation.getNTargets())]
     if labels != [texts["Language"] + ":"]:
         fail("the language chooser is labelled by %s" % labels)
+
+    # The game's unused number is a disabled row that says what it is.
+    unused = rows.getChildAtIndex(24)
+    if unused.name != texts["UNUSED_ACHIEVEMENT"].replace("%1", "24"):
+        fail("row 24 reads '%s'" % unused.name)
+    if unused.getState().contains(pyatspi.STATE_ENABLED):
+        fail("row 24 is enabled")
 
     # A row with a hint says it in its description.
     hint = re.compile(re.escape(texts["HINT_REACHED"]).replace("%1", r"-?\d+").replace("%2", r"-?\d+"))
@@ -272,6 +338,47 @@ def run_checks(editor, profile, texts, home, started):
     # The tick taken back, so that Exit has no pending change to ask about.
     action.doAction(names.index("Toggle"))
     wait_for("the change list emptied", lambda: changes.childCount == 0)
+
+    # The list's current row loses the focus when a field takes it.
+    focus_largest_window()
+    rows.queryComponent().grabFocus()
+    focused_row = wait_for("a focused row while the list has the focus", lambda: next(
+        (item for item in items if item.getState().contains(pyatspi.STATE_FOCUSED)), None))
+    named(pyatspi.ROLE_TEXT, texts["Filter"]).queryComponent().grabFocus()
+    wait_for("the row's focus gone with the list's", lambda: not focused_row.getState().contains(
+        pyatspi.STATE_FOCUSED) and named(pyatspi.ROLE_TEXT, texts["Filter"]).getState().contains(
+        pyatspi.STATE_FOCUSED))
+
+    # The Restore dialog's two lists are named.
+    restore_item = named(pyatspi.ROLE_MENU_ITEM, texts["miRestore"].replace("&", ""))
+    if restore_item is None:
+        fail("no menu item '%s'" % texts["miRestore"])
+    # The dialog runs inside the action, whose reply comes once it closes: the call is not waited for.
+    from gi.repository import Atspi, GLib
+    Atspi.set_timeout(500, -1)
+    try:
+        restore_item.queryAction().doAction(0)
+    except GLib.GError:
+        pass
+    Atspi.set_timeout(-1, -1)
+
+    def restore_dialog():
+        for node in descendants(app):
+            if node.getRole() == pyatspi.ROLE_DIALOG and node.name == texts["RESTORE_TITLE"]:
+                return node
+        return None
+
+    dialog = wait_for("the Restore dialog", restore_dialog)
+    list_names = sorted(node.name for node in descendants(dialog) if node.getRole() == pyatspi.ROLE_LIST)
+    if list_names != sorted([texts["SOURCES"], texts["Changes"]]):
+        fail("the Restore dialog's lists are named %s" % list_names)
+    # Qt's own button, in Qt's words for the language.
+    cancel = next((node for node in descendants(dialog) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                   and node.name.replace("&", "") in ("Cancel", "\u041e\u0442\u043c\u0435\u043d\u0430")), None)
+    if cancel is None:
+        fail("no Cancel button in the Restore dialog")
+    cancel.queryAction().doAction(0)
+    wait_for("the Restore dialog closed", lambda: restore_dialog() is None)
 
     # Leaves through File > Exit, as a screen reader's user would: the editor ends by itself, and a
     # sanitizer's report at its exit fails the test.

@@ -336,6 +336,10 @@ private slots:
         QCOMPARE(lines.at(9).simplified(), QByteArray("8 [x] 150/150 Pistol Expert"));
         QCOMPARE(lines.at(10).simplified(), QByteArray("9 [ ] 13/150 Shotgun Expert"));
         QCOMPARE(lines.at(2).simplified(), QByteArray("1 [ ] Medal of Heroism"));
+        // Every line names what it lists: the game's unused number says so instead of a blank.
+        for (const QByteArray& line : lines.mid(1, 46))
+            QVERIFY2(line.simplified().split(' ').size() >= 3, line.constData());
+        QCOMPARE(lines.at(25).simplified(), QByteArray("24 [ ] (no achievement 24 in the game)"));
         QCOMPARE(lines.mid(47, 3), (QList<QByteArray>{"", "Hints:",
                                                       "13 Throw Mastery: The counter 75 has reached the required 75, "
                                                       "but it is not achieved; to fix: achieve 13"}));

@@ -160,9 +160,9 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 433);
-    QCOMPARE(bytes.count('\r'), 433);
-    QCOMPARE(bytes.count('\n'), 433);
+    QCOMPARE(bytes.count("\r\n"), 445);
+    QCOMPARE(bytes.count('\r'), 445);
+    QCOMPARE(bytes.count('\n'), 445);
     QVERIFY(!bytes.endsWith('\n'));
     const bool ascii =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -177,8 +177,8 @@ void TestLanguagePack::languageFileLayout()
     }
 
     const QStringList lines = packedLines(file);
-    QCOMPARE(lines.size(), 434);
-    QCOMPARE(lines.count(QString()), 57);
+    QCOMPARE(lines.size(), 446);
+    QCOMPARE(lines.count(QString()), 58);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -347,6 +347,9 @@ void TestLanguagePack::languageFileLayout()
           u"HELP_ALL"_s,        u"HELP_DRY_RUN"_s,     u"HELP_FORCE"_s,     u"HELP_QUIET"_s,
           u"HELP_FROM"_s,       u"HELP_REPLACE"_s,     u"HELP_COMMAND"_s,   u"USAGE_TAKES_NO_VALUE"_s,
           u"TOOL_YES_ANSWERS"_s}},
+        {u"// Keys and the screen reader:"_s,
+         {u"NO_MATCH"_s, u"miAbout"_s, u"UNUSED_ACHIEVEMENT"_s, u"SOURCES"_s, u"SAVED_NO_BACKUP.one"_s,
+          u"SAVED_NO_BACKUP.few"_s, u"SAVED_NO_BACKUP.many"_s, u"miView"_s, u"miChanges"_s, u"NOT_IN_PROFILE"_s}},
         {u"// Stuff:"_s, stuff},
     };
     QCOMPARE(groups, expected);
@@ -383,10 +386,10 @@ void TestLanguagePack::interfaceTexts_data()
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("russian");
 
-    QTest::newRow("miFile") << u"miFile"_s << u"&File"_s << u"Файл"_s;
-    QTest::newRow("miOpen") << u"miOpen"_s << u"&Open"_s << u"Открыть"_s;
-    QTest::newRow("miSave") << u"miSave"_s << u"&Save"_s << u"Сохранить"_s;
-    QTest::newRow("miExit") << u"miExit"_s << u"E&xit"_s << u"Выйти"_s;
+    QTest::newRow("miFile") << u"miFile"_s << u"&File"_s << u"&Файл"_s;
+    QTest::newRow("miOpen") << u"miOpen"_s << u"&Open"_s << u"&Открыть"_s;
+    QTest::newRow("miSave") << u"miSave"_s << u"&Save"_s << u"&Сохранить"_s;
+    QTest::newRow("miExit") << u"miExit"_s << u"E&xit"_s << u"В&ыйти"_s;
     QTest::newRow("About") << u"About"_s << u"About"_s << u"О программе"_s;
     QTest::newRow("Version") << u"Version"_s << u"Version"_s << u"Версия"_s;
     QTest::newRow("MailMe") << u"MailMe"_s << u"Mail me"_s << u"Напиши мне"_s;
@@ -520,8 +523,8 @@ void TestLanguagePack::loadFallsBackToEnglish_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("miFile");
 
-    QTest::newRow("Russian") << u"Russian"_s << u"Файл"_s;
-    QTest::newRow("russian") << u"russian"_s << u"Файл"_s;
+    QTest::newRow("Russian") << u"Russian"_s << u"&Файл"_s;
+    QTest::newRow("russian") << u"russian"_s << u"&Файл"_s;
     QTest::newRow("English") << u"English"_s << u"&File"_s;
     QTest::newRow("no file") << u"Klingon"_s << u"&File"_s;
     QTest::newRow("empty name") << QString() << u"&File"_s;
@@ -535,7 +538,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 434);
+    QCOMPARE(LangStrings::instance().lines().size(), 446);
 }
 
 void TestLanguagePack::ownNames_data()

@@ -636,8 +636,8 @@ void TestMainWindow::languageSwitchRetexts()
     ownNames();
     QCOMPARE(child<QLabel>("lName")->text(), u"Название:"_s);
     QCOMPARE(child<QCheckBox>("lAchieved")->text(), u"Достигнуто:"_s);
-    QCOMPARE(child<QMenu>("miFile")->title(), u"Файл"_s);
-    QCOMPARE(child<QAction>("aOpenFile")->text(), u"Открыть"_s);
+    QCOMPARE(child<QMenu>("miFile")->title(), u"&Файл"_s);
+    QCOMPARE(child<QAction>("aOpenFile")->text(), u"&Открыть"_s);
     const QString russianName = LanguageFile::text(u"Russian"_s, u"8.Name"_s);
     QVERIFY(russianName != u"Pistol Expert"_s);
     QCOMPARE(rowText(8), russianName);

@@ -163,11 +163,19 @@ void TestSeeWhatHappened::saveLineFitsTheDefaultSize()
 
     QStatusBar* bar = m_window->statusBar();
     QCOMPARE(bar->currentMessage(), line);
-    // The bar draws its message from 6 pixels in to 12 before its end, or to its first field.
-    for (const QLabel* field : bar->findChildren<QLabel*>())
-        QVERIFY2(!field->isVisible(), qPrintable(field->objectName()));
-    QVERIFY2(bar->fontMetrics().horizontalAdvance(line) <= bar->width() - 18,
-             qPrintable(u"%1 > %2"_s.arg(bar->fontMetrics().horizontalAdvance(line)).arg(bar->width() - 18)));
+    // The message takes the path's place; the counts stay beside it where it leaves them room, as
+    // the English one does. The bar draws its message from 6 pixels in to its first field shown.
+    QVERIFY(!bar->findChild<QLabel*>(u"lStatusPath"_s)->isVisible());
+    if (language == u"English"_s)
+        QVERIFY(bar->findChild<QLabel*>(u"lStatusUnsaved"_s)->isVisible());
+    QCoreApplication::processEvents();
+    int end = bar->width() - 12;
+    for (const QLabel* field : bar->findChildren<QLabel*>()) {
+        if (field->isVisible())
+            end = std::min(end, field->geometry().left());
+    }
+    QVERIFY2(bar->fontMetrics().horizontalAdvance(line) <= end - 6,
+             qPrintable(u"%1 > %2"_s.arg(bar->fontMetrics().horizontalAdvance(line)).arg(end - 6)));
     QVERIFY(bar->toolTip().contains(QDir::toNativeSeparators(m_window->profilePath() + u".backup"_s)));
 
     // The next change brings the fields back.
@@ -358,7 +366,7 @@ void TestSeeWhatHappened::severalSelectedRows()
     child<QAction>("aUnachieveSelected")->trigger();
     QCOMPARE(record(9).isSet, 0);
     QCOMPARE(m_window->history().stack().count(), 4);
-    QCOMPARE(child<QAction>("aAchieveSelected")->text(), u"Achieve"_s);
+    QCOMPARE(child<QAction>("aAchieveSelected")->text(), u"&Achieve"_s);
 
     // A plain click leaves one row, which Space ticks as before.
     clickRow(2);

@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -103,6 +105,15 @@ void TestWindowFit::opensInsideTheScreen()
                             .arg(m_window->frameGeometry().height())
                             .arg(available.width())
                             .arg(available.height())));
+    // The raw grid shows every column without a sideways scroll, or the window takes the whole
+    // width of a screen too narrow for them.
+    if (debugMode) {
+        const auto* grid = m_window->findChild<QTableView*>(u"gData"_s);
+        QCoreApplication::processEvents();
+        const int columns = grid->horizontalHeader()->length();
+        QVERIFY2(columns <= grid->viewport()->width() || m_window->frameGeometry().width() == available.width(),
+                 qPrintable(u"%1 > %2 in %3"_s.arg(columns).arg(grid->viewport()->width()).arg(m_window->width())));
+    }
     // Nothing inside asks for more than the screen has.
     QVERIFY(m_window->minimumSizeHint().width() <= available.width());
     QVERIFY(m_window->minimumSizeHint().height() <= available.height());

@@ -668,7 +668,7 @@ void TestWorkingOnProfile::foundProfilesOpenOne()
     QAction* entry = menu->actions().constFirst();
     // The path may be shortened in the middle; the tooltip holds it whole.
     QCOMPARE(entry->toolTip(), QDir::toNativeSeparators(found));
-    QVERIFY(entry->text().startsWith(u"Documents \u2014 "_s));
+    QVERIFY(entry->text().startsWith(u"&1 Documents \u2014 "_s));
     QVERIFY(menu->toolTipsVisible());
     QVERIFY(!entry->isChecked());
 
@@ -1365,6 +1365,8 @@ void TestWorkingOnProfile::readOnlyFolderSavesWithoutBackup()
     QVERIFY(!QFile::exists(SideCopies::backupPath(m_path)));
     QVERIFY(!QFile::exists(SideCopies::originalPath(m_path)));
     QVERIFY(changeLines().isEmpty());
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             u"Saved 1 change to Profile.MassEffectProfile; no backup was made"_s);
 }
 
 void TestWorkingOnProfile::originalOnlyFromSaveThatHappens_data()

@@ -20,6 +20,9 @@ bool AchievementFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourc
     const QStringList words = searchForm(m_text).split(u' ', Qt::SkipEmptyParts);
     if (words.isEmpty())
         return true;
+    // A filter finds achievements: a row the game uses for none is no match.
+    if (!(sourceModel()->flags(sourceModel()->index(sourceRow, 0, sourceParent)) & Qt::ItemIsEnabled))
+        return false;
     // The row's own text is what the list shows, also for a row the table holds no record of.
     QString haystack = sourceModel()->index(sourceRow, 0, sourceParent).data().toString();
     if (const int row = m_table.rowOfId(sourceRow); row >= 0) {

@@ -6,7 +6,7 @@
 
 // The check list's rows that match the filter text: each of its words is found, in any order, in
 // an achievement's name, requirement or reward in the current language, ignoring case and the
-// difference of "е" and "ё". An empty text matches all rows.
+// difference of "е" and "ё". An empty text matches all rows; any other, no disabled row.
 class AchievementFilter : public QSortFilterProxyModel
 {
     Q_OBJECT

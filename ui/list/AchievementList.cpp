@@ -3,6 +3,7 @@
 #include "ui/list/AchievementFilter.h"
 #include "ui/list/AchievementListModel.h"
 #include "ui/list/AchievementSelection.h"
+#include "ui/list/NoMatchNote.h"
 
 #include <QListView>
 #include <QScopedValueRollback>
@@ -11,7 +12,8 @@
 
 AchievementList::AchievementList(AchievementTable& table, QListView& view, Mover mover, QObject* parent)
     : QObject(parent), m_table(table), m_mover(std::move(mover)), m_rows(new AchievementListModel(table, this)),
-      m_filter(new AchievementFilter(table, this)), m_selection(new AchievementSelection(m_filter, this))
+      m_filter(new AchievementFilter(table, this)), m_selection(new AchievementSelection(m_filter, this)),
+      m_note(new NoMatchNote(view))
 {
     // The filter sits between the rows and the view: the view's rows are the matching ones.
     m_filter->setSourceModel(m_rows);
@@ -22,6 +24,21 @@ AchievementList::AchievementList(AchievementTable& table, QListView& view, Mover
         [this](int row) { return !m_filtering && m_mover(m_filter->mapToSource(m_filter->index(row, 0)).row()); });
     view.setSelectionModel(m_selection);
     view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A load adds rows and a filter takes them away: either can leave the list with none shown.
+    for (const auto shownRowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_filter, shownRowsChanged, this, &AchievementList::noteShownRows);
+    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &AchievementList::noteShownRows);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &AchievementList::noteShownRows);
+}
+
+void AchievementList::noteShownRows()
+{
+    const bool none = m_rows->rowCount() > 0 && m_filter->rowCount() == 0;
+    m_note->show(none, m_filter->text());
+    if (none != m_noneShown) {
+        m_noneShown = none;
+        emit noneShownChanged(none);
+    }
 }
 
 const QString& AchievementList::filterText() const
@@ -78,6 +95,8 @@ void AchievementList::setFilterText(const QString& text)
         m_filter->setText(text);
     }
     placeCurrentRow();
+    // The note names the text, also when the rows shown stay none.
+    noteShownRows();
 }
 
 void AchievementList::refilter()

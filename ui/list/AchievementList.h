@@ -9,6 +9,7 @@
 class AchievementFilter;
 class AchievementListModel;
 class AchievementSelection;
+class NoMatchNote;
 class QListView;
 class QModelIndex;
 
@@ -44,16 +45,25 @@ public:
     // filter hides it, the table moves to the first matching achievement.
     void setFilterText(const QString& text);
     void refilter();
+    // The list has rows, and the filter shows none of them: no achievement is the current one.
+    bool noneShown() const { return m_noneShown; }
+
+signals:
+    void noneShownChanged(bool none);
 
 private:
     QModelIndex viewIndex(int id) const;
     void placeCurrentRow();
+    // Says so in the list when the filter shows no row, and tells of a change.
+    void noteShownRows();
 
     const AchievementTable& m_table;
     Mover m_mover;
     AchievementListModel* m_rows;
     AchievementFilter* m_filter;
     AchievementSelection* m_selection;
+    NoMatchNote* m_note;
+    bool m_noneShown = false;
     // Set while the filter takes rows away or brings them back: no move of the user's.
     bool m_filtering = false;
 };

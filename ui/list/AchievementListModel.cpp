@@ -1,5 +1,6 @@
 #include "ui/list/AchievementListModel.h"
 
+#include "lang/LangStrings.h"
 #include "profile/AchievementHint.h"
 #include "profile/AchievementLimits.h"
 
@@ -7,16 +8,6 @@
 #include <QStyle>
 
 #include <algorithm>
-
-namespace {
-
-// A name made only of spaces and control characters leaves its row disabled.
-bool isBlank(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
-}
-
-} // namespace
 
 AchievementListModel::AchievementListModel(AchievementTable& table, QObject* parent)
     : QAbstractListModel(parent), m_table(table)
@@ -49,7 +40,14 @@ AchievementListModel::Shown AchievementListModel::shown(int id) const
 bool AchievementListModel::ticked(int id) const
 {
     const int row = m_table.rowOfId(id);
-    return row >= 0 ? m_table.record(row).isSet.value_or(0) != 0 : m_rows[static_cast<size_t>(id)].ticked;
+    if (row < 0)
+        return !isLeftOver(id) && m_rows[static_cast<size_t>(id)].ticked;
+    return m_table.record(row).isSet.value_or(0) != 0;
+}
+
+bool AchievementListModel::isLeftOver(int id) const
+{
+    return m_table.recordCount() > 0 && m_table.rowOfId(id) < 0;
 }
 
 QVariant AchievementListModel::data(const QModelIndex& index, int role) const
@@ -58,7 +56,10 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return shown(index.row()).name;
+        if (isLeftOver(index.row()))
+            return GetString(u"NOT_IN_PROFILE");
+        // The game's unused number says so, on screen and to a screen reader, in place of a blank.
+        return AchievementTable::listedName(shown(index.row()).name, index.row());
     case Qt::CheckStateRole:
         return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
@@ -104,7 +105,7 @@ Qt::ItemFlags AchievementListModel::flags(const QModelIndex& index) const
 
 bool AchievementListModel::isEnabledRow(int row) const
 {
-    return row >= 0 && row < rowCount() && m_rows[static_cast<size_t>(row)].enabled.value_or(false);
+    return row >= 0 && row < rowCount() && m_rows[static_cast<size_t>(row)].enabled.value_or(false) && !isLeftOver(row);
 }
 
 void AchievementListModel::update()
@@ -129,7 +130,8 @@ void AchievementListModel::update()
         kept.name = now.name;
         kept.ticked = now.ticked;
         if (!kept.enabled)
-            kept.enabled = !isBlank(now.name);
+            // A name made only of spaces and control characters leaves its row disabled.
+            kept.enabled = !AchievementTable::isBlankName(now.name);
     }
     allChanged();
 }

@@ -11,12 +11,12 @@
 
 // The check list's rows over the achievement table: row i is achievement i, showing its name in
 // the current language, ticked when its flag is not 0. Rows are added by update() and never
-// removed; while the table holds no record of a row's ID (after a load that failed or ended
-// early) the row keeps what it showed last. A row made for a blank name stays disabled. A row
-// whose counter and tick disagree carries a warning icon and says why in its tooltip and its
-// accessible description.
-// Ticking a row changes nothing here: it asks for the toggle, which the window carries out on
-// the table after moving there.
+// removed; while the table holds no record at all (after a load that failed) the rows keep what
+// they showed last. After a load that ended early, the rows of IDs it did not reach say so and are
+// disabled: the list shows one profile, never a mix of it and the one before. A row made for a blank name stays
+// disabled. A row whose counter and tick disagree carries a warning icon and says why in its tooltip and its accessible
+// description. Ticking a row changes nothing here: it asks for the toggle, which the window carries out on the table
+// after moving there.
 class AchievementListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -54,6 +54,8 @@ private:
     Shown shown(int id) const;
     // The tick alone, without looking up the name: views ask for it on every paint.
     bool ticked(int id) const;
+    // A row of an earlier load that the table, holding a profile that ended early, has no record of.
+    bool isLeftOver(int id) const;
     void remember();
     void tableChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void allChanged();

@@ -87,7 +87,8 @@ QAccessible::State CheckListItemAccessible::state() const
         state.selectable = true;
         state.focusable = true;
         state.selected = m_view->selectionModel() && m_view->selectionModel()->isSelected(shown);
-        state.focused = m_view->currentIndex() == shown;
+        // The current row has the focus only while the list has it.
+        state.focused = m_view->hasFocus() && m_view->currentIndex() == shown;
     }
     if (flags & Qt::ItemIsUserCheckable) {
         const Qt::CheckState tick = tickOf(shown);

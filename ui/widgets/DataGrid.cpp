@@ -87,20 +87,18 @@ void DataGrid::showTable(AchievementTable& table)
     verticalHeader()->hide();
     QHeaderView* header = horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // Every title shows in full: no column is narrower than the widest title, and the grid, and
-    // with it the window, is wide enough for all of them side by side.
+    // Every title shows in full: the columns sized to their contents include their titles, and the
+    // stretching ones (the texts) are never narrower than the widest of their titles.
+    const auto stretching = {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription,
+                             AchievementTable::cTooltip};
     int widest = 0;
-    for (int column = 0; column < AchievementTable::ColumnCount; ++column)
-        widest = std::max(widest, header->fontMetrics().horizontalAdvance(
-                                      AchievementTable::displayTitle(static_cast<AchievementTable::Column>(column))));
-    for (const auto column :
-         {AchievementTable::Name, AchievementTable::cName, AchievementTable::cDescription, AchievementTable::cTooltip})
+    for (const auto column : stretching) {
         header->setSectionResizeMode(column, QHeaderView::Stretch);
+        widest = std::max(widest, header->fontMetrics().horizontalAdvance(AchievementTable::displayTitle(column)));
+    }
     const int section = widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) +
                         header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
     header->setMinimumSectionSize(section);
-    m_wholeWidth =
-        section * AchievementTable::ColumnCount + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     updateGeometry();
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -113,6 +111,11 @@ void DataGrid::showTable(AchievementTable& table)
 
 QSize DataGrid::sizeHint() const
 {
+    // As wide as every column's title and values side by side; the window bounds it to its screen.
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QHeaderView* header = horizontalHeader();
+    for (int column = 0; model() && column < model()->columnCount(); ++column)
+        width += std::max({header->sectionSizeHint(column), sizeHintForColumn(column), header->minimumSectionSize()});
     const QSize hint = QTableView::sizeHint();
-    return {std::max(hint.width(), m_wholeWidth), hint.height()};
+    return {std::max(hint.width(), width), hint.height()};
 }

@@ -22,13 +22,11 @@ public:
     // when the table cannot store it.
     std::optional<Notice> commitOpenEditor();
 
-    // Wide enough for every column title side by side; on a narrower screen it scrolls sideways.
+    // Wide enough for every column's title and values side by side; on a narrower screen the texts'
+    // columns give way first, and it scrolls sideways only when even their titles do not fit.
     QSize sizeHint() const override;
 
 signals:
     // A cell's text was refused by the table, so the edit did not take.
     void valueRefused(const QString& text);
-
-private:
-    int m_wholeWidth = 0;
 };

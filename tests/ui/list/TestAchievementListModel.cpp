@@ -103,12 +103,20 @@ void TestAchievementListModel::rowsKeepWhatTheyShowedWithoutRecords()
     QCOMPARE(list.index(8).data().toString(), u"Pistol Expert"_s);
     QVERIFY(!list.isEnabledRow(24));
 
-    // A load that ends early: the rows it read show the new load, the others what they showed.
+    // A load that ends early: the rows it read show the new load, and every other row says it is
+    // not in that profile, unticked and disabled: no row shows the profile before.
     table.appendValues(withId(9, 0));
     list.update();
     QCOMPARE(tick(list, 9), Qt::Unchecked);
-    QCOMPARE(tick(list, 5), Qt::Checked);
     QCOMPARE(list.rowCount(), 46);
+    for (int id = 0; id < list.rowCount(); ++id) {
+        if (id == 9)
+            continue;
+        QCOMPARE(tick(list, id), Qt::Unchecked);
+        QVERIFY(!list.isEnabledRow(id));
+        QCOMPARE(list.index(id).data().toString(), GetString(u"NOT_IN_PROFILE"));
+    }
+    QVERIFY(list.isEnabledRow(9));
 }
 
 void TestAchievementListModel::languageSwitchRetextsWithoutReset()
