@@ -82,9 +82,11 @@ void appendRecords(AchievementTable& table, ProfileRecords& records)
                             .cPos = counter.blockPos,
                             .fPos = flag ? std::optional<qint32>(flag->pos) : std::nullopt});
     }
+    // Complete when added, like the counter records: nothing watches the moves of a load, which
+    // runs with the table's notifications held back.
     for (const qint32 n : flagOnly) {
         const FlagRecord& flag = records.flags[size_t(n)];
-        table.appendFields({.id = n,
+        table.appendValues({.id = n,
                             .name = std::nullopt,
                             .value = std::nullopt,
                             .requiredValue = std::nullopt,
