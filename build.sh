@@ -29,12 +29,13 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # Warnings are errors in the builds that `test` makes; elsewhere they are only shown.
 WERROR=OFF
 
-# Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
-# package refers to its command-line programs, so they must be there too, and a test checks the
-# language archive with unzip; help2man writes the manual pages; libxxhash-dev gives the profile's
+# Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; the programs
+# inflate the language archive with zlib, and libzip packs it at build time (its CMake package
+# refers to its command-line programs, so they must be there too); a test checks the archive with
+# unzip; help2man writes the manual pages; libxxhash-dev gives the profile's
 # digest; the window embeds Qt's own texts for each language. The fuzzers need clang, the
 # benchmarks Google Benchmark and, for their instruction counts, valgrind.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libzip-dev zipcmp zipmerge ziptool unzip
     help2man libxxhash-dev qt6-translations-l10n)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev valgrind)

@@ -3,8 +3,8 @@
 #include <memory>
 #include <zip.h>
 
-// Owning handles for libzip's objects, released on every path. Shared by the archive reader and
-// the build-time tool that packs the archive.
+// Owning handles for libzip's objects, released on every path, for the build-time tool that packs
+// the archive (the programs read it without libzip).
 namespace ZipHandles {
 
 struct SourceFreer

@@ -12,11 +12,12 @@ set(ORVANE_PRODUCT_NAME "Orvane Profile Editor")
 
 if(WIN32)
     enable_language(RC)
-    # libzip's static package names ZLIB::ZLIB without looking it up. The static library, so that
-    # no zlib1.dll has to travel with the programs.
+    # zlib's static library, so that no zlib1.dll has to travel with the programs; libzip's static
+    # package names ZLIB::ZLIB without looking it up.
     set(ZLIB_USE_STATIC_LIBS ON)
-    find_package(ZLIB REQUIRED)
 endif()
+# The programs inflate the language archive's members with zlib.
+find_package(ZLIB REQUIRED)
 
 # Gives `target` the program's icon, its application manifest and a VERSIONINFO from the project's
 # version and settings.

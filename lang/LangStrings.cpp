@@ -1,62 +1,143 @@
 #include "lang/LangStrings.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
-QStringList LangStrings::splitLines(QStringView text)
+namespace {
+
+// Calls `line(start, size)` for each line of `text`, which ends at its first NUL.
+template <typename Line> void forEachLine(QStringView text, Line line)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         text = text.left(nul);
 
-    QStringList lines;
+    // Over the units themselves: the language files are some twenty thousand of them.
+    const char16_t* const units = text.utf16();
+    const qsizetype size = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        if (c > u'\r' || (c != u'\r' && c != u'\n'))
             continue;
-        lines.append(text.mid(start, i - start).toString());
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        line(start, i - start);
+        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     // A line end at the very end opens no further line.
     if (start < text.size())
-        lines.append(text.mid(start).toString());
+        line(start, text.size() - start);
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// QString::toCaseFolded's folding, without a string of its own where the key is ASCII (as every
+// key of the language files is): there it folds only the letters A to Z.
+// `out` is the table's folded keys or a key looked up; `unitsOf` gives its units, which ASCII folds in place.
+template <typename Out, typename Units> void appendFolded(Out& out, QStringView key, Units unitsOf)
+{
+    if (!isAscii(key)) {
+        out.append(QStringView(key.toString().toCaseFolded()));
+        return;
+    }
+    const qsizetype at = out.size();
+    out.append(key);
+    char16_t* const units = unitsOf(out);
+    for (qsizetype i = at; i < out.size(); ++i) {
+        if (units[i] >= u'A' && units[i] <= u'Z')
+            units[i] = static_cast<char16_t>(units[i] - u'A' + u'a');
+    }
+}
+
+// A key that is looked up, folded on the stack.
+struct FoldedKey
+{
+    QVarLengthArray<char16_t, 64> units;
+    qsizetype size() const { return units.size(); }
+    void append(QStringView text) { units.append(text.utf16(), text.size()); }
+};
+
+} // namespace
+
+QStringList LangStrings::splitLines(QStringView text)
+{
+    QStringList lines;
+    forEachLine(text, [&](qsizetype start, qsizetype size) { lines.append(text.sliced(start, size).toString()); });
     return lines;
 }
 
 void LangStrings::setText(QStringView text)
 {
-    m_lines = splitLines(text);
-    m_firstLineOfKey.clear();
-    m_firstLineOfKey.reserve(m_lines.size());
-    // The first line with a key wins: walked from the end, each earlier line replaces a later one.
-    for (qsizetype i = m_lines.size() - 1; i >= 0; --i) {
-        const qsizetype eq = m_lines[i].indexOf(u'=');
-        if (eq >= 0)
-            m_firstLineOfKey.insert(QStringView(m_lines[i]).left(eq).toString().toCaseFolded(), i);
+    clear();
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    m_text = (nul >= 0 ? text.left(nul) : text).toString();
+    const QStringView all(m_text);
+    forEachLine(all, [this](qsizetype start, qsizetype size) { m_lines.append({start, size}); });
+
+    // The keys are folded into one string first, and viewed once it holds them all.
+    struct Entry
+    {
+        Span key;
+        QStringView value;
+    };
+    QList<Entry> entries;
+    entries.reserve(m_lines.size());
+    m_foldedKeys.reserve(m_text.size());
+    for (const Span& line : std::as_const(m_lines)) {
+        const QStringView view = all.sliced(line.start, line.size);
+        const qsizetype eq = view.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const qsizetype at = m_foldedKeys.size();
+        appendFolded(m_foldedKeys, view.left(eq),
+                     [](QString& keys) { return reinterpret_cast<char16_t*>(keys.data()); });
+        entries.append({{at, m_foldedKeys.size() - at}, view.sliced(eq + 1)});
     }
+    m_valueOfKey.reserve(entries.size());
+    // The first line with a key wins: walked from the end, each earlier line replaces a later one.
+    const QStringView folded(m_foldedKeys);
+    for (qsizetype i = entries.size() - 1; i >= 0; --i)
+        m_valueOfKey.insert(folded.sliced(entries[i].key.start, entries[i].key.size), entries[i].value);
 }
 
 void LangStrings::clear()
 {
+    m_valueOfKey.clear();
     m_lines.clear();
-    m_firstLineOfKey.clear();
+    m_foldedKeys.clear();
+    m_text.clear();
+}
+
+QStringList LangStrings::lines() const
+{
+    QStringList lines;
+    lines.reserve(m_lines.size());
+    for (const Span& line : m_lines)
+        lines.append(QStringView(m_text).sliced(line.start, line.size).toString());
+    return lines;
 }
 
 QString LangStrings::getString(QStringView key) const
 {
-    const auto found = m_firstLineOfKey.constFind(key.toString().toCaseFolded());
-    if (found != m_firstLineOfKey.cend()) {
-        const QString& line = m_lines[*found];
-        return line.mid(line.indexOf(u'=') + 1);
-    }
+    FoldedKey folded;
+    appendFolded(folded, key, [](FoldedKey& units) { return units.units.data(); });
+    const auto found = m_valueOfKey.constFind(QStringView(folded.units.constData(), folded.units.size()));
+    if (found != m_valueOfKey.cend())
+        return found->toString();
     return u"#"_s + key.toString() + u"#"_s;
 }
 
 bool LangStrings::contains(QStringView key) const
 {
-    return m_firstLineOfKey.contains(key.toString().toCaseFolded());
+    FoldedKey folded;
+    appendFolded(folded, key, [](FoldedKey& units) { return units.units.data(); });
+    return m_valueOfKey.contains(QStringView(folded.units.constData(), folded.units.size()));
 }
 
 LangStrings& LangStrings::instance()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -10,12 +11,18 @@
 class LangStrings
 {
 public:
+    LangStrings() = default;
+    // The index points into the table's own text.
+    LangStrings(const LangStrings&) = delete;
+    LangStrings& operator=(const LangStrings&) = delete;
+
     // Replaces the whole content with the lines of a text (split at CR LF, lone CR or lone LF;
     // a NUL character ends the text).
     void setText(QStringView text);
     void clear();
 
-    const QStringList& lines() const { return m_lines; }
+    // The lines as setText split them, made afresh on each call.
+    QStringList lines() const;
 
     // The value of the first entry whose key equals `key`, letter case ignored; a missing key
     // comes back as "#key#".
@@ -29,10 +36,21 @@ public:
     static QStringList splitLines(QStringView text);
 
 private:
-    QStringList m_lines;
-    // Each key, case-folded, to the first line that holds it: the window looks texts up on every
-    // paint of the list, and a scan of all the lines each time showed in the start-up.
-    QHash<QString, qsizetype> m_firstLineOfKey;
+    struct Span
+    {
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+
+    // The text as given, up to a NUL; the lines, the keys and the values are views into it.
+    QString m_text;
+    QList<Span> m_lines;
+    // Every key, case-folded, one after the other: the index's keys are views into it.
+    QString m_foldedKeys;
+    // Each folded key to the value of the first line that holds it: the window looks texts up on
+    // every paint of the list. Views, not strings of their own: a copy of each of the four
+    // hundred keys and lines showed in the start-up, and again in freeing them at the end.
+    QHash<QStringView, QStringView> m_valueOfKey;
 };
 
 // Looks `key` up in the process-wide language table.

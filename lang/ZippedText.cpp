@@ -14,9 +14,15 @@ namespace {
 // below would only add the last line's end.
 bool isJoined(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\0' || c == u'\n' || (c == u'\r' && (i + 1 == text.size() || text[++i] != u'\n')))
+    // Over the units themselves, most of which lie above CR: a language file is some twenty
+    // thousand of them.
+    const char16_t* const units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        if (c > u'\r')
+            continue;
+        if (c == u'\0' || c == u'\n' || (c == u'\r' && (i + 1 == size || units[++i] != u'\n')))
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "profile/AchievementLimits.h"
 #include "storage/NativePath.h"
 
+#include <QVarLengthArray>
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,12 +35,42 @@ Notices noticesOf(LoadResult result, const QString& path)
 // the table.
 void appendRecords(AchievementTable& table, ProfileRecords& records)
 {
+    const int counterCount = int(records.counters.size());
     // The row of the first counter record of each achievement number, for the flags below.
     std::array<int, AchievementLimits::Count> counterRow;
     counterRow.fill(-1);
-    for (CounterRecord& counter : records.counters) {
-        if (counter.id >= 0 && counter.id < AchievementLimits::Count && counterRow[size_t(counter.id)] < 0)
-            counterRow[size_t(counter.id)] = table.recordCount();
+    for (int row = 0; row < counterCount; ++row) {
+        const qint32 id = records.counters[size_t(row)].id;
+        if (id >= 0 && id < AchievementLimits::Count && counterRow[size_t(id)] < 0)
+            counterRow[size_t(id)] = row;
+    }
+
+    // The flag array overrides the achieved flags of the counter blocks. Each flag goes to the row
+    // a find by ID would reach: the record last touched when it has this number, otherwise the
+    // first counter record with it (records added for flags have lower ones). Flags that reach a
+    // counter record are put into it before it is added, so that no row is changed once added.
+    // On the stack for a load's few dozen records: every load runs this.
+    QVarLengthArray<qint32, 64> flagOfCounter(counterCount, -1);
+    QVarLengthArray<qint32, 64> flagOnly;
+    int touched = counterCount - 1;
+    std::optional<qint32> touchedId;
+    if (touched >= 0)
+        touchedId = records.counters[size_t(touched)].id;
+    for (qint32 n = 0; n < qint32(records.flags.size()); ++n) {
+        const int row = touchedId == n ? touched : counterRow[size_t(n)];
+        if (row >= 0) {
+            flagOfCounter[row] = n;
+            touched = row;
+        } else {
+            flagOnly.push_back(n);
+            touched = counterCount + int(flagOnly.size() - 1);
+        }
+        touchedId = n;
+    }
+
+    for (int row = 0; row < counterCount; ++row) {
+        CounterRecord& counter = records.counters[size_t(row)];
+        const FlagRecord* flag = flagOfCounter[row] < 0 ? nullptr : &records.flags[size_t(flagOfCounter[row])];
         // Records are built in the call rather than in a local that is then moved: GCC writes a
         // std::optional as value and flag apart, and a copy right after reads both back as one
         // word, which stalls the processor (store forwarding) on every field.
@@ -47,32 +78,24 @@ void appendRecords(AchievementTable& table, ProfileRecords& records)
                             .name = std::move(counter.name),
                             .value = counter.value,
                             .requiredValue = counter.requiredValue,
-                            .isSet = counter.isSet,
+                            .isSet = flag ? flag->value : counter.isSet,
                             .cPos = counter.blockPos,
-                            .fPos = std::nullopt});
+                            .fPos = flag ? std::optional<qint32>(flag->pos) : std::nullopt});
     }
-
-    // The flag array overrides the achieved flags of the counter blocks.
-    for (qint32 n = 0; n < qint32(records.flags.size()); ++n) {
+    // Complete when added, like the counter records: nothing watches the moves of a load, which
+    // runs with the table's notifications held back.
+    for (const qint32 n : flagOnly) {
         const FlagRecord& flag = records.flags[size_t(n)];
-        // The row a find by ID would reach, without its search: the current record when it has
-        // this number, otherwise the first counter record with it (records added for flags have
-        // lower ones).
-        const int row = table.currentRecord().id == n ? table.currentRow() : counterRow[size_t(n)];
-        if (row >= 0) {
-            table.gotoRow(row);
-            table.setField(AchievementTable::IsSet, flag.value);
-            table.setField(AchievementTable::fPos, flag.pos);
-        } else {
-            table.appendFields({.id = n,
-                                .name = std::nullopt,
-                                .value = std::nullopt,
-                                .requiredValue = std::nullopt,
-                                .isSet = flag.value,
-                                .cPos = std::nullopt,
-                                .fPos = flag.pos});
-        }
+        table.appendValues({.id = n,
+                            .name = std::nullopt,
+                            .value = std::nullopt,
+                            .requiredValue = std::nullopt,
+                            .isSet = flag.value,
+                            .cPos = std::nullopt,
+                            .fPos = flag.pos});
     }
+    if (touched >= 0 && touched != table.currentRow())
+        table.gotoRow(touched);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/ZipResults.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QResource>
 #include <QTest>
@@ -29,6 +30,31 @@ QByteArray sourceFile(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Random members for the generated cases: distinct names (some beyond ASCII), contents of random
+// bytes or of a few repeated words (which deflate shrinks), one to six of them.
+QList<ZipArchives::Member> randomMembers(QRandomGenerator& random)
+{
+    static const QByteArrayList Words{"miFile",           "=&", "\r\n", "Achievement", " ", "\xd4\xe0\xe9\xeb",
+                                      QByteArray(1, '\0')};
+    QList<ZipArchives::Member> members;
+    const int count = random.bounded(1, 7);
+    for (int i = 0; i < count; ++i) {
+        QByteArray name = "M" + QByteArray::number(i) + (random.bounded(2) ? "\xc3\xa4" : "") + ".ini";
+        QByteArray content;
+        const int size = random.bounded(1, 4000);
+        if (random.bounded(2)) {
+            while (content.size() < size)
+                content += Words[random.bounded(Words.size())];
+        } else {
+            content.resize(size);
+            for (char& byte : content)
+                byte = static_cast<char>(random.bounded(256));
+        }
+        members.append({name, content});
+    }
+    return members;
+}
+
 const QString NotFoundPattern = uR"(^(.*) \(([^()]*ZipResource\.cpp), line (\d+)\)$)"_s;
 
 } // namespace
@@ -50,6 +76,8 @@ private slots:
     void bytesAsStored_data();
     void bytesAsStored();
     void embeddedArchiveIsTheBuiltOne();
+    void readsWhatLibzipWrote();
+    void damageFailsOrReadsTrue();
 };
 
 void TestZipResource::languageList()
@@ -211,6 +239,50 @@ void TestZipResource::embeddedArchiveIsTheBuiltOne()
         QCOMPARE(read, zip_int64_t(stat.size));
         QCOMPARE(content, inResources);
     }
+}
+
+// Whatever libzip writes, stored or deflated, every member comes back byte for byte by its name.
+void TestZipResource::readsWhatLibzipWrote()
+{
+    QRandomGenerator random(29);
+    for (int round = 0; round < 200; ++round) {
+        const QList<ZipArchives::Member> members = randomMembers(random);
+        const zip_int32_t method = random.bounded(2) ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+        const QByteArray archive = makeArchive(members, method);
+        QVERIFY(!archive.isEmpty());
+        for (const auto& [name, content] : members) {
+            const QString wanted = QString::fromUtf8(name).toLower();
+            QCOMPARE(valueOf(ZipResource::member(archive, u"ZippedResource"_s, wanted)), content);
+        }
+    }
+}
+
+// A damaged archive, one byte changed anywhere or cut short anywhere, gives a message or the
+// member as it was, never other bytes.
+void TestZipResource::damageFailsOrReadsTrue()
+{
+    QRandomGenerator random(1227139200);
+    int failed = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const QList<ZipArchives::Member> members = randomMembers(random);
+        const QByteArray good = makeArchive(members, random.bounded(2) ? ZIP_CM_DEFLATE : ZIP_CM_STORE);
+        QByteArray damaged = good;
+        if (random.bounded(4) == 0) {
+            damaged.truncate(random.bounded(good.size()));
+        } else {
+            const qint64 at = random.bounded(good.size());
+            damaged[at] = static_cast<char>(damaged[at] ^ random.bounded(1, 256));
+        }
+        const auto& [name, content] = members[random.bounded(members.size())];
+        const ZipResult<QByteArray> read = ZipResource::member(damaged, u"ZippedResource"_s, QString::fromUtf8(name));
+        if (read)
+            QCOMPARE(read.value(), content);
+        else
+            ++failed;
+    }
+    // A quarter are cut short, which always fails; a changed byte may fall on a field that is not
+    // checked (a time stamp) or on another member, and do no harm.
+    QVERIFY(failed > 400);
 }
 
 QTEST_GUILESS_MAIN(TestZipResource)

@@ -19,10 +19,12 @@ int ListWidth::fit(int roomToGrow)
 {
     const int room = m_splitter.width();
     m_otherKeeps = room - room / 2;
-    const int grow = std::min(wantedWidth() - room / 2, roomToGrow);
+    // Measured once for both uses here: the widest names are laid out to find it.
+    const int wanted = wantedWidth();
+    const int grow = std::min(wanted - room / 2, roomToGrow);
     m_growing = grow > 0 && m_panel.isVisibleTo(m_splitter.window());
     if (!m_growing) {
-        share();
+        share(wanted);
         return 0;
     }
     return grow;
@@ -34,7 +36,7 @@ bool ListWidth::eventFilter(QObject* watched, QEvent* event)
     // nothing to change.
     if (watched == &m_splitter && event->type() == QEvent::Resize && m_growing) {
         m_growing = false;
-        share();
+        share(wantedWidth());
     }
     return QObject::eventFilter(watched, event);
 }
@@ -47,11 +49,11 @@ int ListWidth::wantedWidth() const
     return widestRow(m_list) + around + m_list.fontMetrics().averageCharWidth();
 }
 
-void ListWidth::share()
+void ListWidth::share(int wanted)
 {
     const int room = m_splitter.width();
     const int least = m_panel.minimumWidth();
-    const int width = std::clamp(wantedWidth(), least, std::max(least, room - m_otherKeeps));
+    const int width = std::clamp(wanted, least, std::max(least, room - m_otherKeeps));
     m_splitter.setSizes({width, room - width});
 }
 

@@ -26,7 +26,8 @@ protected:
 
 private:
     int wantedWidth() const;
-    void share();
+    // Gives the list `wanted` of the splitter's room, within the panel's minimum and its half.
+    void share(int wanted);
 
     QSplitter& m_splitter;
     QWidget& m_panel;
