@@ -7,8 +7,9 @@
 #                      line says whether that ran
 #   ./build.sh fuzz [SECONDS]   build the fuzzers and run each for SECONDS (default 60); fails if one fails
 #   ./build.sh run     build, then start the editor on the player's profile, or on the demo profile
-#   ./build.sh screenshot [WxH]  build, then picture the main window on the demo profile, filling a
-#                      screen of that size (1280x800, a Steam Deck's, unless given), into docs/screenshot.png
+#   ./build.sh screenshot [WxH] [FILE]  build, then picture the main window on the demo profile,
+#                      filling a screen of that size (1280x800, a Steam Deck's, unless given), in the
+#                      language LANG picks, into FILE (docs/screenshot.png unless given)
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
 #   ./build.sh bench --instructions   the same build, then instruction counts under callgrind instead
 #                      of times: the tool's edit against its show, the start-ups against their references
@@ -83,10 +84,10 @@ names_profile() {
 }
 
 take_screenshot() {
-    local scratch status=0 size="${1:-1280x800}" save="Documents/BioWare/Mass Effect/Save"
+    local scratch status=0 size="${1:-1280x800}" shot="$ROOT/${2:-docs/screenshot.png}" save="Documents/BioWare/Mass Effect/Save"
     [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "A screenshot's size reads WIDTHxHEIGHT, such as 1280x800." >&2; return 1; }
     scratch="$(mktemp -d)"
-    mkdir -p "$ROOT/docs" "$scratch/player/$save"
+    mkdir -p "$(dirname "$shot")" "$scratch/player/$save"
     cp "$BUILD_DIR/demo/Profile.MassEffectProfile" "$scratch/player/$save/"
     # A screen of that size (a Steam Deck's by default), which the window fills.
     printf '{"screens": [{"name": "screen", "x": 0, "y": 0, "width": %d, "height": %d, "dpr": 1}]}\n' \
@@ -99,15 +100,15 @@ take_screenshot() {
         unshare --user --map-root-user --mount sh -c \
             'mount --bind "$1" /home && HOME=/home/player QT_QPA_PLATFORM=offscreen:configfile=/home/player/screen.json \
                 ORVANE_SCREENSHOT="$2" exec "$3" "/home/player/$4/Profile.MassEffectProfile"' \
-            sh "$scratch" "$ROOT/docs/screenshot.png" "$BUILD_DIR/orvane-profile-editor" "$save" || status=$?
+            sh "$scratch" "$shot" "$BUILD_DIR/orvane-profile-editor" "$save" || status=$?
     else
         HOME="$scratch/player" QT_QPA_PLATFORM="offscreen:configfile=$scratch/player/screen.json" \
-            ORVANE_SCREENSHOT="$ROOT/docs/screenshot.png" \
+            ORVANE_SCREENSHOT="$shot" \
             "$BUILD_DIR/orvane-profile-editor" "$scratch/player/$save/Profile.MassEffectProfile" || status=$?
     fi
     rm -rf "$scratch"
     [ "$status" -eq 0 ] || { echo "The editor could not save the screenshot." >&2; return 1; }
-    echo "Wrote $ROOT/docs/screenshot.png"
+    echo "Wrote $shot"
 }
 
 run_tests() {
@@ -192,7 +193,7 @@ run)
 screenshot)
     install_missing "${BUILD_PACKAGES[@]}"
     build_main
-    take_screenshot "${1:-}"
+    take_screenshot "${1:-}" "${2:-}"
     ;;
 bench)
     # Timings need an optimised build of their own; arguments go to Google Benchmark, but for
@@ -222,7 +223,7 @@ windows)
     exec "$ROOT/tools/windows/build-windows.sh"
     ;;
 *)
-    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot [WxH]|bench|package|bundle|windows}" >&2
+    echo "usage: $0 {build|test|fuzz [SECONDS]|run|screenshot [WxH] [FILE]|bench [--instructions]|package|bundle|windows}" >&2
     exit 2
     ;;
 esac
