@@ -1,13 +1,22 @@
 #pragma once
 
+#include "discovery/FoundProfile.h"
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
-// What the window shows while no profile is open: that none was found, each place the lookup
-// searched, and the ways on: Open, and the demo profile where the download carries one.
+namespace ProfileLocations {
+class Search;
+}
+
+// What the window shows while no profile is open: that none was found, or that the one named
+// could not be opened and which others were found, with an Open button for each; every place the
+// lookup searched; and the ways on: Open, and the demo profile where the download carries one.
 class EmptyState : public QWidget
 {
     Q_OBJECT
@@ -15,17 +24,29 @@ class EmptyState : public QWidget
 public:
     explicit EmptyState(QWidget* parent = nullptr);
 
-    void setSearched(const QStringList& folders);
+    // The profiles and places of the search made at start.
+    void setSearch(const ProfileLocations::Search& search);
+    // Says that `path` could not be opened, and offers the profiles found other than that one.
+    void setUnopened(const QString& path);
     void retranslate();
     void setDemoOffered(bool offered);
 
 signals:
     void openRequested();
     void demoRequested();
+    // A profile the search found was chosen.
+    void foundRequested(const QString& path);
 
 private:
+    // Rebuilds the Open buttons of the profiles found; returns how many there are.
+    int showOffers();
+
     QLabel* m_text;
+    QGridLayout* m_offers;
+    QLabel* m_places;
     QPushButton* m_open;
     QPushButton* m_demo;
     QStringList m_searched;
+    QList<FoundProfile> m_found;
+    QString m_unopened;
 };

@@ -195,16 +195,14 @@ void TOrvaneForm::FormCreate(const QString& startPath)
         LoadLanguage();
     }
 
-    // A profile named on the command line stands in for the default one.
-    QString profile = startPath;
-    if (profile.isEmpty()) {
-        const ProfileLocations::Search search(ProfileLocations::Environment::current());
-        for (const Notice& note : search.notes())
-            qWarning().noquote() << note.text();
-        profile = search.defaultProfile();
-        m_openFolder = search.openDialogFolder();
-        m_empty->setSearched(search.saveFolders());
-    }
+    // Also where a profile is named on the command line: should it not open, the empty state
+    // offers the profiles found.
+    const ProfileLocations::Search search(ProfileLocations::Environment::current());
+    for (const Notice& note : search.notes())
+        qWarning().noquote() << note.text();
+    m_empty->setSearch(search);
+    const QString profile = startPath.isEmpty() ? search.defaultProfile() : startPath;
+    m_openFolder = startPath.isEmpty() ? search.openDialogFolder() : QString();
     if (!profile.isEmpty() && !NativePath::isUnrepresentable(profile))
         m_openFolder = QFileInfo(profile).absolutePath();
     if (!profile.isEmpty())
@@ -226,6 +224,8 @@ void TOrvaneForm::LoadFile(const QString& path)
     statusBar()->clearMessage();
     m_history->restart();
     aSaveFileUpdate();
+    if (m_table.recordCount() == 0)
+        m_empty->setUnopened(path);
     showEmptyState();
 }
 
@@ -573,6 +573,7 @@ void TOrvaneForm::setUpEmptyState()
     connect(m_empty, &EmptyState::openRequested, this, &TOrvaneForm::aOpenFileExecute);
     connect(m_empty, &EmptyState::demoRequested, this,
             [this] { ErrorReport::runGuarded(this, [this] { m_keeper->openDemo(m_demo); }); });
+    connect(m_empty, &EmptyState::foundRequested, this, &TOrvaneForm::openGuarded);
     m_empty->setDemoOffered(!m_demo.shipped().isEmpty());
 }
 
@@ -607,9 +608,7 @@ void TOrvaneForm::setUpKeyboard()
 void TOrvaneForm::miFoundShow()
 {
     ErrorReport::runGuarded(this, [this] {
-        FoundProfilesMenu::fill(*m_ui->miFound, profilePath(), [this](const QString& path) {
-            ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); });
-        });
+        FoundProfilesMenu::fill(*m_ui->miFound, profilePath(), [this](const QString& path) { openGuarded(path); });
     });
 }
 
@@ -633,9 +632,13 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
         // Asked once the drop is over: a question inside the drop closes at once, and the program
         // the file came from waits for the drop to end.
         QMetaObject::invokeMethod(
-            this, [this, path] { ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); }); },
-            Qt::QueuedConnection);
+            this, [this, path] { openGuarded(path); }, Qt::QueuedConnection);
     });
+}
+
+void TOrvaneForm::openGuarded(const QString& path)
+{
+    ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); });
 }
 
 void TOrvaneForm::aRestoreExecute()

@@ -146,16 +146,16 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 431);
-    QCOMPARE(bytes.count('\r'), 431);
-    QCOMPARE(bytes.count('\n'), 431);
+    QCOMPARE(bytes.count("\r\n"), 438);
+    QCOMPARE(bytes.count('\r'), 438);
+    QCOMPARE(bytes.count('\n'), 438);
     QVERIFY(!bytes.endsWith('\n'));
     if (file == u"English.ini")
         QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
     const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
-    QCOMPARE(lines.size(), 432);
-    QCOMPARE(lines.count(QString()), 57);
+    QCOMPARE(lines.size(), 439);
+    QCOMPARE(lines.count(QString()), 58);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -314,6 +314,8 @@ void TestLanguagePack::languageFileLayout()
         {u"// File dialogs and the read-back:"_s,
          {u"PROFILE_FILTER"_s, u"DUMP_FILTER"_s, u"ALL_FILES_FILTER"_s, u"READBACK_CANT_READ"_s}},
         {u"// The demo profile:"_s, {u"DEMO_NOT_COPIED"_s}},
+        {u"// Where profiles were looked for:"_s,
+         {u"EMPTY_UNOPENED"_s, u"EMPTY_FOUND"_s, u"EMPTY_NO_OTHER"_s, u"EMPTY_SEARCHED"_s, u"EMPTY_OPEN_FOUND"_s}},
         {u"// The tool's help:"_s,
          {u"HELP_USAGE"_s,     u"HELP_DESCRIPTION"_s,     u"HELP_COMMANDS"_s,   u"HELP_SHOW"_s,    u"HELP_ACHIEVE"_s,
           u"HELP_UNACHIEVE"_s, u"HELP_SET_VALUE"_s,       u"HELP_LOCATE"_s,     u"HELP_RESTORE"_s, u"HELP_APPLY"_s,
@@ -502,7 +504,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 432);
+    QCOMPARE(LangStrings::instance().lines().size(), 439);
 }
 
 void TestLanguagePack::failedEnglishKeepsPreviousTexts()
