@@ -6,6 +6,7 @@
 #include "ui/ErrorReport.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
+#include "ui/WindowMemory.h"
 
 #include "BuildInfo.h"
 
@@ -45,13 +46,18 @@ int main(int argc, char* argv[])
 
     // Nothing that goes wrong reaches the player as the system's own words, also not while the
     // window is made; the event loop's handlers guard themselves.
+    const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT");
+    // A picture for the documentation or a test shows the window as designed, whatever a player
+    // chose on this machine.
+    if (!shot.isEmpty())
+        WindowMemory::forgetAll();
     try {
         TOrvaneForm form(title, DebugMode, profile);
         auto* about = new TAboutBoxForm(title, &form);
         form.setAboutBox(about);
         form.show();
 
-        if (const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
+        if (!shot.isEmpty()) {
             stageScreenshot(form);
             if (const QSize size = screenshotSize(qEnvironmentVariable("ORVANE_SCREENSHOT_SIZE")); size.isValid())
                 form.resize(size);

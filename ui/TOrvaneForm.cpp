@@ -19,6 +19,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/TAboutBoxForm.h"
 #include "ui/WindowFit.h"
+#include "ui/WindowMemory.h"
 #include "ui/WorkKeeper.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
@@ -45,7 +46,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTranslator>
 #include <algorithm>
 #include <vector>
 
@@ -57,7 +57,7 @@ TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& st
 {
     m_ui->setupUi(this);
     setUpControls();
-    m_fit->fitToScreen();
+    m_fit->open(*m_ui->clbList);
     ErrorReport::runGuarded(this, [&] { FormCreate(startPath); });
 }
 
@@ -189,14 +189,13 @@ void TOrvaneForm::FormCreate(const QString& startPath)
         {
             const QSignalBlocker quiet(m_ui->cbLang);
             m_ui->cbLang->addItems(languages);
-            m_ui->cbLang->setCurrentIndex(LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage()));
+            m_ui->cbLang->setCurrentIndex(WindowMemory::languageIndex(languages));
         }
         m_languageIndex = m_ui->cbLang->currentIndex();
         LoadLanguage();
     }
 
-    // Also where a profile is named on the command line: should it not open, the empty state
-    // offers the profiles found.
+    // Also with a profile named: should it not open, the empty state offers those found.
     const ProfileLocations::Search search(ProfileLocations::Environment::current());
     for (const Notice& note : search.notes())
         qWarning().noquote() << note.text();
@@ -469,6 +468,8 @@ void TOrvaneForm::closeEvent(QCloseEvent* event)
     bool mayClose = false;
     ErrorReport::runGuarded(this, [&] { mayClose = m_keeper->mayDropWork(); });
     event->setAccepted(mayClose);
+    if (mayClose)
+        WindowMemory::store(*this);
 }
 
 bool TOrvaneForm::verifySaved(int changes)
@@ -678,6 +679,7 @@ void TOrvaneForm::cbLangChange(int index)
         if (!commitBeforeAction())
             return;
         LoadLanguage();
+        WindowMemory::storeLanguage(LanguagePack::languages().value(index));
         switched = true;
         if (isVisible())
             QTimer::singleShot(0, this, [this] { m_fit->growForContent(true); });
