@@ -3,6 +3,7 @@
 #include "discovery/GameFolders.h"
 #include "discovery/PlatformFolders.h"
 #include "discovery/SteamLibraryFolders.h"
+#include "storage/FileIdentity.h"
 #include "storage/NativePath.h"
 
 #include <QDir>
@@ -198,8 +199,15 @@ QString Search::openDialogFolder() const
 QList<FoundProfile> Search::profiles() const
 {
     QList<FoundProfile> result;
+    // Proton's "My Documents" is a link to "Documents", and a folder or a file may be linked from
+    // one place to another: one file is listed once, by the name the search reached first.
+    QList<FileIdentity> listed;
     for (const Candidate& candidate : m_folders) {
         if (const QString path = profileIn(candidate.folder); !path.isEmpty()) {
+            const FileIdentity identity = FileIdentity::ofPath(path);
+            if (identity.valid && listed.contains(identity))
+                continue;
+            listed.append(identity);
             FoundProfile found = candidate.place;
             found.path = QDir::toNativeSeparators(path);
             found.where = QDir::toNativeSeparators(found.where);

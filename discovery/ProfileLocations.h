@@ -56,7 +56,8 @@ public:
     QString defaultProfile() const;
     // Where the Open dialog starts: the first candidate folder that exists; empty if none does.
     QString openDialogFolder() const;
-    // Every profile in the candidate folders with the place it lies in, the default first.
+    // Every profile in the candidate folders with the place it lies in, the default first; a file
+    // reached through several folders once.
     QList<FoundProfile> profiles() const;
 
     // What the search passed over and why, for the programs to tell.

@@ -344,6 +344,67 @@ private slots:
         }
     }
 
+#ifdef Q_OS_LINUX
+    // One file is one entry, however many places reach it: Proton's "My Documents" as a link to
+    // "Documents", and a sweep over every pair of places, one reaching the other's profile through
+    // a linked folder, a linked file or a second name of the file. The entry keeps the name the
+    // search reaches first.
+    void oneEntryPerFile()
+    {
+        const QString documents = u"~/Documents/"_s + Save;
+        const QString wine = u"~/.wine/drive_c/users/deck/Documents/"_s + Save;
+        const QStringList places{documents,
+                                 proton(NativeSteam),
+                                 proton(NativeSteam, u"My Documents"_s),
+                                 proton(SdCard),
+                                 proton(FlatpakSteam),
+                                 wine,
+                                 QString(wine).replace(u"/Documents/"_s, u"/My Documents/"_s)};
+        const QString folderOf = u"/Profile.MassEffectProfile"_s;
+        for (const QString& steamUser : {NativeSteam, SdCard}) {
+            FakeHome fake;
+            const QString user = proton(steamUser).section(u'/', 0, -5);
+            fake.write(proton(steamUser));
+            fake.write(NativeSteam + u"/steamapps/libraryfolders.vdf"_s, TwoLibraries);
+            QVERIFY(QFile::link(fake.path(user + u"/Documents"_s), fake.path(user + u"/My Documents"_s)));
+            const QList<FoundProfile> found = ProfileLocations::Search(fake.environment()).profiles();
+            QCOMPARE(pathsOf(found), QStringList{fake.path(proton(steamUser))});
+        }
+        for (const QString& real : places) {
+            for (const QString& other : places) {
+                if (other == real)
+                    continue;
+                for (const char* kind : {"folder", "file", "hard"}) {
+                    FakeHome fake;
+                    fake.write(real);
+                    fake.write(NativeSteam + u"/steamapps/libraryfolders.vdf"_s, TwoLibraries);
+                    const QString from = fake.path(other);
+                    const QString to = fake.path(real);
+                    QVERIFY(QDir().mkpath(QFileInfo(from).path().section(u'/', 0, -2)));
+                    if (qstrcmp(kind, "folder") == 0) {
+                        QVERIFY(QFile::link(QFileInfo(to).path(), QFileInfo(from).path()));
+                    } else {
+                        QVERIFY(QDir().mkpath(QFileInfo(from).path()));
+                        QVERIFY(qstrcmp(kind, "file") == 0 ? QFile::link(to, from)
+                                                           : ::link(QFile::encodeName(to).constData(),
+                                                                    QFile::encodeName(from).constData()) == 0);
+                    }
+                    const ProfileLocations::Search search(fake.environment());
+                    const QStringList folders = search.saveFolders();
+                    const qsizetype first =
+                        std::min(folders.indexOf(QFileInfo(to).path()), folders.indexOf(QFileInfo(from).path()));
+                    QVERIFY2(first >= 0, qPrintable(other));
+                    const QStringList expected{folders.at(first) + folderOf};
+                    QVERIFY2(pathsOf(search.profiles()) == expected,
+                             qPrintable(u"%1 reaching %2 by %3: %4"_s.arg(other, real, QLatin1String(kind),
+                                                                          pathsOf(search.profiles()).join(u", "_s))));
+                    QCOMPARE(search.defaultProfile(), expected.first());
+                }
+            }
+        }
+    }
+#endif
+
     void openDialogStartsInFirstExistingFolder()
     {
         FakeHome fake;
