@@ -10,6 +10,8 @@
 #   ./build.sh screenshot [WxH]  build, then picture the main window on the demo profile, filling a
 #                      screen of that size (1280x800, a Steam Deck's, unless given), into docs/screenshot.png
 #   ./build.sh bench   Release build into build-bench/, then every benchmark beside its reference
+#   ./build.sh bench --instructions   the same build, then instruction counts under callgrind instead
+#                      of times: the tool's edit against its show, the start-ups against their references
 #   ./build.sh package Release build into build-package/, the Debian package, lintian, and a try in a
 #                      clean Debian 12 made by debootstrap (tools/package/)
 #   ./build.sh bundle  Release build into build-bundle/, a folder with Qt for systems without it
@@ -30,12 +32,12 @@ WERROR=OFF
 # Debian packages, by what needs them. The build and its tests need BUILD_PACKAGES; libzip's CMake
 # package refers to its command-line programs, so they must be there too, and a test checks the
 # language archive with unzip; help2man writes the manual pages; libxxhash-dev gives the profile's
-# digest; the window embeds Qt's Russian texts. The fuzzers need clang, the benchmarks Google
-# Benchmark.
+# digest; the window embeds Qt's own texts for each language. The fuzzers need clang, the
+# benchmarks Google Benchmark and, for their instruction counts, valgrind.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev zipcmp zipmerge ziptool unzip
     help2man libxxhash-dev qt6-translations-l10n)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
-BENCH_PACKAGES=(libbenchmark-dev)
+BENCH_PACKAGES=(libbenchmark-dev valgrind)
 # The Windows build: mingw-w64 with the posix thread model (which Qt needs), Wine and Xvfb for the
 # tests, what unpacks Debian's source packages of Qt and libzip, and makensis for the installer.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
@@ -192,7 +194,8 @@ screenshot)
     take_screenshot "${1:-}"
     ;;
 bench)
-    # Timings need an optimised build of their own; arguments go to Google Benchmark.
+    # Timings need an optimised build of their own; arguments go to Google Benchmark, but for
+    # --instructions, which counts under callgrind instead.
     install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     bench_dir="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
     BUILD_TYPE=Release configure_and_build "$bench_dir" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON

@@ -48,33 +48,33 @@ bool sameMemberName(QStringView a, QStringView b)
     return true;
 }
 
-// The error of a failed check in this module: the text, then where the check sits.
-ZipResourceError checkFailure(const QString& text, const char* file, int line)
+// The message of a failed check in this module: the text, then where the check sits.
+QString checkFailure(const QString& text, const char* file, int line)
 {
-    return ZipResourceError(text + u" ("_s + QString::fromUtf8(file) + u", line "_s + QString::number(line) + u")"_s);
+    return text + u" ("_s + QString::fromUtf8(file) + u", line "_s + QString::number(line) + u")"_s;
 }
 
-QByteArray readMember(zip_t* archive, zip_uint64_t index)
+ZipResult<QByteArray> readMember(zip_t* archive, zip_uint64_t index)
 {
     Member member(zip_fopen_index(archive, index, 0));
     if (!member)
-        throw ZipResourceError(QString::fromUtf8(zip_strerror(archive)));
+        return ZipResult<QByteArray>::failed(QString::fromUtf8(zip_strerror(archive)));
 
     QByteArray bytes;
     char buffer[8192];
     for (;;) {
         const zip_int64_t count = zip_fread(member.get(), buffer, sizeof buffer);
         if (count < 0)
-            throw ZipResourceError(QString::fromUtf8(zip_file_strerror(member.get())));
+            return ZipResult<QByteArray>::failed(QString::fromUtf8(zip_file_strerror(member.get())));
         if (count == 0)
             break;
         bytes.append(buffer, static_cast<qsizetype>(count));
     }
-    return bytes;
+    return ZipResult<QByteArray>::of(bytes);
 }
 
 // The bytes of the first member whose name matches; empty when none does.
-QByteArray findMember(zip_t* archive, const QString& memberName)
+ZipResult<QByteArray> findMember(zip_t* archive, const QString& memberName)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -83,52 +83,54 @@ QByteArray findMember(zip_t* archive, const QString& memberName)
         if (name && sameMemberName(QString::fromUtf8(name), memberName))
             return readMember(archive, index);
     }
-    return {};
+    return ZipResult<QByteArray>::of({});
 }
 
 // The archive embedded in the program under this name, letter case ignored. The build stores it
 // under ":/ZIP/", named in upper case the way Windows keeps the names of its resources.
-QByteArray embeddedArchive(const QString& resourceName)
+ZipResult<QByteArray> embeddedArchive(const QString& resourceName)
 {
     const QString folder = u":/ZIP/"_s;
     const QStringList names = QDir(folder).entryList(QDir::Files);
     for (const QString& name : names) {
         if (name.compare(resourceName, Qt::CaseInsensitive) == 0)
-            return QResource(folder + name).uncompressedData();
+            return ZipResult<QByteArray>::of(QResource(folder + name).uncompressedData());
     }
-    throw ZipResourceError(u"Resource "_s + resourceName + u" not found"_s);
+    return ZipResult<QByteArray>::failed(u"Resource "_s + resourceName + u" not found"_s);
 }
 
 } // namespace
 
-QByteArray ZipResource::member(const QByteArray& archive, const QString& resourceName, const QString& memberName)
+ZipResult<QByteArray> ZipResource::member(const QByteArray& archive, const QString& resourceName,
+                                          const QString& memberName)
 {
     ZipError error;
     // libzip reads zero bytes as an archive without members; a real one holds at least the end of
     // its central directory.
     if (archive.isEmpty()) {
         zip_error_set(error.get(), ZIP_ER_NOZIP, 0);
-        throw ZipResourceError(error.text());
+        return ZipResult<QByteArray>::failed(error.text());
     }
     Source source(
         zip_source_buffer_create(archive.constData(), static_cast<zip_uint64_t>(archive.size()), 0, error.get()));
     if (!source)
-        throw ZipResourceError(error.text());
+        return ZipResult<QByteArray>::failed(error.text());
     Archive zip(zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, error.get()));
     if (!zip)
-        throw ZipResourceError(error.text());
+        return ZipResult<QByteArray>::failed(error.text());
     // The archive owns the source from here on.
     source.release();
 
-    QByteArray bytes = findMember(zip.get(), memberName);
-    if (bytes.isEmpty()) {
-        throw checkFailure(u"\r\rFile \""_s + memberName + u"\" not found in \""_s + resourceName + u"\".\r\r"_s,
-                           __FILE__, __LINE__);
+    ZipResult<QByteArray> bytes = findMember(zip.get(), memberName);
+    if (bytes && bytes.value().isEmpty()) {
+        return ZipResult<QByteArray>::failed(checkFailure(
+            u"\r\rFile \""_s + memberName + u"\" not found in \""_s + resourceName + u"\".\r\r"_s, __FILE__, __LINE__));
     }
     return bytes;
 }
 
-QByteArray ZipResource::embeddedMember(const QString& resourceName, const QString& memberName)
+ZipResult<QByteArray> ZipResource::embeddedMember(const QString& resourceName, const QString& memberName)
 {
-    return member(embeddedArchive(resourceName), resourceName, memberName);
+    const ZipResult<QByteArray> archive = embeddedArchive(resourceName);
+    return archive ? member(archive.value(), resourceName, memberName) : archive;
 }

@@ -4,7 +4,6 @@
 #include "app/WineFonts.h"
 #include "storage/NativePath.h"
 #include "ui/ErrorReport.h"
-#include "ui/TAboutBoxForm.h"
 #include "ui/TOrvaneForm.h"
 #include "ui/WindowMemory.h"
 
@@ -53,8 +52,6 @@ int main(int argc, char* argv[])
         WindowMemory::forgetAll();
     try {
         TOrvaneForm form(title, DebugMode, profile);
-        auto* about = new TAboutBoxForm(title, &form);
-        form.setAboutBox(about);
         form.show();
 
         if (!shot.isEmpty()) {

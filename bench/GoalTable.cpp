@@ -18,6 +18,13 @@ std::string formatSeconds(double seconds)
     return text;
 }
 
+std::string formatInstructions(double instructions)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f M", instructions / 1e6);
+    return text;
+}
+
 } // namespace
 
 GoalTable& GoalTable::instance()
@@ -43,6 +50,11 @@ void GoalTable::addCounterLimit(const std::string& title, const std::string& fig
     m_goals.push_back({Kind::CounterLimit, title, figure, counter, limit, unit});
 }
 
+void GoalTable::recordInstructions(const std::string& figure, double instructions)
+{
+    m_figures[figure] = Figure{instructions, true, {}, false, false};
+}
+
 void GoalTable::Reporter::ReportRuns(const std::vector<Run>& reports)
 {
     ConsoleReporter::ReportRuns(reports);
@@ -61,7 +73,7 @@ void GoalTable::record(const benchmark::BenchmarkReporter::Run& run)
         return;
     figure.median = aggregate;
     figure.failed = run.error_occurred;
-    figure.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    figure.value = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     figure.counters = run.counters;
 }
 
@@ -87,7 +99,10 @@ int GoalTable::print() const
                             "-", "-", "", "not run");
                 continue;
             }
-            const double ratio = figure->seconds / reference->seconds;
+            const auto shown = [](const Figure& f) {
+                return f.instructions ? formatInstructions(f.value) : formatSeconds(f.value);
+            };
+            const double ratio = figure->value / reference->value;
             char goalText[32] = "";
             const char* result = "";
             if (goal.limit > 0) {
@@ -95,9 +110,8 @@ int GoalTable::print() const
                 result = ratio <= goal.limit ? "PASS" : "MISS";
                 (ratio <= goal.limit ? met : missed)++;
             }
-            std::printf("%-44s %11s  %-30s %11s  %7.2fx  %-10s %s\n", goal.title.c_str(),
-                        formatSeconds(figure->seconds).c_str(), goal.reference.c_str(),
-                        formatSeconds(reference->seconds).c_str(), ratio, goalText, result);
+            std::printf("%-44s %11s  %-30s %11s  %7.2fx  %-10s %s\n", goal.title.c_str(), shown(*figure).c_str(),
+                        goal.reference.c_str(), shown(*reference).c_str(), ratio, goalText, result);
             continue;
         }
 
@@ -105,7 +119,7 @@ int GoalTable::print() const
         std::string valueText;
         std::string limitText;
         if (figure && goal.kind == Kind::TimeLimit) {
-            value = figure->seconds;
+            value = figure->value;
             valueText = formatSeconds(value);
             limitText = "< " + formatSeconds(goal.limit);
         } else if (figure && figure->counters.count(goal.reference)) {

@@ -19,6 +19,8 @@ public:
     // A user counter of the figure below `limit`.
     void addCounterLimit(const std::string& title, const std::string& figure, const std::string& counter, double limit,
                          const std::string& unit);
+    // A figure counted in instructions rather than timed; its ratios compare counts.
+    void recordInstructions(const std::string& figure, double instructions);
 
     // The console output of Google Benchmark, which also hands every run to the table.
     class Reporter : public benchmark::ConsoleReporter
@@ -43,7 +45,9 @@ private:
     };
     struct Figure
     {
-        double seconds = 0;
+        // Seconds per iteration, or instructions where `instructions` is set.
+        double value = 0;
+        bool instructions = false;
         benchmark::UserCounters counters;
         bool failed = false;
         bool median = false;

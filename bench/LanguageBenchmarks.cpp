@@ -25,7 +25,12 @@ void switchLanguage(benchmark::State& state, const QString& profile)
     qint64 refreshed = 0;
     QObject::connect(&table, &AchievementTable::dataChanged, [&refreshed] { ++refreshed; });
 
-    const QStringList languages = LanguagePack::languages();
+    const ZipResult<QStringList> listed = LanguagePack::languages();
+    if (!listed || listed.value().isEmpty()) {
+        state.SkipWithError("no languages in the pack");
+        return;
+    }
+    const QStringList& languages = listed.value();
     qsizetype next = 0;
     for (auto _ : state) {
         LanguagePack::loadLanguage(languages[next]);

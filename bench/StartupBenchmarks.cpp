@@ -14,14 +14,7 @@ namespace {
 
 void startProgram(benchmark::State& state, const std::string& program, const std::string& home)
 {
-    // The same environment for both: offscreen, quit at the first frame, a home with a profile.
-    const ChildProcess::Environment environment{
-        {"QT_QPA_PLATFORM", "offscreen"},
-        {"ORVANE_EXIT_AFTER_FIRST_FRAME", "1"},
-        {"HOME", home},
-        {"XDG_CONFIG_HOME", home + "/.config"},
-        {"LANG", "C.UTF-8"},
-    };
+    const ChildProcess::Environment environment = startupEnvironment(home);
     for (auto _ : state) {
         const ChildProcess::Result child = ChildProcess::run({program}, environment, 20);
         if (child.exitCode != 0) {
@@ -34,20 +27,37 @@ void startProgram(benchmark::State& state, const std::string& program, const std
 
 } // namespace
 
-void registerStartupBenchmarks(BenchFiles& files)
+ChildProcess::Environment startupEnvironment(const std::string& home)
 {
-    using benchmark::RegisterBenchmark;
-    const auto home = [&files] { return QFile::encodeName(files.homeWithDefaultProfile()).toStdString(); };
+    // The same environment for all: offscreen, quit at the first frame, a home with a profile.
+    return {
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"ORVANE_EXIT_AFTER_FIRST_FRAME", "1"},
+        {"HOME", home},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"LANG", "C.UTF-8"},
+    };
+}
 
-    const std::pair<const char*, std::string> programs[] = {
+std::vector<std::pair<std::string, std::string>> startupPrograms()
+{
+    return {
         {"startup/bare QMainWindow", ORVANE_BARE_WINDOW},
         {"startup/list and form window", ORVANE_LIST_FORM_WINDOW},
 #ifdef ORVANE_EDITOR
         {"startup/orvane-profile-editor", ORVANE_EDITOR},
 #endif
     };
-    for (const auto& [name, program] : programs) {
-        RegisterBenchmark(name, [home, program](benchmark::State& state) { startProgram(state, program, home()); })
+}
+
+void registerStartupBenchmarks(BenchFiles& files)
+{
+    using benchmark::RegisterBenchmark;
+    const auto home = [&files] { return QFile::encodeName(files.homeWithDefaultProfile()).toStdString(); };
+
+    for (const auto& [name, program] : startupPrograms()) {
+        RegisterBenchmark(name.c_str(),
+                          [home, program](benchmark::State& state) { startProgram(state, program, home()); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->MinTime(1)

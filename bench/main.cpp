@@ -1,5 +1,6 @@
 // Runs the benchmarks and prints every figure beside its reference, measured in the same run.
-// With "--load-profile <path>" it only loads that profile, as the child whose memory is measured.
+// With "--load-profile <path>" it only loads that profile, as the child whose memory is measured;
+// with "--instructions" it counts instructions under callgrind instead of timing.
 #include "BenchFiles.h"
 #include "Benchmarks.h"
 #include "GoalTable.h"
@@ -17,6 +18,10 @@ int main(int argc, char* argv[])
         return loadProfileOnce(argv[2]);
 
     QCoreApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--instructions") == 0) {
+        BenchFiles files;
+        return countInstructions(files) == 0 ? 0 : 1;
+    }
     // Repetitions of all benchmarks run in random order, so that a figure and its reference meet
     // the same conditions of a machine that is busy with other work; an explicit flag wins.
     std::vector<char*> arguments(argv, argv + argc);

@@ -14,63 +14,69 @@ namespace {
 
 const QString ProfileOption = u"profile"_s;
 const QString LanguageOption = u"language"_s;
-const QString JsonOption = u"json"_s;
-const QString AllOption = u"all"_s;
-const QString DryRunOption = u"dry-run"_s;
-const QString ForceOption = u"force"_s;
-const QString QuietOption = u"quiet"_s;
 const QString FromOption = u"from"_s;
-const QString ReplaceOption = u"replace"_s;
 
 const QString HelpOption = u"help"_s;
 const QString HelpAllOption = u"help-all"_s;
 const QString VersionOption = u"version"_s;
+const QString CommandListOption = u"list-commands"_s;
 
 // The widest a help line grows, as Qt's own help wraps it.
 constexpr qsizetype HelpWidth = 79;
 
+// Which commands an option goes with.
+enum class Scope {
+    Instead,      // stands in for a command: the help, the version, the command list
+    EveryCommand, // any command
+    Edits,        // every edit
+    Named,        // the commands whose row names it
+};
+
 // An option as the help lists it: the names typed, the placeholder of its value (empty for a
-// switch) and the language key of its description.
+// switch) and the language key of its description (null for one the help leaves out), with the
+// commands it goes with and the field of the command line it sets.
 struct OptionEntry
 {
     QStringList names;
     QString valueName;
     const char16_t* descriptionKey;
+    Scope scope;
+    bool CommandLine::*isSet = nullptr;
+    QString CommandLine::*value = nullptr;
+
+    const QString& name() const { return names.last(); }
 };
 
-const QList<OptionEntry>& optionEntries()
+// "-?" is the Windows habit, as "/?" is; elsewhere it does no harm.
+const QList<OptionEntry> Options = {
+    {{u"?"_s, u"h"_s, HelpOption}, {}, u"HELP_HELP", Scope::Instead},
+    {{HelpAllOption}, {}, u"HELP_HELP_ALL", Scope::Instead},
+    {{u"v"_s, VersionOption}, {}, u"HELP_VERSION", Scope::Instead},
+    {{CommandListOption}, {}, nullptr, Scope::Instead},
+    {{ProfileOption}, u"PATH"_s, u"HELP_PROFILE", Scope::EveryCommand, nullptr, &CommandLine::profile},
+    {{LanguageOption}, u"NAME"_s, u"HELP_LANGUAGE", Scope::EveryCommand, nullptr, &CommandLine::language},
+    {{u"json"_s}, {}, u"HELP_JSON", Scope::Named, &CommandLine::json},
+    {{u"all"_s}, {}, u"HELP_ALL", Scope::Named, &CommandLine::all},
+    {{u"dry-run"_s}, {}, u"HELP_DRY_RUN", Scope::Edits, &CommandLine::dryRun},
+    {{u"force"_s}, {}, u"HELP_FORCE", Scope::Edits, &CommandLine::force},
+    {{u"quiet"_s}, {}, u"HELP_QUIET", Scope::Edits, &CommandLine::quiet},
+    {{FromOption}, u"COPY"_s, u"HELP_FROM", Scope::Named},
+    {{u"replace"_s}, {}, u"HELP_REPLACE", Scope::Named, &CommandLine::replace},
+};
+
+bool takes(const ToolCommand& command, const OptionEntry& option)
 {
-    static const QList<OptionEntry> entries = {
-#ifdef Q_OS_WIN
-        {{u"?"_s, u"h"_s, HelpOption}, {}, u"HELP_HELP"},
-#else
-        {{u"h"_s, HelpOption}, {}, u"HELP_HELP"},
-#endif
-        {{HelpAllOption}, {}, u"HELP_HELP_ALL"},
-        {{u"v"_s, VersionOption}, {}, u"HELP_VERSION"},
-        {{ProfileOption}, u"PATH"_s, u"HELP_PROFILE"},
-        {{LanguageOption}, u"NAME"_s, u"HELP_LANGUAGE"},
-        {{JsonOption}, {}, u"HELP_JSON"},
-        {{AllOption}, {}, u"HELP_ALL"},
-        {{DryRunOption}, {}, u"HELP_DRY_RUN"},
-        {{ForceOption}, {}, u"HELP_FORCE"},
-        {{QuietOption}, {}, u"HELP_QUIET"},
-        {{FromOption}, u"COPY"_s, u"HELP_FROM"},
-        {{ReplaceOption}, {}, u"HELP_REPLACE"},
-    };
-    return entries;
+    switch (option.scope) {
+    case Scope::Instead:
+    case Scope::EveryCommand:
+        return true;
+    case Scope::Edits:
+        return command.isEdit();
+    case Scope::Named:
+        return command.options.contains(option.name());
+    }
+    return false;
 }
-
-// The commands as the help lists them: how each is typed, and the language key of what it does.
-const QList<QPair<QString, const char16_t*>> CommandEntries = {
-    {u"show [--json]"_s, u"HELP_SHOW"},
-    {u"achieve ID... | --all"_s, u"HELP_ACHIEVE"},
-    {u"unachieve ID... | --all"_s, u"HELP_UNACHIEVE"},
-    {u"set-value ID VALUE"_s, u"HELP_SET_VALUE"},
-    {u"locate"_s, u"HELP_LOCATE"},
-    {u"restore [--from COPY]"_s, u"HELP_RESTORE"},
-    {u"apply [--replace] SOURCE"_s, u"HELP_APPLY"},
-};
 
 const QString CommandSyntax = u"COMMAND [ARGS]"_s;
 
@@ -82,23 +88,21 @@ struct Parser
 
     Parser()
     {
-        for (const OptionEntry& entry : optionEntries())
+        for (const OptionEntry& entry : Options)
             parser.addOption(QCommandLineOption(entry.names, QString(), entry.valueName));
     }
 };
 
 bool takesValue(const QString& name)
 {
-    const QList<OptionEntry>& entries = optionEntries();
-    return std::any_of(entries.begin(), entries.end(), [&](const OptionEntry& entry) {
+    return std::any_of(Options.begin(), Options.end(), [&](const OptionEntry& entry) {
         return !entry.valueName.isEmpty() && entry.names.contains(name);
     });
 }
 
 bool isKnownOption(const QString& name)
 {
-    const QList<OptionEntry>& entries = optionEntries();
-    return std::any_of(entries.begin(), entries.end(),
+    return std::any_of(Options.begin(), Options.end(),
                        [&](const OptionEntry& entry) { return entry.names.contains(name); });
 }
 
@@ -215,25 +219,46 @@ qint32 parseValue(const QString& text)
     return value;
 }
 
-CommandLine::Command commandNamed(const QString& name)
+const ToolCommand& commandNamed(const ToolCommands& commands, const QString& name)
 {
-    using Command = CommandLine::Command;
-    static const std::pair<QString, Command> commands[] = {
-        {u"show"_s, Command::Show},          {u"achieve"_s, Command::Achieve}, {u"unachieve"_s, Command::Unachieve},
-        {u"set-value"_s, Command::SetValue}, {u"locate"_s, Command::Locate},   {u"restore"_s, Command::Restore},
-        {u"apply"_s, Command::Apply},
-    };
-    for (const auto& [commandName, command] : commands) {
-        if (commandName == name)
+    for (const ToolCommand& command : commands) {
+        if (command.name == name)
             return command;
     }
     throw UsageError(GetString(u"USAGE_UNKNOWN_COMMAND").arg(name));
 }
 
-void refuseOption(bool given, const QString& option, const QString& command)
+// The words after the command's name, as its row says they go.
+void takeArguments(const ToolCommand& command, const QStringList& words, CommandLine& into)
 {
-    if (given)
-        throw UsageError(GetString(u"USAGE_OPTION_NOT_WITH").arg(option, command));
+    const auto wrong = [&command] {
+        return UsageError(GetString(command.argumentsError).replace(u"%1"_s, command.name));
+    };
+    switch (command.arguments) {
+    case ToolCommand::Arguments::None:
+        if (!words.isEmpty())
+            throw wrong();
+        break;
+    case ToolCommand::Arguments::IdsOrAll:
+        if (into.all && !words.isEmpty())
+            throw UsageError(GetString(u"USAGE_IDS_OR_ALL").arg(command.name));
+        if (!into.all && words.isEmpty())
+            throw wrong();
+        for (const QString& id : words)
+            into.ids.append(parseId(id));
+        break;
+    case ToolCommand::Arguments::IdAndValue:
+        if (words.size() != 2)
+            throw wrong();
+        into.ids.append(parseId(words.at(0)));
+        into.value = parseValue(words.at(1));
+        break;
+    case ToolCommand::Arguments::Source:
+        if (words.size() != 1 || words.at(0).isEmpty())
+            throw wrong();
+        into.source = words.at(0);
+        break;
+    }
 }
 
 } // namespace
@@ -253,7 +278,7 @@ QString CommandLine::languageOf(const QStringList& arguments)
     return {};
 }
 
-CommandLine CommandLine::parse(const QStringList& arguments)
+CommandLine CommandLine::parse(const QStringList& arguments, const ToolCommands& commands)
 {
     Parser p;
     QCommandLineParser& parser = p.parser;
@@ -275,86 +300,55 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (parser.isSet(HelpOption) || parser.isSet(HelpAllOption))
         return result;
     if (parser.isSet(VersionOption)) {
-        result.command = Command::Version;
+        result.asked = Asked::Version;
+        return result;
+    }
+    if (parser.isSet(CommandListOption)) {
+        result.asked = Asked::CommandList;
         return result;
     }
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         throw UsageError(GetString(u"USAGE_NO_COMMAND"));
-    const QString name = positional.takeFirst();
-    result.command = commandNamed(name);
-    result.profile = parser.value(ProfileOption);
-    result.language = parser.value(LanguageOption);
-    result.json = parser.isSet(JsonOption);
-    result.all = parser.isSet(AllOption);
-    result.dryRun = parser.isSet(DryRunOption);
-    result.force = parser.isSet(ForceOption);
-    result.quiet = parser.isSet(QuietOption);
-    result.replace = parser.isSet(ReplaceOption);
-    if (parser.isSet(ProfileOption) && result.profile.isEmpty())
-        throw UsageError(GetString(u"USAGE_NEEDS_VALUE").arg(u"--profile"_s));
-    if (parser.isSet(LanguageOption) && result.language.isEmpty())
-        throw UsageError(GetString(u"USAGE_NEEDS_VALUE").arg(u"--language"_s));
-
-    refuseOption(result.json && result.command != Command::Show, JsonOption, name);
-    const bool toggles = result.command == Command::Achieve || result.command == Command::Unachieve;
-    refuseOption(result.all && !toggles, AllOption, name);
-    refuseOption(result.dryRun && !result.isEdit(), DryRunOption, name);
-    refuseOption(result.force && !result.isEdit(), ForceOption, name);
-    refuseOption(result.quiet && !result.isEdit(), QuietOption, name);
-    refuseOption(parser.isSet(FromOption) && result.command != Command::Restore, FromOption, name);
-    refuseOption(result.replace && result.command != Command::Apply, ReplaceOption, name);
-
-    switch (result.command) {
-    case Command::Show:
-    case Command::Locate:
-        if (!positional.isEmpty())
-            throw UsageError(GetString(u"USAGE_NO_ARGUMENTS").arg(name));
-        break;
-    case Command::Achieve:
-    case Command::Unachieve:
-        if (result.all && !positional.isEmpty())
-            throw UsageError(GetString(u"USAGE_IDS_OR_ALL").arg(name));
-        if (!result.all && positional.isEmpty())
-            throw UsageError(GetString(u"USAGE_NEEDS_ID").arg(name));
-        for (const QString& id : positional)
-            result.ids.append(parseId(id));
-        break;
-    case Command::SetValue:
-        if (positional.size() != 2)
-            throw UsageError(GetString(u"USAGE_SET_VALUE"));
-        result.ids.append(parseId(positional.at(0)));
-        result.value = parseValue(positional.at(1));
-        break;
-    case Command::Restore:
-        if (!positional.isEmpty())
-            throw UsageError(GetString(u"USAGE_RESTORE"));
-        if (const QString from = parser.value(FromOption); from == u"original"_s)
-            result.from = Copy::Original;
-        else if (parser.isSet(FromOption) && from != u"backup"_s)
-            throw UsageError(GetString(u"USAGE_FROM").arg(from));
-        break;
-    case Command::Apply:
-        if (positional.size() != 1 || positional.at(0).isEmpty())
-            throw UsageError(GetString(u"USAGE_APPLY"));
-        result.source = positional.at(0);
-        break;
-    case Command::Help:
-    case Command::Version:
-        break;
+    const ToolCommand& command = commandNamed(commands, positional.takeFirst());
+    result.asked = Asked::Command;
+    result.command = &command;
+    for (const OptionEntry& option : Options) {
+        if (option.isSet)
+            result.*option.isSet = parser.isSet(option.name());
+        if (option.value) {
+            result.*option.value = parser.value(option.name());
+            if (parser.isSet(option.name()) && (result.*option.value).isEmpty())
+                throw UsageError(GetString(u"USAGE_NEEDS_VALUE").arg(u"--"_s + option.name()));
+        }
     }
+    for (const OptionEntry& option : Options) {
+        if (parser.isSet(option.name()) && !takes(command, option))
+            throw UsageError(GetString(u"USAGE_OPTION_NOT_WITH").arg(option.name(), command.name));
+    }
+
+    takeArguments(command, positional, result);
+    // Only restore takes --from; the others refused it above.
+    if (const QString from = parser.value(FromOption); from == u"original"_s)
+        result.from = Copy::Original;
+    else if (parser.isSet(FromOption) && from != u"backup"_s)
+        throw UsageError(GetString(u"USAGE_FROM").arg(from));
     return result;
 }
 
-QString CommandLine::helpText()
+QString CommandLine::helpText(const ToolCommands& commands)
 {
-    QList<QPair<QString, QString>> commands;
-    for (const auto& [syntax, key] : CommandEntries)
-        commands.append({syntax, GetString(key)});
+    QList<QPair<QString, QString>> commandRows;
+    for (const ToolCommand& command : commands) {
+        const QString syntax = command.usage.isEmpty() ? command.name : command.name + u' ' + command.usage;
+        commandRows.append({syntax, GetString(command.helpKey)});
+    }
 
     QList<QPair<QString, QString>> options;
-    for (const OptionEntry& entry : optionEntries()) {
+    for (const OptionEntry& entry : Options) {
+        if (!entry.descriptionKey)
+            continue;
         QStringList names;
         for (const QString& name : entry.names)
             names.append((name.size() == 1 ? u"-"_s : u"--"_s) + name);
@@ -370,7 +364,33 @@ QString CommandLine::helpText()
 
     return GetString(u"HELP_USAGE").arg(QCoreApplication::applicationName(), CommandSyntax) + u'\n' +
            GetString(u"HELP_DESCRIPTION") + u"\n\n"_s + GetString(u"HELP_COMMANDS") + u'\n' +
-           columns(commands, widest(commands) + 1) + u'\n' + wrapped(GetString(u"HELP_EDITS"), HelpWidth).join(u'\n') +
-           u"\n\n"_s + GetString(u"HELP_OPTIONS") + u'\n' + columns(options, nameWidth) + u'\n' +
-           GetString(u"HELP_ARGUMENTS") + u'\n' + columns(arguments, nameWidth);
+           columns(commandRows, widest(commandRows) + 1) + u'\n' +
+           wrapped(GetString(u"HELP_EDITS"), HelpWidth).join(u'\n') + u"\n\n"_s + GetString(u"HELP_OPTIONS") + u'\n' +
+           columns(options, nameWidth) + u'\n' + GetString(u"HELP_ARGUMENTS") + u'\n' + columns(arguments, nameWidth);
+}
+
+QString CommandLine::commandList(const ToolCommands& commands)
+{
+    // The options of a line, each long name with its placeholder; the ones the help leaves out are
+    // left out here too.
+    const auto optionsOf = [](const auto& goesWith) {
+        QStringList words;
+        for (const OptionEntry& option : Options) {
+            if (option.descriptionKey && goesWith(option))
+                words.append(u"--"_s + option.name() +
+                             (option.valueName.isEmpty() ? QString() : u'=' + option.valueName));
+        }
+        return words.join(u' ');
+    };
+    const auto beforeCommand = [](const OptionEntry& option) {
+        return option.scope == Scope::Instead || option.scope == Scope::EveryCommand;
+    };
+    QString text = u':' + optionsOf(beforeCommand) + u":\n"_s;
+    for (const ToolCommand& command : commands) {
+        const auto afterCommand = [&command](const OptionEntry& option) {
+            return option.scope != Scope::Instead && takes(command, option);
+        };
+        text += command.name + u':' + optionsOf(afterCommand) + u':' + command.placeholders().join(u' ') + u'\n';
+    }
+    return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZipResource/TextError.h"
+#include "cli/ToolCommand.h"
 
 #include <QList>
 #include <QString>
@@ -16,11 +17,14 @@ public:
 // What the tool was asked to do, as far as it can be told without the profile.
 struct CommandLine
 {
-    enum class Command { Help, Version, Show, Achieve, Unachieve, SetValue, Locate, Restore, Apply };
+    // A command of the table, or one of the options that stand in for a command.
+    enum class Asked { Help, Version, CommandList, Command };
     // Which copy of the profile `restore` takes its values from.
     enum class Copy { Backup, Original };
 
-    Command command = Command::Help;
+    Asked asked = Asked::Help;
+    // The row of the command table; null unless a command is asked for.
+    const ToolCommand* command = nullptr;
     QString profile;
     QString language;
     bool json = false;
@@ -37,17 +41,18 @@ struct CommandLine
     // apply: every flag and counter becomes the source's, instead of adding what is missing.
     bool replace = false;
 
-    bool isEdit() const
-    {
-        return command == Command::Achieve || command == Command::Unachieve || command == Command::SetValue ||
-               command == Command::Restore || command == Command::Apply;
-    }
+    bool isEdit() const { return command && command->isEdit(); }
 
     // The language named by --language, looked for before the rest is parsed so that the
     // complaints about the rest are in it; empty when none is named.
     static QString languageOf(const QStringList& arguments);
 
-    // `arguments` starts with the program's own name. Throws UsageError.
-    static CommandLine parse(const QStringList& arguments);
-    static QString helpText();
+    // `arguments` starts with the program's own name; `commands` is the tool's command table,
+    // which must outlive the result. Throws UsageError.
+    static CommandLine parse(const QStringList& arguments, const ToolCommands& commands);
+    static QString helpText(const ToolCommands& commands);
+    // What the bash completion reads: a line for each command, with its name, the options it
+    // takes and the placeholders of its arguments, split by colons; an option's placeholder
+    // follows it after "=". A first line without a name holds the options that go before any command.
+    static QString commandList(const ToolCommands& commands);
 };

@@ -1,7 +1,6 @@
 #include "cli/ProfileTool.h"
 
 #include "BuildInfo.h"
-#include "ZipResource/ZipResource.h"
 #include "cli/ConsoleMessages.h"
 #include "discovery/GameCheck.h"
 #include "discovery/ProfileLocations.h"
@@ -46,41 +45,127 @@ QString hintText(const AchievementHint& hint)
     return GetString(u"TOOL_FIX").arg(hint.problem(), fix);
 }
 
+// Sets `column` of each achievement the command line names, or of every one the game lists
+// with --all, to `value`; throws UsageError, before any change, for an ID the table cannot take.
+void setEach(const CommandLine& commandLine, AchievementTable& table, AchievementTable::Column column, qint32 value)
+{
+    QList<qint32> ids = commandLine.ids;
+    if (commandLine.all) {
+        for (qint32 id = 0; id <= AchievementLimits::LastId; ++id) {
+            if (AchievementLimits::isGameAchievement(id) && table.locateId(id))
+                ids.append(id);
+        }
+    }
+    for (const qint32 id : ids) {
+        if (!table.locateId(id))
+            throw UsageError(GetString(u"TOOL_NO_ACHIEVEMENT").arg(id));
+        if (column == AchievementTable::Value && !table.currentRecord().cPos)
+            throw UsageError(GetString(u"TOOL_NO_COUNTER").arg(id));
+    }
+    for (const qint32 id : ids) {
+        table.locateId(id);
+        table.setField(column, value);
+    }
+}
+
+std::optional<Notice> achieve(const CommandLine& commandLine, ProfileDocument& document, QString&)
+{
+    setEach(commandLine, document.table(), AchievementTable::IsSet, 1);
+    return std::nullopt;
+}
+
+std::optional<Notice> unachieve(const CommandLine& commandLine, ProfileDocument& document, QString&)
+{
+    setEach(commandLine, document.table(), AchievementTable::IsSet, 0);
+    return std::nullopt;
+}
+
+std::optional<Notice> setValue(const CommandLine& commandLine, ProfileDocument& document, QString&)
+{
+    setEach(commandLine, document.table(), AchievementTable::Value, commandLine.value);
+    return std::nullopt;
+}
+
+// Sets the table to the flags and counters of the file at `path`; refused, with nothing changed,
+// when that file cannot give them.
+std::optional<Notice> takeValues(ProfileDocument& document, const QString& path, SourceTransfer::Kind kind,
+                                 SourceTransfer::Merge merge)
+{
+    document.setValuesFrom(path);
+    return SourceTransfer(path, document.table(), kind, merge).takeInto(document.table());
+}
+
+std::optional<Notice> restore(const CommandLine& commandLine, ProfileDocument& document, QString& restoredCopy)
+{
+    const QString copy =
+        commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
+    // A copy of the profile comes back whole.
+    std::optional<Notice> refused =
+        takeValues(document, copy, SourceTransfer::Kind::CopyOfOpen, SourceTransfer::Merge::MakeSame);
+    if (!refused)
+        restoredCopy = copy;
+    return refused;
+}
+
+std::optional<Notice> apply(const CommandLine& commandLine, ProfileDocument& document, QString&)
+{
+    // Another file adds to the profile unless told to replace.
+    return takeValues(document, commandLine.source, SourceTransfer::Kind::AnyFile,
+                      commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing);
+}
+
 } // namespace
+
+const ToolCommands& ProfileTool::commands()
+{
+    using A = ToolCommand::Arguments;
+    // Name, what follows it in the help, the help's key, its own options, its arguments, the key of
+    // the message for wrong arguments, and what runs it.
+    static const ToolCommands table = {
+        {u"show"_s, u"[--json]"_s, u"HELP_SHOW", {u"json"_s}, A::None, u"USAGE_NO_ARGUMENTS", &ProfileTool::show},
+        {u"achieve"_s, u"ID... | --all"_s, u"HELP_ACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &achieve},
+        {u"unachieve"_s, u"ID... | --all"_s, u"HELP_UNACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &unachieve},
+        {u"set-value"_s, u"ID VALUE"_s, u"HELP_SET_VALUE", {}, A::IdAndValue, u"USAGE_SET_VALUE", &setValue},
+        {u"locate"_s, {}, u"HELP_LOCATE", {}, A::None, u"USAGE_NO_ARGUMENTS", &ProfileTool::locate},
+        {u"restore"_s, u"[--from COPY]"_s, u"HELP_RESTORE", {u"from"_s}, A::None, u"USAGE_RESTORE", &restore},
+        {u"apply"_s, u"[--replace] SOURCE"_s, u"HELP_APPLY", {u"replace"_s}, A::Source, u"USAGE_APPLY", &apply},
+    };
+    return table;
+}
 
 int ProfileTool::run(const QStringList& arguments)
 {
     // The language comes first, so that even a complaint about the command line is in it.
-    QString language;
-    std::optional<QString> languageError;
-    try {
-        language = chooseLanguage(CommandLine::languageOf(arguments));
-    } catch (const ZipResourceError& error) {
-        languageError = error.text();
-    }
+    const ZipResult<QString> chosen = chooseLanguage(CommandLine::languageOf(arguments));
+    if (chosen)
+        m_language = chosen.value();
 
     CommandLine commandLine;
     try {
-        commandLine = CommandLine::parse(arguments);
+        commandLine = CommandLine::parse(arguments, commands());
     } catch (const UsageError& error) {
         return usage(error.text());
     }
 
-    switch (commandLine.command) {
-    case CommandLine::Command::Help:
-        print(CommandLine::helpText());
+    switch (commandLine.asked) {
+    case CommandLine::Asked::Help:
+        print(CommandLine::helpText(commands()));
         return Done;
-    case CommandLine::Command::Version:
+    case CommandLine::Asked::Version:
         print(QCoreApplication::applicationName() + u' ' + QStringLiteral(ORVANE_VERSION) + u'\n');
         return Done;
-    case CommandLine::Command::Locate:
-        return locate();
-    default:
+    case CommandLine::Asked::CommandList:
+        print(CommandLine::commandList(commands()));
+        return Done;
+    case CommandLine::Asked::Command:
         break;
     }
+    const ToolCommand& command = *commandLine.command;
+    if (command.run.alone)
+        return (this->*command.run.alone)(commandLine);
 
-    if (languageError) {
-        ConsoleMessages::print(m_err, *languageError);
+    if (!chosen) {
+        ConsoleMessages::print(m_err, chosen.error());
         return Failed;
     }
 
@@ -108,14 +193,8 @@ int ProfileTool::run(const QStringList& arguments)
     if (loaded.code != LoadResult::Loaded)
         return Failed;
 
-    if (commandLine.command == CommandLine::Command::Show) {
-        if (commandLine.json)
-            m_out.write(ProfileDump::write(table, NativePath::display(document.path()), language));
-        else
-            show(table, document.path());
-        // What was shown may be half written; the reason went to standard error with the load.
-        return document.saveCutShort() ? Failed : Done;
-    }
+    if (command.run.onRead)
+        return (this->*command.run.onRead)(commandLine, document);
     return edit(commandLine, document, messages);
 }
 
@@ -126,7 +205,7 @@ int ProfileTool::usage(const QString& text)
     return UsageFailed;
 }
 
-int ProfileTool::locate()
+int ProfileTool::locate(const CommandLine&)
 {
     const ProfileLocations::Search search = searchProfiles();
     const QList<FoundProfile> found = search.profiles();
@@ -148,11 +227,14 @@ ProfileLocations::Search ProfileTool::searchProfiles()
     return search;
 }
 
-QString ProfileTool::chooseLanguage(const QString& requested)
+ZipResult<QString> ProfileTool::chooseLanguage(const QString& requested)
 {
-    const QStringList languages = LanguagePack::languages();
+    const ZipResult<QStringList> listed = LanguagePack::languages();
+    if (!listed)
+        return ZipResult<QString>::failed(listed.error());
+    const QStringList& languages = listed.value();
     if (languages.isEmpty())
-        return {};
+        return ZipResult<QString>::of({});
     qsizetype index = 0;
     if (requested.isEmpty()) {
         index = LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage());
@@ -162,18 +244,30 @@ QString ProfileTool::chooseLanguage(const QString& requested)
         });
         if (found == languages.end()) {
             // As in the window, a language that cannot be had gives way to English.
-            LanguagePack::loadLanguage(u"English"_s);
+            const QString fallback = LanguagePack::fallbackLanguage();
+            if (const ZipResult<QString> loaded = LanguagePack::loadLanguage(fallback); !loaded)
+                return ZipResult<QString>::failed(loaded.error());
             ConsoleMessages::print(m_err, GetString(u"TOOL_NO_LANGUAGE").arg(requested));
-            return u"English"_s;
+            return ZipResult<QString>::of(fallback);
         }
         index = found - languages.begin();
     }
     const QString& name = languages.at(index);
-    LanguagePack::loadLanguage(name);
-    return name;
+    const ZipResult<QString> loaded = LanguagePack::loadLanguage(name);
+    return loaded ? ZipResult<QString>::of(name) : ZipResult<QString>::failed(loaded.error());
 }
 
-void ProfileTool::show(const AchievementTable& table, const QString& path)
+int ProfileTool::show(const CommandLine& commandLine, ProfileDocument& document)
+{
+    if (commandLine.json)
+        m_out.write(ProfileDump::write(document.table(), NativePath::display(document.path()), m_language));
+    else
+        printTable(document.table(), document.path());
+    // What was shown may be half written; the reason went to standard error with the load.
+    return document.saveCutShort() ? Failed : Done;
+}
+
+void ProfileTool::printTable(const AchievementTable& table, const QString& path)
 {
     print(GetString(u"TOOL_PROFILE").arg(NativePath::display(path)) + u'\n');
     QStringList counters;
@@ -207,55 +301,28 @@ void ProfileTool::show(const AchievementTable& table, const QString& path)
         print(u'\n' + GetString(u"TOOL_HINTS") + u'\n' + hints.join(QString()));
 }
 
-void ProfileTool::applyEdits(const CommandLine& commandLine, AchievementTable& table)
-{
-    QList<qint32> ids = commandLine.ids;
-    if (commandLine.all) {
-        for (qint32 id = 0; id <= AchievementLimits::LastId; ++id) {
-            if (AchievementLimits::isGameAchievement(id) && table.locateId(id))
-                ids.append(id);
-        }
-    }
-    const bool setValue = commandLine.command == CommandLine::Command::SetValue;
-    for (const qint32 id : ids) {
-        if (!table.locateId(id))
-            throw UsageError(GetString(u"TOOL_NO_ACHIEVEMENT").arg(id));
-        if (setValue && !table.currentRecord().cPos)
-            throw UsageError(GetString(u"TOOL_NO_COUNTER").arg(id));
-    }
-    for (const qint32 id : ids) {
-        table.locateId(id);
-        if (setValue)
-            table.setField(AchievementTable::Value, commandLine.value);
-        else
-            table.setField(AchievementTable::IsSet, commandLine.command == CommandLine::Command::Achieve ? 1 : 0);
-    }
-}
-
 int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document, ConsoleMessages& messages)
 {
     AchievementTable& table = document.table();
     const PendingChanges::Snapshot loaded = PendingChanges::snapshot(table);
-    if (commandLine.command == CommandLine::Command::Restore || commandLine.command == CommandLine::Command::Apply) {
-        if (const std::optional<Notice> refused = takeValues(commandLine, document)) {
+    // A restore names the copy it took the values from.
+    QString restoredCopy;
+    try {
+        if (const std::optional<Notice> refused =
+                commandLine.command->run.change(commandLine, document, restoredCopy)) {
             ConsoleMessages::print(m_err, GetString(u"TOOL_NOTHING_WRITTEN").arg(refused->text()));
             return Failed;
         }
-    } else {
-        try {
-            applyEdits(commandLine, table);
-        } catch (const UsageError& error) {
-            return usage(error.text());
-        }
+    } catch (const UsageError& error) {
+        return usage(error.text());
     }
 
     const std::vector<PendingChanges::Change> changes = PendingChanges::list(loaded, table);
     noteNegativeCounters(changes);
     // A restore writes the copy's bytes back, also where only a counter block's own achieved
     // field differs, which no change line shows.
-    const bool restore = commandLine.command == CommandLine::Command::Restore;
-    const bool hiddenOnly =
-        restore && changes.empty() && document.copyDiffersWhereSavesWrite(copyPath(commandLine, document));
+    const bool restore = !restoredCopy.isEmpty();
+    const bool hiddenOnly = restore && changes.empty() && document.copyDiffersWhereSavesWrite(restoredCopy);
     if (hiddenOnly && !commandLine.quiet)
         print(GetString(u"RESTORE_HIDDEN"_s) + u'\n');
     if (commandLine.dryRun || (changes.empty() && !hiddenOnly)) {
@@ -270,7 +337,7 @@ int ProfileTool::edit(const CommandLine& commandLine, ProfileDocument& document,
     // A restore writes the copy's bytes back as they are, also the ones the table holds no value for.
     QByteArray restoredFrom;
     if (restore) {
-        QFile copy(copyPath(commandLine, document));
+        QFile copy(restoredCopy);
         if (copy.open(QIODevice::ReadOnly))
             restoredFrom = copy.readAll();
     }
@@ -309,24 +376,6 @@ void ProfileTool::noteNegativeCounters(const std::vector<PendingChanges::Change>
 void ProfileTool::printChange(const PendingChanges::Change& change)
 {
     print(PendingChanges::describe(change) + u'\n');
-}
-
-QString ProfileTool::copyPath(const CommandLine& commandLine, const ProfileDocument& document)
-{
-    return commandLine.from == CommandLine::Copy::Original ? document.originalPath() : document.backupPath();
-}
-
-std::optional<Notice> ProfileTool::takeValues(const CommandLine& commandLine, ProfileDocument& document)
-{
-    const bool restore = commandLine.command == CommandLine::Command::Restore;
-    const QString path = restore ? copyPath(commandLine, document) : commandLine.source;
-    // A copy of the profile comes back whole; another file adds to it unless told to replace.
-    const SourceTransfer::Merge merge =
-        restore || commandLine.replace ? SourceTransfer::Merge::MakeSame : SourceTransfer::Merge::AddMissing;
-    document.setValuesFrom(path);
-    const SourceTransfer transfer(path, document.table(),
-                                  restore ? SourceTransfer::Kind::CopyOfOpen : SourceTransfer::Kind::AnyFile, merge);
-    return transfer.takeInto(document.table());
 }
 
 bool ProfileTool::gameRunning(bool force)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZipResource/ZipResult.h"
 #include "cli/CommandLine.h"
 #include "discovery/ProfileLocations.h"
 #include "lang/Notice.h"
@@ -32,25 +33,22 @@ public:
     int run(const QStringList& arguments);
 
 private:
+    // The tool's commands, one row each.
+    static const ToolCommands& commands();
+
     int usage(const QString& text);
-    int locate();
+    int locate(const CommandLine& commandLine);
+    int show(const CommandLine& commandLine, ProfileDocument& document);
     // Looks through the save folders and passes on what the search had to leave out.
     ProfileLocations::Search searchProfiles();
-    // Loads the texts; returns the name of the language chosen, empty when the pack lists none.
-    QString chooseLanguage(const QString& requested);
-    void show(const AchievementTable& table, const QString& path);
-    // Makes the edits the command asks for in the table; throws UsageError, before any edit,
-    // for an ID the table cannot take.
-    static void applyEdits(const CommandLine& commandLine, AchievementTable& table);
+    // Loads the texts; gives the name of the language chosen, empty when the pack lists none, or
+    // why no language could be read.
+    ZipResult<QString> chooseLanguage(const QString& requested);
+    void printTable(const AchievementTable& table, const QString& path);
     int edit(const CommandLine& commandLine, ProfileDocument& document, ConsoleMessages& messages);
     void printChange(const PendingChanges::Change& change);
     // Says, for each counter set below 0, that the game counts up from there.
     void noteNegativeCounters(const std::vector<PendingChanges::Change>& changes);
-    // restore and apply: sets the table to the flags and counters of the file the command names;
-    // refused, with nothing changed, when that file cannot give them.
-    static std::optional<Notice> takeValues(const CommandLine& commandLine, ProfileDocument& document);
-    // The copy of the profile that `restore` takes its values from.
-    static QString copyPath(const CommandLine& commandLine, const ProfileDocument& document);
     // True, after saying so, when the game runs and `force` does not override it.
     bool gameRunning(bool force);
     void print(const QString& text);
@@ -58,4 +56,6 @@ private:
     QIODevice& m_out;
     QIODevice& m_err;
     QIODevice* m_terminal;
+    // The language the texts were loaded in, empty when the pack lists none.
+    QString m_language;
 };

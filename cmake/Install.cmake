@@ -26,8 +26,9 @@ configure_file(${ORVANE_LINUX_DIR}/mime.xml.in ${ORVANE_LINUX_OUT}/${ORVANE_APP_
 install(FILES ${ORVANE_LINUX_OUT}/${ORVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORVANE_LINUX_OUT}/${ORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ORVANE_LINUX_OUT}/${ORVANE_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
-install(FILES ${ORVANE_LINUX_DIR}/orvane-profile.bash
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME orvane-profile)
+configure_file(${ORVANE_LINUX_DIR}/orvane-profile.bash.in ${ORVANE_COMPLETION} @ONLY)
+install(FILES ${ORVANE_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    RENAME orvane-profile)
 
 # The hicolor theme: the drawing as it stands, and the picture made from it at the usual sizes.
 set(ORVANE_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -60,12 +61,14 @@ if(ORVANE_HELP2MAN AND ORVANE_GZIP)
         list(GET page 0 program)
         list(GET page 1 section)
         set(man ${CMAKE_BINARY_DIR}/man/${program}.${section})
+        # The editor's page names the languages of the pack.
+        configure_file(${ORVANE_LINUX_DIR}/${program}.h2m ${ORVANE_LINUX_OUT}/${program}.h2m @ONLY)
         add_custom_command(OUTPUT ${man}.gz
             COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-            COMMAND ${ORVANE_HELP2MAN} --no-info --section=${section} --include=${ORVANE_LINUX_DIR}/${program}.h2m
+            COMMAND ${ORVANE_HELP2MAN} --no-info --section=${section} --include=${ORVANE_LINUX_OUT}/${program}.h2m
                 --output=${man} $<TARGET_FILE:${program}>
             COMMAND ${ORVANE_GZIP} -9nf ${man}
-            DEPENDS ${program} ${ORVANE_LINUX_DIR}/${program}.h2m
+            DEPENDS ${program} ${ORVANE_LINUX_OUT}/${program}.h2m
             COMMENT "Writing the manual page ${program}(${section})"
             VERBATIM)
         list(APPEND ORVANE_MAN_PAGES ${man}.gz)

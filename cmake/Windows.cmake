@@ -51,16 +51,19 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     set(staged ${stage}/orvane-profile-editor.exe ${stage}/orvane-profile.exe ${stage}/README.txt
         ${stage}/LICENSE.txt ${stage}/demo/Profile.MassEffectProfile)
     set(lineEnds ${PROJECT_SOURCE_DIR}/cmake/WindowsLineEnds.cmake)
+    # The players' README names the languages of the pack.
+    set(readme ${CMAKE_BINARY_DIR}/generated/README.txt)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/README.txt.in ${readme} @ONLY)
     add_custom_command(OUTPUT ${staged}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
         COMMAND ${CMAKE_STRIP} -o ${stage}/orvane-profile-editor.exe $<TARGET_FILE:orvane-profile-editor>
         COMMAND ${CMAKE_STRIP} -o ${stage}/orvane-profile.exe $<TARGET_FILE:orvane-profile>
-        COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/resources/README.txt -DOUT=${stage}/README.txt
+        COMMAND ${CMAKE_COMMAND} -DIN=${readme} -DOUT=${stage}/README.txt
             -P ${lineEnds}
         COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=${stage}/LICENSE.txt -P ${lineEnds}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/demo
         COMMAND ${CMAKE_COMMAND} -E copy ${ORVANE_DEMO_PROFILE} ${stage}/demo/Profile.MassEffectProfile
-        DEPENDS orvane-profile-editor orvane-profile ${ORVANE_DEMO_PROFILE} ${PROJECT_SOURCE_DIR}/resources/README.txt
+        DEPENDS orvane-profile-editor orvane-profile ${ORVANE_DEMO_PROFILE} ${readme}
             ${PROJECT_SOURCE_DIR}/LICENSE ${lineEnds}
         COMMENT "Staging the Windows download"
         VERBATIM)

@@ -1,5 +1,8 @@
 #include "discovery/GameProcess.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -12,10 +15,22 @@ QStringView fileName(QStringView path)
 }
 
 // Wine's loaders, which run a Windows program given as their first argument.
+constexpr QStringView WineLoaders[] = {u"wine", u"wine64", u"wine-preloader", u"wine64-preloader"};
+
 bool isWineLoader(QStringView program)
 {
-    static const QStringList loaders{u"wine"_s, u"wine64"_s, u"wine-preloader"_s, u"wine64-preloader"_s};
-    return loaders.contains(fileName(program).toString());
+    const QStringView name = fileName(program);
+    return std::find(std::begin(WineLoaders), std::end(WineLoaders), name) != std::end(WineLoaders);
+}
+
+// Whether the system's short name of a process is a loader's. Linux keeps the first 15 bytes of
+// a name, so "wine64-preloader" shows as "wine64-preloade".
+bool hasLoaderName(QStringView name)
+{
+    constexpr qsizetype Kept = 15;
+    return std::any_of(std::begin(WineLoaders), std::end(WineLoaders), [name](QStringView loader) {
+        return name == loader || (loader.size() > Kept && name == loader.first(Kept));
+    });
 }
 
 } // namespace
@@ -28,7 +43,7 @@ QString GameProcess::Found::description() const
 QList<GameProcess::Found> GameProcess::running(const ProcessList& list)
 {
     QList<Found> found;
-    for (const RunningProcess& process : list.processes()) {
+    for (const RunningProcess& process : list.processes(&GameProcess::needsArguments)) {
         if (const QString command = gameCommand(process); !command.isEmpty())
             found.append({process.pid, command});
     }
@@ -53,6 +68,14 @@ QString GameProcess::gameCommand(const RunningProcess& process)
     if (fileName(process.executable).compare(executableName(), Qt::CaseInsensitive) == 0)
         return process.executable;
     return {};
+}
+
+bool GameProcess::needsArguments(const RunningProcess& process)
+{
+    // Wine runs every Windows program in a loader, whose command line names the program; the
+    // game's own command line, where the name already tells it, shows its Windows path.
+    return hasLoaderName(process.name) || isWineLoader(process.executable) ||
+           process.name.compare(executableName(), Qt::CaseInsensitive) == 0;
 }
 
 bool GameProcess::namesGame(QStringView program)

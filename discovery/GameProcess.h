@@ -27,6 +27,9 @@ public:
     static QList<Found> running(const ProcessList& list);
     // Why `process` is the game; empty when it is not.
     static QString gameCommand(const RunningProcess& process);
+    // Whether `gameCommand` needs the arguments of `process`, of which the name and executable
+    // are known: those of a Wine loader, and the game's own.
+    static bool needsArguments(const RunningProcess& process);
 
     // Whether the program of a command line is the game. Under Wine and Proton the command line
     // shows the Windows path ("Z:\...\MassEffect.exe"), sometimes quoted and followed by the

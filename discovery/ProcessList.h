@@ -26,8 +26,12 @@ class ProcessList
 public:
     virtual ~ProcessList() = default;
 
+    // Whether a caller needs the command line of a process, told from its name and executable.
+    // A list may leave the arguments of the others empty: they cost more to read than the rest.
+    using NeedsArguments = bool (*)(const RunningProcess& process);
+
     // Empty also when the list cannot be read.
-    virtual QList<RunningProcess> processes() const = 0;
+    virtual QList<RunningProcess> processes(NeedsArguments needsArguments) const = 0;
 
     static std::shared_ptr<const ProcessList> system();
 };

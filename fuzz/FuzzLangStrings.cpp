@@ -1,8 +1,10 @@
-// Fills the language table with arbitrary text and looks up keys taken from it. The first byte
-// picks how the rest is decoded: 8-bit (as the language files are read) or UTF-8.
+// Reads arbitrary bytes as a language file, fills the language table with the text and looks up
+// keys taken from it. A file behind UTF-8's byte-order mark is UTF-8, any other code page 1251.
 #include "lang/LangStrings.h"
+#include "lang/ZippedText.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstdint>
 #include <cstdio>
@@ -25,15 +27,38 @@ QString missing(QStringView key)
     return u"#"_s + key.toString() + u"#"_s;
 }
 
+// The text as a reader that knows only the two encodings would see it, line ends as they are.
+QString expectedText(QByteArrayView bytes)
+{
+    const QByteArrayView mark("\xEF\xBB\xBF");
+    if (bytes.startsWith(mark))
+        return QString::fromUtf8(bytes.sliced(mark.size()));
+    QStringDecoder codePage("windows-1251");
+    return codePage.decode(bytes);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const char* bytes = reinterpret_cast<const char*>(data) + 1;
-    const auto length = static_cast<qsizetype>(size - 1);
-    const QString text = (data[0] & 1) ? QString::fromUtf8(bytes, length) : QString::fromLatin1(bytes, length);
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const ZipResult<QString> decoded = ZippedText::decode(bytes);
+    check(decoded.ok(), "a language file could not be decoded");
+    const QString& text = decoded.value();
+
+    // The same lines as the plain decoding, each ended by CR LF; the mark is no part of them.
+    check(LangStrings::splitLines(text) == LangStrings::splitLines(expectedText(bytes)), "the lines changed");
+    check(text.isEmpty() || text.endsWith(u"\r\n"_s), "the last line has no CR LF");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool lineEnd = (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ||
+                             (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r');
+        check(lineEnd || (text[i] != u'\r' && text[i] != u'\n'), "a line end other than CR LF");
+    }
+    check(!text.contains(QChar(u'\0')), "a NUL kept");
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        check(!text.startsWith(QChar(0xFEFF)), "the byte-order mark read as text");
 
     LangStrings strings;
     strings.setText(text);
@@ -61,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // A key cut from anywhere in the text is either an entry's value or comes back framed.
-    const qsizetype from = text.isEmpty() ? 0 : data[0] % text.size();
-    const QStringView key = QStringView(text).mid(from, (data[0] >> 1) % 24);
+    const uint8_t last = data[size - 1];
+    const qsizetype from = text.isEmpty() ? 0 : last % text.size();
+    const QStringView key = QStringView(text).mid(from, (last >> 1) % 24);
     const QString value = strings.getString(key);
     bool known = value == missing(key);
     for (qsizetype i = 0; i < lines.size() && !known; ++i) {

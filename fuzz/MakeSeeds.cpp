@@ -66,6 +66,9 @@ std::vector<std::pair<const char*, QByteArray>> langTexts()
         // Code page 1251 bytes, as the Russian file holds them.
         {"cp1251", "// \xcc\xe5\xed\xfe:\r\nmiFile=\xd4\xe0\xe9\xeb\r\nWARNING=\xc2\xed\xe8\xec\xe0\xed\xe8\xe5\r\n"},
         {"nul", QByteArray("x=1\r\ny=2\0z=3\r\n", 15)},
+        // UTF-8 behind its byte-order mark, as Windows editors save it, with letters 1251 has not.
+        {"utf-8", "\xEF\xBB\xBF// Men\xC3\xBC:\r\nmiFile=&Datei\r\n8.Name=Pr\xC3\xA4zisionssch\xC3\xBCtze (\xC3\x9F, "
+                  "\xC5\x82, \xC3\xA9)\r\n\xC3\x84=\xE2\x82\xAC\n"},
     };
 }
 

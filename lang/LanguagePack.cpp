@@ -1,6 +1,5 @@
 #include "lang/LanguagePack.h"
 
-#include "ZipResource/ZipResource.h"
 #include "lang/LangStrings.h"
 #include "lang/SystemText.h"
 #include "lang/ZippedText.h"
@@ -18,9 +17,16 @@ constexpr qsizetype MaxLanguageNameLength = 18;
 
 } // namespace
 
-QStringList LanguagePack::languages()
+ZipResult<QStringList> LanguagePack::languages()
 {
-    return LangStrings::splitLines(GetZippedText(ResourceName, u"Languages.txt"_s));
+    const ZipResult<QString> list = GetZippedText(ResourceName, u"Languages.txt"_s);
+    return list ? ZipResult<QStringList>::of(LangStrings::splitLines(list.value()))
+                : ZipResult<QStringList>::failed(list.error());
+}
+
+QString LanguagePack::fallbackLanguage()
+{
+    return u"English"_s;
 }
 
 QString LanguagePack::GetSystemLanguage()
@@ -38,19 +44,22 @@ int LanguagePack::initialChoice(const QStringList& items, const QString& systemL
     return 0;
 }
 
-void LanguagePack::loadLanguage(const QString& name)
+ZipResult<QString> LanguagePack::loadLanguage(const QString& name)
 {
-    loadLanguage(name, [](const QString& memberName) { return GetZippedText(ResourceName, memberName); });
+    return loadLanguage(name, [](const QString& memberName) { return GetZippedText(ResourceName, memberName); });
 }
 
-void LanguagePack::loadLanguage(const QString& name, const MemberReader& read)
+ZipResult<QString> LanguagePack::loadLanguage(const QString& name, const MemberReader& read)
 {
-    QString text;
-    try {
-        text = read(name + u".ini"_s);
-    } catch (const ZipResourceError&) {
+    QString member = name + u".ini"_s;
+    ZipResult<QString> text = read(member);
+    if (!text) {
         // Any language without a usable file speaks English, without a word about it.
-        text = read(u"English.ini"_s);
+        member = fallbackLanguage() + u".ini"_s;
+        text = read(member);
     }
-    LangStrings::instance().setText(text);
+    if (!text)
+        return ZipResult<QString>::failed(text.error());
+    LangStrings::instance().setText(text.value());
+    return ZipResult<QString>::of(member);
 }

@@ -112,8 +112,9 @@ bool SaveJournal::decode(const QByteArray& bytes, SaveJournal& journal)
 {
     if (bytes.size() < HeaderSizeV1 + TrailerSize)
         return false;
-    const bool first = std::memcmp(bytes.constData(), MagicV1, 8) == 0;
-    if (!first && std::memcmp(bytes.constData(), Magic, 8) != 0)
+    const QByteArrayView magic = QByteArrayView(bytes).first(8);
+    const bool first = magic == QByteArrayView(MagicV1, 8);
+    if (!first && magic != QByteArrayView(Magic, 8))
         return false;
     const qsizetype headerSize = first ? HeaderSizeV1 : HeaderSize;
     if (bytes.size() < headerSize + TrailerSize)

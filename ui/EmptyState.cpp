@@ -6,6 +6,7 @@
 #include "storage/NativePath.h"
 #include "ui/EmptyStateAccessible.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -71,11 +72,15 @@ void EmptyState::setDemoOffered(bool offered)
     m_demo->setVisible(offered);
 }
 
-void EmptyState::setSearch(const ProfileLocations::Search& search)
+ProfileLocations::Search EmptyState::search()
 {
+    ProfileLocations::Search search(ProfileLocations::Environment::current());
+    for (const Notice& note : search.notes())
+        qWarning().noquote() << note.text();
     m_searched = search.saveFolders();
     m_found = search.profiles();
     retranslate();
+    return search;
 }
 
 void EmptyState::setUnopened(const QString& path)

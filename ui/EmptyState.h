@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/FoundProfile.h"
+#include "discovery/ProfileLocations.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,10 +10,6 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
-
-namespace ProfileLocations {
-class Search;
-}
 
 // What the window shows while no profile is open: that none was found, or that the one named
 // could not be opened and which others were found, with an Open button for each; every place the
@@ -24,8 +21,8 @@ class EmptyState : public QWidget
 public:
     explicit EmptyState(QWidget* parent = nullptr);
 
-    // The profiles and places of the search made at start.
-    void setSearch(const ProfileLocations::Search& search);
+    // Runs the search at start, which the page then names; what it passed over goes to the log.
+    ProfileLocations::Search search();
     // Says that `path` could not be opened, and offers the profiles found other than that one.
     void setUnopened(const QString& path);
     void retranslate();

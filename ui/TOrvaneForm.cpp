@@ -33,7 +33,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -184,22 +183,20 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     m_ui->gbInfo->setVisible(!m_debugMode);
 
     LangStrings::instance().clear();
-    const QStringList languages = LanguagePack::languages();
+    const ZipResult<QStringList> listed = LanguagePack::languages();
+    if (!listed) {
+        ErrorReport::show(this, listed.error());
+        return;
+    }
+    const QStringList& languages = listed.value();
     if (!languages.isEmpty()) {
-        {
-            const QSignalBlocker quiet(m_ui->cbLang);
-            m_ui->cbLang->addItems(languages);
-            m_ui->cbLang->setCurrentIndex(WindowMemory::languageIndex(languages));
-        }
-        m_languageIndex = m_ui->cbLang->currentIndex();
-        LoadLanguage();
+        m_languageIndex = WindowMemory::fillChooser(*m_ui->cbLang, languages);
+        if (!LoadLanguage())
+            return;
     }
 
     // Also with a profile named: should it not open, the empty state offers those found.
-    const ProfileLocations::Search search(ProfileLocations::Environment::current());
-    for (const Notice& note : search.notes())
-        qWarning().noquote() << note.text();
-    m_empty->setSearch(search);
+    const ProfileLocations::Search search = m_empty->search();
     const QString profile = startPath.isEmpty() ? search.defaultProfile() : startPath;
     m_openFolder = startPath.isEmpty() ? search.openDialogFolder() : QString();
     if (!profile.isEmpty() && !NativePath::isUnrepresentable(profile))
@@ -242,13 +239,16 @@ void TOrvaneForm::postLoadRefresh()
         m_table.moveToId(m_list->currentId());
 }
 
-void TOrvaneForm::LoadLanguage()
+bool TOrvaneForm::LoadLanguage()
 {
-    LanguagePack::loadLanguage(m_ui->cbLang->currentText());
-    // Qt's own texts (the buttons of message boxes, the Open dialog) follow. The translation is
-    // built into the program, so that the Windows build has it too.
+    if (const ZipResult<QString> loaded = LanguagePack::loadLanguage(m_ui->cbLang->currentText()); !loaded) {
+        ErrorReport::show(this, loaded.error());
+        return false;
+    }
+    // Qt's own texts (the buttons of message boxes, the Open dialog) follow, in the translation
+    // of the language's locale that the build put into the program, so that Windows has it too.
     QCoreApplication::removeTranslator(&m_qtTexts);
-    if (m_ui->cbLang->currentText() == u"Russian"_s && m_qtTexts.load(u":/orvane/translations/qtbase_ru.qm"_s))
+    if (m_qtTexts.load(LanguageFormat::locale(), u"qtbase"_s, u"_"_s, u":/orvane/translations"_s))
         QCoreApplication::installTranslator(&m_qtTexts);
     retranslate();
     if (m_about)
@@ -263,6 +263,7 @@ void TOrvaneForm::LoadLanguage()
     m_bulk->retranslate();
     showWorkingState();
     showHint();
+    return true;
 }
 
 void TOrvaneForm::retranslate()
@@ -667,8 +668,10 @@ void TOrvaneForm::aExitExecute()
 void TOrvaneForm::aAboutExecute()
 {
     ErrorReport::runGuarded(this, [this] {
-        if (m_about)
-            m_about->showModal();
+        // Built when first asked for: most sessions never open it.
+        if (!m_about)
+            m_about = new TAboutBoxForm(m_title, this);
+        m_about->showModal();
     });
 }
 
@@ -678,14 +681,13 @@ void TOrvaneForm::cbLangChange(int index)
     ErrorReport::runGuarded(this, [&] {
         if (!commitBeforeAction())
             return;
-        LoadLanguage();
-        WindowMemory::storeLanguage(LanguagePack::languages().value(index));
-        switched = true;
+        switched = LoadLanguage();
         if (isVisible())
             QTimer::singleShot(0, this, [this] { m_fit->growForContent(true); });
     });
     if (switched) {
         m_languageIndex = index;
+        WindowMemory::storeLanguage(m_ui->cbLang->itemText(index));
     } else {
         const QSignalBlocker quiet(m_ui->cbLang);
         m_ui->cbLang->setCurrentIndex(m_languageIndex);

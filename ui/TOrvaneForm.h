@@ -60,11 +60,14 @@ public:
     TOrvaneForm(const QString& title, bool debugMode, const QString& startPath = {}, QWidget* parent = nullptr);
     ~TOrvaneForm() override;
 
-    // The About box re-captions itself whenever the language changes.
+    // The About box to show, which re-captions itself whenever the language changes; without
+    // one, the window builds its own when About is first chosen.
     void setAboutBox(TAboutBoxForm* about);
 
     void LoadFile(const QString& path);
-    void LoadLanguage();
+    // The chooser's language, and the captions in it; false, with the error reported, when not
+    // even English can be read and everything stays as it was.
+    bool LoadLanguage();
     void LoadList();
 
     // Finds the running game before a save; the system's processes unless set otherwise.
@@ -159,7 +162,7 @@ private:
     QString m_openFolder;
     QPointer<TAboutBoxForm> m_about;
     DemoProfile m_demo;
-    // Qt's own texts in the chosen language, installed while Russian is chosen.
+    // Qt's own texts in the chosen language: Qt's translation of the language's locale.
     QTranslator m_qtTexts;
     int m_languageIndex = -1;
     // Set when a commit refused the Current field's text, so that leaving the field does not

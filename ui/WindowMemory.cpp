@@ -2,7 +2,9 @@
 
 #include "lang/LanguagePack.h"
 
+#include <QComboBox>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -54,12 +56,16 @@ void store(const QWidget& window)
         settings()->setValue(GeometryKey, window.saveGeometry());
 }
 
-int languageIndex(const QStringList& languages)
+int fillChooser(QComboBox& chooser, const QStringList& languages)
 {
+    const QSignalBlocker quiet(chooser);
+    chooser.addItems(languages);
     const QString stored = forgotten ? QString() : settings()->value(LanguageKey).toString();
-    if (const qsizetype index = languages.indexOf(stored); !stored.isEmpty() && index >= 0)
-        return static_cast<int>(index);
-    return LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage());
+    const qsizetype index = languages.indexOf(stored);
+    chooser.setCurrentIndex(!stored.isEmpty() && index >= 0
+                                ? static_cast<int>(index)
+                                : LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage()));
+    return chooser.currentIndex();
 }
 
 void storeLanguage(const QString& language)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 // What the main window keeps between starts: its place and size as it was last closed, and the
@@ -30,9 +31,9 @@ QString settingsFile();
 Opening restore(QWidget& window);
 void store(const QWidget& window);
 
-// The language to start in: the one chosen last, where it is among `languages`; else the one the
-// system's language decides.
-int languageIndex(const QStringList& languages);
+// Fills the language chooser, quietly, and selects the language to start in: the one chosen last,
+// where it is among `languages`; else the one the system's language decides. Returns its index.
+int fillChooser(QComboBox& chooser, const QStringList& languages);
 void storeLanguage(const QString& language);
 
 } // namespace WindowMemory

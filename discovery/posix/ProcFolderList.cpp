@@ -1,43 +1,101 @@
 #include "discovery/posix/ProcFolderList.h"
 
-#include <QDir>
 #include <QFile>
 
-using namespace Qt::Literals::StringLiterals;
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
-QByteArray readAll(const QString& path)
+// A descriptor that is closed with its owner.
+class Descriptor
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The whole of a file of the process folder `folder`; empty when it cannot be read.
+QByteArray readAll(int folder, const char* name)
+{
+    const Descriptor file(::openat(folder, name, O_RDONLY | O_CLOEXEC));
+    QByteArray bytes;
+    if (file.get() < 0)
+        return bytes;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got > 0)
+            bytes.append(chunk, got);
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    return bytes;
+}
+
+// Where a link of the process folder points; empty when it cannot be read.
+QByteArray linkTarget(int folder, const char* name)
+{
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(folder, name, target, sizeof target);
+    return length > 0 ? QByteArray(target, length) : QByteArray();
+}
+
+// The arguments of a "cmdline" file, each ending with a zero byte.
+QStringList arguments(QByteArray cmdline)
+{
+    QStringList result;
+    if (cmdline.endsWith('\0'))
+        cmdline.chop(1);
+    if (cmdline.isEmpty())
+        return result;
+    for (const QByteArray& argument : cmdline.split('\0'))
+        result.append(QFile::decodeName(argument));
+    return result;
 }
 
 } // namespace
 
-QList<RunningProcess> ProcFolderList::processes() const
+QList<RunningProcess> ProcFolderList::processes(NeedsArguments needsArguments) const
 {
     QList<RunningProcess> result;
-    const QStringList entries = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid || pid <= 0)
+    const std::unique_ptr<DIR, int (*)(DIR*)> root(::opendir(QFile::encodeName(m_root).constData()), &::closedir);
+    if (!root)
+        return result;
+    while (const dirent* entry = ::readdir(root.get())) {
+        const char* name = entry->d_name;
+        const char* end = name + std::char_traits<char>::length(name);
+        qint64 pid = 0;
+        if (const auto [last, error] = std::from_chars(name, end, pid); error != std::errc() || last != end || pid <= 0)
             continue;
         // A process that ends during the scan, or one of another user, leaves its files unreadable.
-        const QString folder = m_root + u'/' + entry;
+        const Descriptor folder(::openat(dirfd(root.get()), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0)
+            continue;
         RunningProcess process;
         process.pid = pid;
-        // The arguments, each ending with a zero byte.
-        QByteArray cmdline = readAll(folder + u"/cmdline"_s);
-        if (cmdline.endsWith('\0'))
-            cmdline.chop(1);
-        if (!cmdline.isEmpty()) {
-            for (const QByteArray& argument : cmdline.split('\0'))
-                process.arguments.append(QFile::decodeName(argument));
-        }
-        process.name = QFile::decodeName(readAll(folder + u"/comm"_s).trimmed());
-        process.executable = QFile::symLinkTarget(folder + u"/exe"_s);
+        process.name = QFile::decodeName(readAll(folder.get(), "comm").trimmed());
+        process.executable = QFile::decodeName(linkTarget(folder.get(), "exe"));
+        // Each argument is decoded into text, which costs far more than the rest; most callers
+        // need the command line of few processes.
+        if (needsArguments(process))
+            process.arguments = arguments(readAll(folder.get(), "cmdline"));
         result.append(process);
     }
     return result;

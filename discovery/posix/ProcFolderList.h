@@ -8,7 +8,7 @@ class ProcFolderList : public ProcessList
 public:
     explicit ProcFolderList(const QString& root = QStringLiteral("/proc")) : m_root(root) {}
 
-    QList<RunningProcess> processes() const override;
+    QList<RunningProcess> processes(NeedsArguments needsArguments) const override;
 
 private:
     QString m_root;

@@ -5,7 +5,7 @@
 // windows.h first: tlhelp32.h needs its types.
 #include <tlhelp32.h>
 
-QList<RunningProcess> ToolhelpList::processes() const
+QList<RunningProcess> ToolhelpList::processes(NeedsArguments) const
 {
     QList<RunningProcess> result;
     const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);

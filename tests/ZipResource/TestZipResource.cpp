@@ -1,11 +1,11 @@
 #include "ZipResource/ZipResource.h"
 #include "support/ZipArchives.h"
+#include "support/ZipResults.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QResource>
 #include <QTest>
-#include <functional>
 #include <memory>
 #include <zip.h>
 
@@ -14,6 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using ZipArchives::makeArchive;
+using ZipResults::errorOf;
+using ZipResults::valueOf;
 
 QByteArray embeddedArchive()
 {
@@ -25,16 +27,6 @@ QByteArray sourceFile(const QString& name)
 {
     QFile file(QStringLiteral(ORVANE_RESOURCES_DIR) + u'/' + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ZipResourceError& error) {
-        return error.text();
-    }
-    return u"(no error)"_s;
 }
 
 const QString NotFoundPattern = uR"(^(.*) \(([^()]*ZipResource\.cpp), line (\d+)\)$)"_s;
@@ -62,7 +54,8 @@ private slots:
 
 void TestZipResource::languageList()
 {
-    QCOMPARE(ZipResource::embeddedMember(u"ZippedResource"_s, u"Languages.txt"_s), QByteArray("English\r\nRussian"));
+    QCOMPARE(valueOf(ZipResource::embeddedMember(u"ZippedResource"_s, u"Languages.txt"_s)),
+             sourceFile(u"Languages.txt"_s));
 }
 
 void TestZipResource::namesIgnoreCase_data()
@@ -81,7 +74,7 @@ void TestZipResource::namesIgnoreCase()
 {
     QFETCH(QString, resource);
     QFETCH(QString, member);
-    const QByteArray bytes = ZipResource::embeddedMember(resource, member);
+    const QByteArray bytes = valueOf(ZipResource::embeddedMember(resource, member));
     QVERIFY(bytes.startsWith("// Menu:\r\nmiFile=&File\r\n"));
     QCOMPARE(bytes, sourceFile(u"English.ini"_s));
 }
@@ -93,7 +86,7 @@ void TestZipResource::missingMember_data()
 
     const QByteArray archive = makeArchive(
         {{"English.ini", "miFile=&File\r\n"}, {"Empty.ini", ""}, {QByteArray("\xc3\x84rger.txt"), "A umlaut"}});
-    QTest::newRow("third language") << embeddedArchive() << u"German.ini"_s;
+    QTest::newRow("a language the pack lacks") << embeddedArchive() << u"Klingon.ini"_s;
     QTest::newRow("empty name") << embeddedArchive() << QString();
     QTest::newRow("name with a path") << embeddedArchive() << u"/English.ini"_s;
     QTest::newRow("member of zero length") << archive << u"Empty.ini"_s;
@@ -106,7 +99,7 @@ void TestZipResource::missingMember()
     QFETCH(QString, member);
     QVERIFY(!archive.isEmpty());
 
-    const QString message = errorOf([&] { ZipResource::member(archive, u"ZippedResource"_s, member); });
+    const QString message = errorOf(ZipResource::member(archive, u"ZippedResource"_s, member));
     const QRegularExpressionMatch match = QRegularExpression(NotFoundPattern).match(message);
     QVERIFY2(match.hasMatch(), qPrintable(message));
     QCOMPARE(match.captured(1), u"\r\rFile \""_s + member + u"\" not found in \"ZippedResource\".\r\r"_s);
@@ -124,7 +117,7 @@ void TestZipResource::missingResource_data()
 void TestZipResource::missingResource()
 {
     QFETCH(QString, resource);
-    QCOMPARE(errorOf([&] { ZipResource::embeddedMember(resource, u"Languages.txt"_s); }),
+    QCOMPARE(errorOf(ZipResource::embeddedMember(resource, u"Languages.txt"_s)),
              u"Resource "_s + resource + u" not found"_s);
 }
 
@@ -147,7 +140,7 @@ void TestZipResource::damagedArchive_data()
 void TestZipResource::damagedArchive()
 {
     QFETCH(QByteArray, archive);
-    const QString message = errorOf([&] { ZipResource::member(archive, u"ZippedResource"_s, u"English.ini"_s); });
+    const QString message = errorOf(ZipResource::member(archive, u"ZippedResource"_s, u"English.ini"_s));
     QVERIFY2(message != u"(no error)"_s, "a damaged archive must fail");
     QVERIFY2(!QRegularExpression(NotFoundPattern).match(message).hasMatch(), qPrintable(message));
     QVERIFY(!message.isEmpty());
@@ -167,11 +160,11 @@ void TestZipResource::bytesAsStored()
     QFETCH(QByteArray, content);
     for (const zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
         const QByteArray archive = makeArchive({{"Member.txt", content}}, method);
-        QCOMPARE(ZipResource::member(archive, u"ZippedResource"_s, u"Member.txt"_s), content);
+        QCOMPARE(valueOf(ZipResource::member(archive, u"ZippedResource"_s, u"Member.txt"_s)), content);
     }
 }
 
-// The archive in the program is the one the build packed: the three files as they are in
+// The archive in the program is the one the build packed: the listed files as they are in
 // resources/, the list stored and the language files deflated, and no second compression by rcc.
 void TestZipResource::embeddedArchiveIsTheBuiltOne()
 {
@@ -195,13 +188,16 @@ void TestZipResource::embeddedArchiveIsTheBuiltOne()
     QVERIFY(archive);
     const std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, &zip_discard);
 
-    const QList<std::pair<const char*, zip_uint16_t>> expected = {
-        {"English.ini", ZIP_CM_DEFLATE}, {"Russian.ini", ZIP_CM_DEFLATE}, {"Languages.txt", ZIP_CM_STORE}};
+    // Each listed language's file, deflated, in the list's order, then the list itself, stored.
+    QList<std::pair<QByteArray, zip_uint16_t>> expected;
+    for (const QByteArray& name : sourceFile(u"Languages.txt"_s).split('\n'))
+        expected.append({name.trimmed() + ".ini", zip_uint16_t(ZIP_CM_DEFLATE)});
+    expected.append({"Languages.txt", zip_uint16_t(ZIP_CM_STORE)});
     QCOMPARE(zip_get_num_entries(archive, 0), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         zip_stat_t stat;
         QCOMPARE(zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat), 0);
-        QCOMPARE(stat.name, expected[i].first);
+        QCOMPARE(QByteArray(stat.name), expected[i].first);
         QCOMPARE(stat.comp_method, expected[i].second);
         QCOMPARE(stat.encryption_method, zip_uint16_t(ZIP_EM_NONE));
 

@@ -2,6 +2,7 @@
 #include "app/EditorArguments.h"
 #include "lang/LangStrings.h"
 #include "lang/LanguageFormat.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/EditHistory.h"
@@ -82,8 +83,8 @@ QAccessibleInterface* TestAccessibleWindow::item(int id) const
 void TestAccessibleWindow::controlsAreNamed_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << u"English"_s;
-    QTest::newRow("Russian") << u"Russian"_s;
+    for (const QString& language : LanguageFile::languages())
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 void TestAccessibleWindow::controlsAreNamed()
@@ -92,8 +93,9 @@ void TestAccessibleWindow::controlsAreNamed()
     open(ProfileBuilder::typical().build());
     // Chosen in the window, so that the names follow a switch of language.
     auto* chooser = child<QComboBox>("cbLang");
-    chooser->setCurrentIndex(chooser->findText(language == u"English"_s ? u"Russian"_s : u"English"_s));
-    chooser->setCurrentIndex(chooser->findText(language));
+    const int index = chooser->findText(language);
+    chooser->setCurrentIndex(index == 0 ? 1 : 0);
+    chooser->setCurrentIndex(index);
     QCOMPARE(chooser->currentText(), language);
 
     // The panel's fields by their labels.

@@ -29,9 +29,9 @@ def fail(message):
 
 
 def read_language(path):
-    """The language file's keys and texts; the Russian one is in code page 1251."""
+    """The language file's keys and texts: UTF-8 behind its byte-order mark, else code page 1251."""
     raw = open(path, "rb").read()
-    encoding = "cp1251" if os.path.basename(path).startswith("Russian") else "ascii"
+    encoding = "utf-8-sig" if raw.startswith(b"\xef\xbb\xbf") else "cp1251"
     texts = {}
     for line in raw.decode(encoding).splitlines():
         if "=" in line and not line.startswith("//"):
@@ -144,8 +144,7 @@ def run_checks(editor, profile, texts, home, started):
     # the end. Only the X platform, which this suite alone uses, meets it.
     if environment.get("ASAN_OPTIONS"):
         environment["ASAN_OPTIONS"] += ":strict_string_checks=0"
-    window_process = subprocess.Popen([editor], env=environment, start_new_session=True)
-    started.append(window_process)
+    window_process = None
 
     events = []
 
@@ -157,6 +156,8 @@ def run_checks(editor, profile, texts, home, started):
         pyatspi.Registry.registerEventListener(heard, kind)
 
     def application():
+        if window_process is None:
+            return None
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
@@ -167,7 +168,25 @@ def run_checks(editor, profile, texts, home, started):
                 pass
         return None
 
-    app = wait_for("the editor on the bus", application)
+    # A start that never reaches the bus is the machine's, not the editor's: on a busy machine the
+    # editor now and then cannot reach the X server that has just said it takes connections (its
+    # words go to standard error). It is started again, twice at the most; an editor that got on
+    # the bus and then fails a check fails.
+    app = None
+    for attempt in range(3):
+        window_process = subprocess.Popen([editor], env=environment, start_new_session=True)
+        started.append(window_process)
+
+        def on_bus_or_gone():
+            return application() or window_process.poll() is not None
+
+        wait_for("the editor on the bus", on_bus_or_gone)
+        app = application()
+        if app is not None:
+            break
+        print("the editor ended before it was on the bus; starting it again", flush=True)
+    if app is None:
+        fail("the editor ended before it was on the bus, three times")
 
     def named(role, name):
         for node in descendants(app):

@@ -957,8 +957,10 @@ private slots:
             for (const QByteArray& line : translated.out.split('\n'))
                 QVERIFY2(QString::fromUtf8(line).size() < 80, line.constData());
         }
-        // The Windows habit, also after a command; a "/?" given as a value stays a value.
-        for (const QStringList& arguments : {QStringList{u"/?"_s}, QStringList{u"show"_s, u"/?"_s}}) {
+        // The Windows habits, on every system, also after a command; a "/?" given as a value stays
+        // a value.
+        for (const QStringList& arguments : {QStringList{u"/?"_s}, QStringList{u"show"_s, u"/?"_s},
+                                             QStringList{u"-?"_s}, QStringList{u"show"_s, u"-?"_s}}) {
             const Run asked = run(arguments);
             QCOMPARE(asked.exitCode, 0);
             QCOMPARE(asked.out, help.out);

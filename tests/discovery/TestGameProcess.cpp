@@ -99,12 +99,61 @@ private slots:
         process(u"106"_s, QByteArray("/usr/bin/wine\0notepad.exe\0MassEffect.exe\0", 41), "wine");
         // No process folder: not a number.
         process(u"self"_s, QByteArray("MassEffect.exe\0", 15), "MassEffect.exe");
+        // A loader known by the name the kernel cut to 15 bytes, and one known by its executable
+        // alone, whose command line Wine rewrote to the Windows program's.
+        process(u"107"_s, "/opt/wine/bin/wine64-preloader\0C:\\MassEffect.exe\0"_ba, "wine64-preloade");
+        process(u"108"_s, "C:\\Games\\MassEffect.exe\0"_ba, "start.exe");
+        const QString loader = proc.filePath(u"wine64-preloader"_s);
+        writeFile(loader, "binary");
+        QVERIFY(QFile::link(loader, proc.filePath(u"108/exe"_s)));
 
         QList<qint64> found = pids(GameProcess::running(ProcFolderList(proc.path())));
         std::sort(found.begin(), found.end());
-        QCOMPARE(found, (QList<qint64>{100, 102, 103, 104}));
+        QCOMPARE(found, (QList<qint64>{100, 102, 103, 104, 107, 108}));
+        // The arguments are read only where asked for; the rest of each process always.
+        const auto noArguments = [](const RunningProcess&) { return false; };
+        const auto allArguments = [](const RunningProcess&) { return true; };
+        // Every process but 102, whose command line is empty, has arguments to read.
+        for (const auto& [needs, withArguments] : {std::pair{+noArguments, 0}, std::pair{+allArguments, 8}}) {
+            const QList<RunningProcess> listed = ProcFolderList(proc.path()).processes(needs);
+            QCOMPARE(listed.size(), 9);
+            QCOMPARE(
+                std::count_if(listed.begin(), listed.end(), [](const RunningProcess& p) { return !p.name.isEmpty(); }),
+                9);
+            QCOMPARE(std::count_if(listed.begin(), listed.end(),
+                                   [](const RunningProcess& p) { return !p.arguments.isEmpty(); }),
+                     withArguments);
+        }
         QCOMPARE(GameProcess::running(ProcFolderList(proc.filePath(u"missing"_s))).size(), 0);
 #endif
+    }
+
+    // The command line is wanted of every Wine loader, by each name the system may give it, and of
+    // the game; of no other process.
+    void needsArguments_data()
+    {
+        QTest::addColumn<RunningProcess>("process");
+        QTest::addColumn<bool>("needed");
+        for (const char* loader : {"wine", "wine64", "wine-preloader", "wine64-preloader"}) {
+            const QString name = QString::fromLatin1(loader);
+            QTest::addRow("%s as name", loader) << RunningProcess{1, {}, name, {}} << true;
+            QTest::addRow("%s as the kernel's name", loader) << RunningProcess{1, {}, name.left(15), {}} << true;
+            QTest::addRow("%s as executable", loader)
+                << RunningProcess{1, {}, u"x"_s, u"/usr/lib/wine/"_s + name} << true;
+            QTest::addRow("%s with more", loader)
+                << RunningProcess{1, {}, name + u'x', u"/bin/"_s + name + u'x'} << false;
+        }
+        QTest::newRow("the game") << RunningProcess{1, {}, u"MASSEFFECT.EXE"_s, {}} << true;
+        QTest::newRow("the loader's folder") << RunningProcess{1, {}, u"bash"_s, u"/opt/wine/bin/bash"_s} << false;
+        QTest::newRow("wineserver") << RunningProcess{1, {}, u"wineserver"_s, u"/usr/bin/wineserver"_s} << false;
+        QTest::newRow("nothing known") << RunningProcess{} << false;
+    }
+
+    void needsArguments()
+    {
+        QFETCH(RunningProcess, process);
+        QFETCH(bool, needed);
+        QCOMPARE(GameProcess::needsArguments(process), needed);
     }
 
     // What both programs are told: the first game process, none without the game or without a

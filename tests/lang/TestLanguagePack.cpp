@@ -1,15 +1,17 @@
-#include "ZipResource/ZipResource.h"
 #include "lang/LangStrings.h"
 #include "lang/LanguagePack.h"
 #include "lang/ZippedText.h"
 #include "profile/ProfileDocument.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
+#include "support/ZipResults.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTest>
 #include <array>
 
@@ -87,6 +89,12 @@ QByteArray sourceFile(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A language file's lines as the program reads them.
+QStringList packedLines(const QString& file)
+{
+    return LangStrings::splitLines(ZipResults::valueOf(GetZippedText(u"ZippedResource"_s, file)));
+}
+
 // A line as far as the layout goes: an entry reads as its key, comments and blank lines as they are.
 QString skeleton(const QString& line)
 {
@@ -130,14 +138,16 @@ private slots:
 
 void TestLanguagePack::languagesInFileOrder()
 {
-    QCOMPARE(LanguagePack::languages(), (QStringList{u"English"_s, u"Russian"_s}));
+    const QStringList listed = LanguageFile::languages();
+    QVERIFY(listed.contains(LanguagePack::fallbackLanguage()));
+    QCOMPARE(ZipResults::valueOf(LanguagePack::languages()), listed);
 }
 
 void TestLanguagePack::languageFileLayout_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("English") << u"English.ini"_s;
-    QTest::newRow("Russian") << u"Russian.ini"_s;
+    for (const QString& language : LanguageFile::languages())
+        QTest::newRow(qPrintable(language)) << language + u".ini"_s;
 }
 
 void TestLanguagePack::languageFileLayout()
@@ -150,10 +160,19 @@ void TestLanguagePack::languageFileLayout()
     QCOMPARE(bytes.count('\r'), 438);
     QCOMPARE(bytes.count('\n'), 438);
     QVERIFY(!bytes.endsWith('\n'));
-    if (file == u"English.ini")
-        QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (file == LanguagePack::fallbackLanguage() + u".ini"_s)
+        QVERIFY(ascii);
+    // Without UTF-8's mark a file is read as code page 1251: one saved as UTF-8 without it would
+    // come out garbled.
+    if (!ascii && !bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        [[maybe_unused]] const QString asUtf8 = utf8.decode(bytes);
+        QVERIFY2(utf8.hasError(), "UTF-8 without its byte-order mark");
+    }
 
-    const QStringList lines = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, file));
+    const QStringList lines = packedLines(file);
     QCOMPARE(lines.size(), 439);
     QCOMPARE(lines.count(QString()), 58);
 
@@ -343,11 +362,14 @@ void TestLanguagePack::languageFileLayout()
 
 void TestLanguagePack::bothFilesShareTheirLayout()
 {
-    const QStringList english = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, u"English.ini"_s));
-    const QStringList russian = LangStrings::splitLines(GetZippedText(u"ZippedResource"_s, u"Russian.ini"_s));
-    QCOMPARE(russian.size(), english.size());
-    for (qsizetype i = 0; i < english.size(); ++i)
-        QCOMPARE(skeleton(russian[i]), skeleton(english[i]));
+    const QStringList english = packedLines(LanguagePack::fallbackLanguage() + u".ini"_s);
+    QVERIFY(!english.isEmpty());
+    for (const QString& language : LanguageFile::languages()) {
+        const QStringList other = packedLines(language + u".ini"_s);
+        QCOMPARE(other.size(), english.size());
+        for (qsizetype i = 0; i < english.size(); ++i)
+            QCOMPARE(skeleton(other[i]), skeleton(english[i]));
+    }
 }
 
 void TestLanguagePack::interfaceTexts_data()
@@ -440,8 +462,8 @@ void TestLanguagePack::russianIsDecodedToCyrillic()
 void TestLanguagePack::counterDescriptionsNameRequiredValues_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << u"English"_s;
-    QTest::newRow("Russian") << u"Russian"_s;
+    for (const QString& language : LanguageFile::languages())
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 // The typical fixture carries the game's own required values; each counter achievement's
@@ -467,21 +489,25 @@ void TestLanguagePack::initialChoice_data()
     QTest::addColumn<QString>("systemLanguage");
     QTest::addColumn<int>("index");
 
-    QTest::newRow("Russian") << u"Russian"_s << 1;
-    QTest::newRow("russian") << u"russian"_s << 1;
-    QTest::newRow("RUSSIAN") << u"RUSSIAN"_s << 1;
-    QTest::newRow("English") << u"English"_s << 0;
-    QTest::newRow("German") << u"German"_s << 0;
-    QTest::newRow("French") << u"French"_s << 0;
+    // Every listed language picks its own line, in any letter case; a name cut short, or one the
+    // list does not hold, picks the first.
+    const QStringList listed = LanguageFile::languages();
+    for (int i = 0; i < listed.size(); ++i) {
+        const QString& name = listed[i];
+        QTest::addRow("%s", qPrintable(name)) << name << i;
+        QTest::addRow("%s in lower case", qPrintable(name)) << name.toLower() << i;
+        QTest::addRow("%s in upper case", qPrintable(name)) << name.toUpper() << i;
+        QTest::addRow("%s cut short", qPrintable(name)) << name.chopped(1) << 0;
+    }
+    QTest::newRow("not listed") << u"Klingon"_s << 0;
     QTest::newRow("no name") << QString() << 0;
-    QTest::newRow("prefix only") << u"Russ"_s << 0;
 }
 
 void TestLanguagePack::initialChoice()
 {
     QFETCH(QString, systemLanguage);
     QFETCH(int, index);
-    QCOMPARE(LanguagePack::initialChoice(LanguagePack::languages(), systemLanguage), index);
+    QCOMPARE(LanguagePack::initialChoice(ZipResults::valueOf(LanguagePack::languages()), systemLanguage), index);
 }
 
 void TestLanguagePack::loadFallsBackToEnglish_data()
@@ -492,7 +518,7 @@ void TestLanguagePack::loadFallsBackToEnglish_data()
     QTest::newRow("Russian") << u"Russian"_s << u"Файл"_s;
     QTest::newRow("russian") << u"russian"_s << u"Файл"_s;
     QTest::newRow("English") << u"English"_s << u"&File"_s;
-    QTest::newRow("no file") << u"German"_s << u"&File"_s;
+    QTest::newRow("no file") << u"Klingon"_s << u"&File"_s;
     QTest::newRow("empty name") << QString() << u"&File"_s;
 }
 
@@ -511,11 +537,11 @@ void TestLanguagePack::failedEnglishKeepsPreviousTexts()
 {
     LangStrings::instance().setText(u"miFile=previous"_s);
     QStringList asked;
-    const LanguagePack::MemberReader failing = [&](const QString& member) -> QString {
+    const LanguagePack::MemberReader failing = [&](const QString& member) {
         asked.append(member);
-        throw ZipResourceError(u"no "_s + member);
+        return ZipResult<QString>::failed(u"no "_s + member);
     };
-    QVERIFY_THROWS_EXCEPTION(ZipResourceError, LanguagePack::loadLanguage(u"German"_s, failing));
+    QCOMPARE(ZipResults::errorOf(LanguagePack::loadLanguage(u"German"_s, failing)), u"no English.ini"_s);
     QCOMPARE(asked, (QStringList{u"German.ini"_s, u"English.ini"_s}));
     QCOMPARE(LangStrings::instance().lines(), QStringList{u"miFile=previous"_s});
 }
@@ -524,7 +550,7 @@ void TestLanguagePack::otherFailuresAreNoFallback()
 {
     LangStrings::instance().setText(u"miFile=previous"_s);
     QStringList asked;
-    const LanguagePack::MemberReader failing = [&](const QString& member) -> QString {
+    const LanguagePack::MemberReader failing = [&](const QString& member) -> ZipResult<QString> {
         asked.append(member);
         throw std::bad_alloc();
     };
@@ -542,8 +568,9 @@ void TestLanguagePack::systemLanguage()
         QSKIP("run by the SystemLanguage* tests under a chosen locale");
     const QString expected = qEnvironmentVariable("ORVANE_EXPECTED_SYSTEM_LANGUAGE");
     QCOMPARE(LanguagePack::GetSystemLanguage(), expected);
-    QCOMPARE(LanguagePack::initialChoice(LanguagePack::languages(), LanguagePack::GetSystemLanguage()),
-             qEnvironmentVariableIntValue("ORVANE_EXPECTED_CHOICE"));
+    QCOMPARE(
+        LanguagePack::initialChoice(ZipResults::valueOf(LanguagePack::languages()), LanguagePack::GetSystemLanguage()),
+        qEnvironmentVariableIntValue("ORVANE_EXPECTED_CHOICE"));
 }
 
 void TestLanguagePack::tableFollowsLanguage()

@@ -688,7 +688,8 @@ void TestSafeSave::entriesThatChangeNothingWriteNothing()
         for (qint64 at = 0; at + 4 <= session.builder.flagPos(9); at += 4)
             repeat(at, profileBytes.mid(at, 4));
     } else {
-        for (qint64 at = 0; at + 4 <= session.builder.anchorPos(); at += 4)
+        // Over the opaque bytes behind the flags, which leave the profile one.
+        for (qint64 at = session.builder.flagsEnd(); at + 4 <= content.size(); at += 4)
             repeat(at, QByteArray(4, '\xAA'));
     }
     // The one real change: achievement 9 ticked.

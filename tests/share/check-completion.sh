@@ -4,6 +4,8 @@
 # languages. Usage: check-completion.sh <orvane-profile> <completion script> <Languages.txt>
 set -uo pipefail
 tool="$1"
+# The completion asks the tool it completes for its commands.
+PATH="$(cd "$(dirname "$tool")" && pwd):$PATH"
 # shellcheck source=/dev/null
 source "$2"
 mapfile -t languages < <(tr -d '\r' <"$3" | sed '/^$/d')
@@ -52,6 +54,23 @@ for command in $commands; do
     offered="$(complete_words "${words[@]}" -- | grep -vx -- '--profile\|--language')"
     expect "options of $command" "$(printf '%s\n' "${accepted[@]}" | sort)" "$offered"
     offered_anywhere+="$offered"$'\n'
+done
+
+# The IDs offered for an edit are the ones the tool takes, each of 0 to 46 tried.
+for command in achieve unachieve set-value; do
+    offered="$(complete_words "$command" "")"
+    for id in $(seq 0 46); do
+        # set-value takes a VALUE after the ID.
+        args=("$id")
+        [ "$command" = set-value ] && args+=(1)
+        "$tool" --profile /nonexistent/Profile.MassEffectProfile "$command" "${args[@]}" >/dev/null 2>&1
+        taken=$([ $? -ne 2 ] && echo yes || echo no)
+        shown=$(grep -qx -- "$id" <<<"$offered" && echo yes || echo no)
+        [ "$taken" = "$shown" ] || {
+            echo "FAIL: $command $id: taken by the tool: $taken, offered: $shown"
+            failures=$((failures + 1))
+        }
+    done
 done
 
 # Every long option of --help is offered before the command or after one.

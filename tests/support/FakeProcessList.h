@@ -10,7 +10,7 @@ class FakeProcessList : public ProcessList
 public:
     explicit FakeProcessList(QList<RunningProcess> processes = {}) : m_processes(std::move(processes)) {}
 
-    QList<RunningProcess> processes() const override { return m_processes; }
+    QList<RunningProcess> processes(NeedsArguments) const override { return m_processes; }
 
     static std::shared_ptr<const ProcessList> of(QList<RunningProcess> processes)
     {

@@ -12,6 +12,13 @@ namespace LanguageFile {
 // file or the key is missing.
 QString text(const QString& language, const QString& key);
 
+// The same from <folder>/<language>.ini, a language folder laid out like resources/.
+QString textIn(const QString& folder, const QString& language, const QString& key);
+
+// The languages resources/Languages.txt lists, in its order; those of <folder>/Languages.txt.
+QStringList languages();
+QStringList languagesIn(const QString& folder);
+
 // Every value of resources/<language>.ini, in file order.
 QStringList values(const QString& language);
 

@@ -40,6 +40,7 @@ private slots:
     void captionsFollowLanguageButVersionKeepsItsWord();
     void linksOpenWithTheDesktop();
     void opensCentredThenWhereItWasLeft();
+    void builtWhenFirstOpened();
 
 private:
     void open(bool debugMode = false);
@@ -153,6 +154,33 @@ void TestAboutBox::opensCentredThenWhereItWasLeft()
     m_window->findChild<QAction*>(u"aAbout"_s)->trigger();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].topLeft(), shown[0].topLeft() + QPoint(30, 20));
+}
+
+// Without a box given, the window makes none until About is chosen, then one in the language
+// chosen by then, which it keeps.
+void TestAboutBox::builtWhenFirstOpened()
+{
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(!m_window->findChild<TAboutBoxForm*>());
+    QTest::keyClick(m_window->findChild<QComboBox*>(u"cbLang"_s), Qt::Key_Down);
+
+    ModalWatcher watcher;
+    QList<QDialog*> shown;
+    QStringList titles;
+    watcher.onDialog = [&](QDialog* dialog) {
+        shown.append(dialog);
+        titles.append(dialog->windowTitle());
+        dialog->reject();
+    };
+    for (int opening = 0; opening < 2; ++opening)
+        m_window->findChild<QAction*>(u"aAbout"_s)->trigger();
+    QCOMPARE(titles, (QStringList{u"О программе"_s, u"О программе"_s}));
+    QCOMPARE(shown.at(1), shown.at(0));
+    QCOMPARE(m_window->findChildren<TAboutBoxForm*>().size(), 1);
+    m_about = m_window->findChild<TAboutBoxForm*>();
+    QCOMPARE(label("ProductName")->text(), u"Orvane Profile Editor"_s);
 }
 
 QTEST_MAIN(TestAboutBox)

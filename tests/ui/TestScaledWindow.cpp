@@ -1,5 +1,6 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "support/TempProfile.h"
 #include "ui/TOrvaneForm.h"
@@ -48,9 +49,13 @@ void TestScaledWindow::fitsAndShowsWholeTexts_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("chosenWhenShown");
-    QTest::newRow("English") << u"English"_s << false;
-    QTest::newRow("Russian") << u"Russian"_s << false;
-    QTest::newRow("Russian chosen in the window") << u"Russian"_s << true;
+    const QStringList languages = LanguageFile::languages();
+    for (const QString& language : languages) {
+        QTest::newRow(qPrintable(language)) << language << false;
+        // The first is the one the window starts in.
+        if (language != languages.first())
+            QTest::addRow("%s chosen in the window", qPrintable(language)) << language << true;
+    }
 }
 
 void TestScaledWindow::fitsAndShowsWholeTexts()

@@ -1,5 +1,6 @@
 #include "UiHelpers.h"
 #include "app/EditorArguments.h"
+#include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
 #include "ui/TOrvaneForm.h"
 #include "ui/WindowMemory.h"
@@ -72,7 +73,7 @@ void TestWindowFit::open(const QString& path, bool debugMode, const QString& lan
     // Every start here is a first one: nothing of the window before is remembered.
     QFile::remove(WindowMemory::settingsFile());
     // The language the window starts in, as a player's system would choose it.
-    qputenv("LANG", language == u"Russian"_s ? "ru_RU.UTF-8" : "en_US.UTF-8");
+    qputenv("LANG", (LanguageFile::text(language, u"Locale"_s) + u".UTF-8"_s).toLatin1());
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(debugMode), debugMode, path);
     m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
@@ -85,7 +86,7 @@ void TestWindowFit::opensInsideTheScreen_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("debugMode");
-    for (const QString& language : {u"English"_s, u"Russian"_s}) {
+    for (const QString& language : LanguageFile::languages()) {
         QTest::addRow("%s", qPrintable(language)) << language << false;
         QTest::addRow("%s, debug mode", qPrintable(language)) << language << true;
     }
@@ -124,7 +125,7 @@ void TestWindowFit::minimumWidthIgnoresPathAndLanguage()
 {
     const QString shortPath = m_home->putProfile(ProfileBuilder::typical().build());
     QList<int> widths;
-    for (const QString& language : {u"English"_s, u"Russian"_s}) {
+    for (const QString& language : LanguageFile::languages()) {
         for (const QString& path : {shortPath, QString(shortPath).insert(shortPath.lastIndexOf(u'/'), SdCardSaves)}) {
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile::copy(shortPath, path);

@@ -1559,8 +1559,8 @@ void TestWorkingOnProfile::listStartsAsWideAsItsNames()
 void TestWorkingOnProfile::listWidensWithWindow_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << u"English"_s;
-    QTest::newRow("Russian") << u"Russian"_s;
+    for (const QString& language : LanguageFile::languages())
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 void TestWorkingOnProfile::listWidensWithWindow()
