@@ -77,7 +77,7 @@ ProfileLocations::Search EmptyState::search()
     ProfileLocations::Search search(ProfileLocations::Environment::current());
     for (const Notice& note : search.notes())
         qWarning().noquote() << note.text();
-    m_searched = search.saveFolders();
+    m_searched = search.places();
     m_found = search.profiles();
     retranslate();
     return search;
@@ -120,8 +120,8 @@ void EmptyState::retranslate()
 {
     const int offered = showOffers();
     QStringList places;
-    for (const QString& folder : m_searched)
-        places.append(u"    "_s + QDir::toNativeSeparators(folder));
+    for (const SearchedPlace& place : m_searched)
+        places.append(QString(4 * (place.depth + 1), u' ') + place.text());
     if (m_unopened.isEmpty()) {
         m_text->setText(GetString(u"EMPTY_LOOKED"));
     } else {

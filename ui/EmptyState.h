@@ -13,7 +13,8 @@ class QPushButton;
 
 // What the window shows while no profile is open: that none was found, or that the one named
 // could not be opened and which others were found, with an Open button for each; every place the
-// lookup searched; and the ways on: Open, and the demo profile where the download carries one.
+// lookup looked at and what it found there; and the ways on: Open, and the demo profile where the
+// download carries one.
 class EmptyState : public QWidget
 {
     Q_OBJECT
@@ -43,7 +44,7 @@ private:
     QLabel* m_places;
     QPushButton* m_open;
     QPushButton* m_demo;
-    QStringList m_searched;
+    QList<SearchedPlace> m_searched;
     QList<FoundProfile> m_found;
     QString m_unopened;
 };

@@ -387,6 +387,8 @@ void TestSeeWhatHappened::changeLinesWrap()
 
 void TestSeeWhatHappened::noProfileFound()
 {
+    // A Steam Deck's Steam without the game: the page says that Steam was looked at.
+    QVERIFY(QDir().mkpath(m_home->path() + u"/.local/share/Steam"_s));
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
     m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
@@ -402,6 +404,14 @@ void TestSeeWhatHappened::noProfileFound()
     for (const QString& folder : search.saveFolders())
         QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(folder + u" in "_s + text));
     QVERIFY(text.contains(QDir::toNativeSeparators(m_home->saveFolder())));
+    for (const SearchedPlace& place : search.places())
+        QVERIFY2(text.contains(u"    "_s + QString(4 * place.depth, u' ') + place.text()), qPrintable(place.text()));
+#ifdef Q_OS_LINUX
+    QVERIFY2(text.contains(u"\n    Steam "_s + m_home->path() + u"/.local/share/Steam: found\n"_s), qPrintable(text));
+    QVERIFY(text.contains(u"no Proton prefix 17460 of the game"_s));
+    QVERIFY(text.contains(u"Flatpak's Steam "_s));
+    QVERIFY(text.contains(u"Wine prefix "_s));
+#endif
     auto* openButton = child<QPushButton>("bEmptyOpen");
     QCOMPARE(openButton->text(), u"&Open a profile..."_s);
     QCOMPARE(QApplication::focusWidget(), openButton);
