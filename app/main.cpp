@@ -1,6 +1,7 @@
 #include "app/EditorArguments.h"
 #include "app/FirstFrameExit.h"
 #include "app/Screenshot.h"
+#include "app/ScreenshotOfBox.h"
 #include "app/WineFonts.h"
 #include "storage/NativePath.h"
 #include "ui/ErrorReport.h"
@@ -43,18 +44,24 @@ int main(int argc, char* argv[])
     for (const QString& argument : ignored)
         qWarning().noquote() << u"Ignoring '%1': no such file, and the only switch is %2."_s.arg(argument, debugSwitch);
 
-    // Nothing that goes wrong reaches the player as the system's own words, also not while the
-    // window is made; the event loop's handlers guard themselves.
+    // A box shown while the window starts, such as a load's error, would otherwise wait for an
+    // answer that never comes.
     const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT");
+    const ScreenshotOfBox* boxes = shot.isEmpty() ? nullptr : ScreenshotOfBox::install(shot);
     // A picture for the documentation or a test shows the window as designed, whatever a player
     // chose on this machine.
     if (!shot.isEmpty())
         WindowMemory::forgetAll();
+
+    // Nothing that goes wrong reaches the player as the system's own words, also not while the
+    // window is made; the event loop's handlers guard themselves.
     try {
         TOrvaneForm form(title, DebugMode, profile);
         form.show();
 
-        if (!shot.isEmpty()) {
+        if (boxes) {
+            if (boxes->ended())
+                return ScreenshotOfBox::ExitStatus;
             stageScreenshot(form);
             if (const QSize size = screenshotSize(qEnvironmentVariable("ORVANE_SCREENSHOT_SIZE")); size.isValid())
                 form.resize(size);

@@ -84,6 +84,11 @@ def main():
     texts = read_language(language_file)
     started = []
     home = tempfile.mkdtemp(prefix="orvane-a11y-")
+    # What the bus launcher, the accessibility library and the editor keep (the bus's socket,
+    # dconf's cache) goes to the test's own home, not the user's.
+    for name, folder in (("XDG_CACHE_HOME", ".cache"), ("XDG_RUNTIME_DIR", "runtime")):
+        os.environ[name] = os.path.join(home, folder)
+        os.makedirs(os.environ[name], mode=0o700)
     try:
         xvfb, display = start_xvfb()
         started.append(xvfb)

@@ -8,6 +8,7 @@
 #include "support/DocumentsFolder.h"
 #include "support/EnglishWords.h"
 #include "support/ProfileBuilder.h"
+#include "support/ReadOnlyFile.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 #include "support/UnprivilegedRun.h"
@@ -164,7 +165,7 @@ class TestProfileTool : public QObject
         // Wine on a busy machine now and then fails to create a process at all ("Internal
         // error"); the tool has not run then, and it is started again.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            process.start(QString::fromUtf8(ORVANE_PROFILE_TOOL), arguments);
+            process.start(UnprivilegedRun::program(QString::fromUtf8(ORVANE_PROFILE_TOOL)), arguments);
             if (process.waitForStarted(-1) || process.error() != QProcess::FailedToStart)
                 break;
         }
@@ -1268,10 +1269,7 @@ private slots:
     // reason.
     void saveCutShortThatCannotBeCompleted()
     {
-#ifdef Q_OS_WIN
-        QSKIP("Wine run by root lets writes through the read-only attribute");
-#endif
-        ORVANE_RUN_UNPRIVILEGED();
+        ORVANE_RUN_UNPRIVILEGED(QString::fromUtf8(ORVANE_PROFILE_TOOL));
         const ProfileBuilder builder = ProfileBuilder::typical();
         const QByteArray before = builder.build();
         QByteArray after = before;
@@ -1287,7 +1285,8 @@ private slots:
         journal.digestAfter = ContentDigest::of(after);
         TempProfile profile(before);
         QVERIFY(journal.writeAt(SaveJournal::pathOf(profile.path())));
-        QVERIFY(QFile::setPermissions(profile.path(), QFile::ReadOwner));
+        ReadOnlyFile readOnly(profile.path());
+        QVERIFY(readOnly.refusesWrites());
 
         const QString reason = u"was cut short and could not be completed yet"_s;
         const Run shown = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
@@ -1301,7 +1300,7 @@ private slots:
         QVERIFY2(QString::fromUtf8(edited.err).contains(reason), edited.err.constData());
         QCOMPARE(profile.read(), before);
 
-        QVERIFY(QFile::setPermissions(profile.path(), QFile::ReadOwner | QFile::WriteOwner));
+        readOnly.release();
         const Run finished = run({u"--language"_s, u"English"_s, u"--profile"_s, profile.path(), u"show"_s});
         QCOMPARE(finished.exitCode, 0);
         QCOMPARE(profile.read(), after);

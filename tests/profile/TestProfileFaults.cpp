@@ -3,6 +3,7 @@
 #include "profile/ProfileDocument.h"
 #include "storage/LockedFile.h"
 #include "support/AnsweredSave.h"
+#include "support/LoadedProfile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
@@ -32,15 +33,10 @@ namespace {
 
 const QString cantSave = u"Unknown error. Cant save file!"_s;
 
-// A profile loaded through the document, as the window and the tool load one.
-struct Session
+// The typical profile, loaded.
+struct Session : LoadedProfile
 {
-    Session() : profile(builder.build()), document(table)
-    {
-        loaded = messages.take(document.load(profile.path())) == LoadResult::Loaded;
-    }
-
-    QString backup() const { return profile.path() + u".backup"_s; }
+    Session() : LoadedProfile(ProfileBuilder::typical().build()) {}
 
     // Saves an edit of achievement 3 and returns the bytes the save wrote, so that the profile
     // and its backup hold different bytes before a fault is injected.
@@ -70,11 +66,6 @@ struct Session
     }
 
     const ProfileBuilder builder = ProfileBuilder::typical();
-    TempProfile profile;
-    AchievementTable table;
-    RecordingMessages messages;
-    ProfileDocument document;
-    bool loaded = false;
 };
 
 #ifndef Q_OS_WIN

@@ -6,7 +6,9 @@
 #include "storage/SafePatch.h"
 #include "storage/SideCopies.h"
 #include "support/AnsweredSave.h"
+#include "support/LoadedProfile.h"
 #include "support/ProfileBuilder.h"
+#include "support/ReadOnlyFile.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 #include "support/UnprivilegedRun.h"
@@ -71,21 +73,12 @@ QByteArray expectedAfterSave(const ProfileBuilder& builder, const AchievementTab
     return bytes;
 }
 
-struct Session
+// The profile `builder` builds, loaded.
+struct Session : LoadedProfile
 {
-    explicit Session(const ProfileBuilder& builder) : profile(builder.build())
-    {
-        loaded = messages.take(document.load(profile.path())) == LoadResult::Loaded;
-    }
+    explicit Session(const ProfileBuilder& builder) : LoadedProfile(builder.build()) {}
 
     SaveResult save() { return saveAnswering(document, messages); }
-    QString backup() const { return SideCopies::backupPath(profile.path()); }
-
-    TempProfile profile;
-    AchievementTable table;
-    RecordingMessages messages;
-    ProfileDocument document{table};
-    bool loaded = false;
 };
 
 } // namespace
@@ -215,19 +208,12 @@ void TestProfileWriter::readOnlyProfileIsLeftUnchanged()
     session.table.setField(AchievementTable::IsSet, 1);
 
     // The backup can still be made, the profile not opened for writing.
-    QVERIFY(QFile::setPermissions(session.profile.path(), QFile::ReadOwner));
-#ifdef Q_OS_WIN
-    // Qt sets the read-only attribute, which Wine keeps as permission bits: run by root, it lets
-    // writes through.
-    if (QFile probe(session.profile.path()); probe.open(QIODevice::ReadWrite)) {
-        probe.close();
-        QFile::setPermissions(session.profile.path(), QFile::ReadOwner | QFile::WriteOwner);
-        QSKIP("This system lets writes through the read-only attribute (Wine run by root does)");
-    }
-#endif
+    const ReadOnlyFile readOnly(session.profile.path());
+    QVERIFY(readOnly.refusesWrites());
     QCOMPARE(session.save(), SaveResult::CannotOpen);
-    QCOMPARE(session.messages.messages,
-             QStringList{u"Can't open file '"_s + session.profile.path() + u"' for writing."_s});
+    QCOMPARE(
+        session.messages.messages,
+        QStringList{u"Can't open file '"_s + QDir::toNativeSeparators(session.profile.path()) + u"' for writing."_s});
     QVERIFY(session.messages.questions.isEmpty());
     QCOMPARE(session.profile.read(), builder.build());
     QCOMPARE(TempProfile::readFile(session.backup()), builder.build());

@@ -10,6 +10,7 @@
 #include "storage/SideFile.h"
 #include "support/AnsweredSave.h"
 #include "support/CutShortSave.h"
+#include "support/LoadedProfile.h"
 #include "support/ProfileBuilder.h"
 #include "support/RecordingMessages.h"
 #include "support/SpecialFiles.h"
@@ -39,13 +40,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A profile loaded through the document, as the window and the tool load one.
-struct Session
+// The typical profile, loaded.
+struct Session : LoadedProfile
 {
-    Session() : profile(builder.build()), document(table) { load(); }
+    Session() : LoadedProfile(ProfileBuilder::typical().build()) {}
 
-    bool load() { return messages.take(document.load(profile.path())) == LoadResult::Loaded; }
-    QString backup() const { return profile.path() + u".backup"_s; }
     QString original() const { return profile.path() + u".original"_s; }
     QString journal() const { return profile.path() + u".journal"_s; }
 
@@ -63,10 +62,6 @@ struct Session
     }
 
     const ProfileBuilder builder = ProfileBuilder::typical();
-    TempProfile profile;
-    AchievementTable table;
-    RecordingMessages messages;
-    ProfileDocument document;
 };
 
 QByteArray withFlag(const ProfileBuilder& builder, QByteArray bytes, qint32 id, qint32 value)

@@ -21,8 +21,6 @@ command -v strace >/dev/null || { echo "kill-sweep: strace is not installed" >&2
 # LeakSanitizer cannot run under ptrace; the suites check for leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 read -r -a runner <<<"${KILL_SWEEP_RUNNER:-}"
 layout="${KILL_SWEEP_LAYOUT:-plain}"
 case "$layout" in plain | linked | read-only | hard-linked) ;; *) echo "kill-sweep: no layout '$layout'" >&2; exit 1 ;; esac
@@ -30,11 +28,20 @@ edit="${KILL_SWEEP_EDIT:-achieve}"
 case "$edit" in achieve | restore | apply) ;; *) echo "kill-sweep: no edit '$edit'" >&2; exit 1 ;; esac
 if [ "$layout" = read-only ] && [ "$(id -u)" -eq 0 ]; then
     command -v setpriv >/dev/null || { echo "kill-sweep: setpriv is needed to run as nobody" >&2; exit 1; }
+    # Nobody runs a copy of the tool from a folder it may enter, in the system's shared temporary
+    # folder: the build's folder and a TMPDIR of root's own may be closed to it.
+    work="$(mktemp -d -p /tmp)"
     chmod 755 "$work"
+    mkdir "$work/bin"
+    cp "$tool" "$work/bin/"
+    tool="$work/bin/$(basename "$tool")"
+    chmod 755 "$work/bin" "$tool"
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 else
+    work="$(mktemp -d)"
     as_user=()
 fi
+trap 'rm -rf "$work"' EXIT
 # Every run has a folder of its own, named alike, so that runs can go side by side
 # (KILL_SWEEP_JOBS at once) and each passes the same path to the same calls.
 run_of() { printf '%s/runs/%04d' "$work" "$1"; }

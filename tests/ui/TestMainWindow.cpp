@@ -83,6 +83,8 @@ private slots:
     void startUpWithoutLanguages();
     void realBinaryTakesTheSwitch_data();
     void realBinaryTakesTheSwitch();
+    void screenshotRunEndsOnABox_data();
+    void screenshotRunEndsOnABox();
     void tickingRowsIsSaved();
     void blankRowCannotBeTickedOrSelected();
     void oddFlagShowsIndeterminate();
@@ -339,6 +341,43 @@ void TestMainWindow::realBinaryTakesTheSwitch()
     QCOMPARE(editor.exitCode(), 0);
     QCOMPARE(QImage(shot).size(), image.size());
     QCOMPARE(TempProfile::readFile(settings), before);
+}
+
+void TestMainWindow::screenshotRunEndsOnABox_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("damaged profile in the save folder") << QByteArray("damaged") << false;
+    QTest::newRow("empty profile in the save folder") << QByteArray() << false;
+    QTest::newRow("damaged profile named") << QByteArray("damaged") << true;
+    QTest::newRow("profile cut off in its header") << ProfileBuilder::typical().build().left(20) << true;
+}
+
+// A screenshot run that meets a box at start-up pictures the box and ends, unanswered: nobody is
+// there to press OK.
+void TestMainWindow::screenshotRunEndsOnABox()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, named);
+    const QString profile = m_home->putProfile(bytes);
+    const QString shot = m_home->path() + u"/shot.png"_s;
+
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ORVANE_SCREENSHOT"_s, shot);
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(ORVANE_EDITOR_PATH), named ? QStringList{profile} : QStringList());
+    const bool ended = editor.waitForFinished(60000);
+    if (!ended)
+        editor.kill();
+    QVERIFY2(ended, "the run waited on a box");
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 2);
+    const QString told = QString::fromUtf8(editor.readAllStandardError());
+    QVERIFY2(told.contains(u"is not a Mass Effect profile"_s), qPrintable(told));
+    const QImage image(shot);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.text(u"Title"_s), u"Orvane Profile Editor"_s);
 }
 
 void TestMainWindow::tickingRowsIsSaved()

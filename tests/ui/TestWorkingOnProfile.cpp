@@ -9,6 +9,7 @@
 #include "support/FakeProcessList.h"
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TempProfile.h"
 #include "support/UnprivilegedRun.h"
 #include "ui/EditHistory.h"
@@ -44,6 +45,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #ifndef Q_OS_WIN
 #include "storage/posix/InjectedFaults.h"
 
@@ -1390,23 +1392,21 @@ void TestWorkingOnProfile::originalOnlyFromSaveThatHappens()
     QFETCH(QString, fault);
     QFETCH(QString, message);
     QFETCH(bool, saved);
-#ifdef Q_OS_WIN
-    if (fault == u"read-only"_s)
-        QSKIP("Wine lets its user write a file whose read-only attribute is set");
-#endif
     if (fault == u"read-only"_s)
         ORVANE_RUN_UNPRIVILEGED();
     const QByteArray bytes = ProfileBuilder::typical().build();
     open(m_home->putProfile(bytes));
     perform(Edit::TickRow);
     QByteArray onDisk = bytes;
+    std::optional<ReadOnlyFile> readOnly;
     if (fault == u"backup"_s) {
         QVERIFY(QDir().mkdir(SideCopies::backupPath(m_path)));
     } else if (fault == u"changed"_s) {
         onDisk[onDisk.size() - 1] = char(onDisk.back() ^ 1);
         TempProfile::writeFile(m_path, onDisk);
     } else if (fault == u"read-only"_s) {
-        QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner));
+        readOnly.emplace(m_path);
+        QVERIFY(readOnly->refusesWrites());
     }
 
     ModalWatcher watcher;

@@ -2,13 +2,14 @@
 // registry's documents folder, other programs holding the profile, and file names that only the
 // wide-character API can reach.
 
+#include "discovery/windows/WindowsDocumentsFolder.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
-#include "discovery/windows/WindowsDocumentsFolder.h"
 #include "storage/SideCopies.h"
 #include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
+#include "support/ReadOnlyFile.h"
 #include "support/RecordingMessages.h"
 #include "support/TempProfile.h"
 
@@ -236,20 +237,13 @@ void TestWindowsPlatform::readOnlyProfileIsLeftAlone()
 {
     const ProfileBuilder builder = ProfileBuilder::typical();
     const TempProfile profile(builder.build());
-    const std::wstring native = QDir::toNativeSeparators(profile.path()).toStdWString();
-    QVERIFY(::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
-    const HANDLE probe =
-        ::CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(probe);
-        ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
-        QSKIP("This system lets writes through the read-only attribute (Wine run by root does)");
-    }
+    ReadOnlyFile readOnly(profile.path());
+    QVERIFY(readOnly.refusesWrites());
 
     const QString path = QDir::toNativeSeparators(profile.path());
     QCOMPARE(tool({u"--profile"_s, path, u"show"_s}).exitCode, 0);
     const Run saved = tool({u"--profile"_s, path, u"achieve"_s, u"1"_s});
-    ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+    readOnly.release();
     QCOMPARE(saved.exitCode, 1);
     QVERIFY2(saved.err.contains(u"Can't open file '%1' for writing."_s.arg(path).toUtf8()), saved.err.constData());
     QCOMPARE(profile.read(), builder.build());

@@ -17,7 +17,7 @@ skip() {
     exit 0
 }
 if [ "${1:-}" = "--test" ]; then
-    for tool in x86_64-w64-mingw32-g++-posix wine xvfb-run; do
+    for tool in x86_64-w64-mingw32-g++-posix wine Xvfb; do
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
 fi
@@ -28,13 +28,21 @@ if [ "${1:-}" = "--test" ] && [ ! -e "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
 fi
 prefixes="$(JOBS="${QT_JOBS:-$JOBS}" "$ROOT/tools/windows/build-qt.sh" | tail -1)"
 
+# No Mono or Gecko installer prompts, and no menu entries or file types that Wine's menu builder
+# would write to the host's home, as it does once a program first runs in a new prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # The build's own Wine prefix, made before anything runs in it, so that parallel first runs do
 # not race to create it.
 if [ ! -e "$PREFIX/system.reg" ]; then
     mkdir -p "$PREFIX"
-    WINEPREFIX="$PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+    WINEPREFIX="$PREFIX" WINEDEBUG=-all wineboot --init >/dev/null 2>&1
     WINEPREFIX="$PREFIX" wineserver --wait
 fi
+# No test reaches the host's home through a user folder: the build's prefix and those the suite
+# made from it keep their own.
+for prefix in "$PREFIX" "$BUILD"/wine-prefixes/*/; do
+    [ -d "$prefix/drive_c/users" ] && "$ROOT/tools/windows/own-user-folders.sh" "$prefix"
+done
 # Xvfb runs no window manager, and Wine lets a managed window take the focus only after waiting
 # for one: every window test waited about two seconds for it. Unmanaged windows get it at once.
 if ! grep -q '^"Managed"="N"' "$PREFIX/user.reg"; then
@@ -50,7 +58,7 @@ ORVANE_WINDOWS_PREFIXES="$prefixes" cmake -S "$ROOT" -B "$BUILD" -G Ninja \
 cmake --build "$BUILD" --parallel "$JOBS"
 
 # The window tests use Qt's windows platform plugin, which under Wine needs an X display.
-xvfb-run -a -s "-screen 0 1024x768x24" "$ROOT/tools/windows/run-suite.sh" "$BUILD" "$PREFIX" "$JOBS"
+"$ROOT/tools/windows/with-display.sh" "$ROOT/tools/windows/run-suite.sh" "$BUILD" "$PREFIX" "$JOBS"
 [ "${1:-}" = "--test" ] && exit 0
 
 # The portable download: both programs, the players' README and the licence, nothing to install.

@@ -14,7 +14,7 @@ mkdir -p "$save"
 cp "$BUILD/demo/Profile.MassEffectProfile" "$save/"
 # The language follows the system locale, which Wine takes from LC_ALL.
 LC_ALL=ru_RU.UTF-8 ORVANE_SCREENSHOT="$scratch/shot.png" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$ROOT/tools/windows/wine-run.sh" "$BUILD/wine-prefix" \
+    "$ROOT/tools/windows/with-display.sh" "$ROOT/tools/windows/wine-run.sh" "$BUILD/wine-prefix" \
     "$BUILD/orvane-profile-editor.exe" 'C:\Users\Player\Documents\BioWare\Mass Effect\Save\Profile.MassEffectProfile'
 mkdir -p "$ROOT/docs"
 cp "$scratch/shot.png" "$ROOT/docs/screenshot-windows.png"

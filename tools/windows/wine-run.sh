@@ -21,13 +21,15 @@ if [ -n "${ORVANE_TEST_WINEPREFIX:-}" ]; then
             rm "$ORVANE_TEST_WINEPREFIX.tmp/${reg##*/}"
             cp "$reg" "$ORVANE_TEST_WINEPREFIX.tmp/"
         done
+        "$(dirname "$0")/own-user-folders.sh" "$ORVANE_TEST_WINEPREFIX.tmp"
         mv "$ORVANE_TEST_WINEPREFIX.tmp" "$ORVANE_TEST_WINEPREFIX"
     fi
     export WINEPREFIX="$ORVANE_TEST_WINEPREFIX"
 fi
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko installer prompts: the programs need neither.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Mono or Gecko installer prompts: the programs need neither. No menu entries or file types in
+# the host's home either, which Wine's menu builder makes for a prefix and what is installed in it.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}"
 # Qt on Windows sends test logs and warnings to the debugger unless a console is attached; under
 # Wine the output is a pipe, so ask for it there.
 export QT_FORCE_STDERR_LOGGING=1
