@@ -56,6 +56,7 @@ const QList<OptionEntry> Options = {
     {{ProfileOption}, u"PATH"_s, u"HELP_PROFILE", Scope::EveryCommand, nullptr, &CommandLine::profile},
     {{LanguageOption}, u"NAME"_s, u"HELP_LANGUAGE", Scope::EveryCommand, nullptr, &CommandLine::language},
     {{u"json"_s}, {}, u"HELP_JSON", Scope::Named, &CommandLine::json},
+    {{u"verbose"_s}, {}, u"HELP_VERBOSE", Scope::Named, &CommandLine::verbose},
     {{u"all"_s}, {}, u"HELP_ALL", Scope::Named, &CommandLine::all},
     {{u"dry-run"_s}, {}, u"HELP_DRY_RUN", Scope::Edits, &CommandLine::dryRun},
     {{u"force"_s}, {}, u"HELP_FORCE", Scope::Edits, &CommandLine::force},

@@ -28,6 +28,7 @@ struct CommandLine
     QString profile;
     QString language;
     bool json = false;
+    bool verbose = false;
     bool all = false;
     bool dryRun = false;
     bool force = false;

@@ -22,6 +22,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Every place looked at and what it holds, indented below the place it lies in.
+QString placesText(const ProfileLocations::Search& search)
+{
+    QString text = GetString(u"TOOL_PLACES") + u'\n';
+    for (const SearchedPlace& place : search.places())
+        text += QString(2 * (place.depth + 1), u' ') + place.text() + u'\n';
+    return text;
+}
+
 // Every place looked in, one line each, or a single dash when there was none.
 QString shownFolders(const ProfileLocations::Search& search)
 {
@@ -126,7 +135,13 @@ const ToolCommands& ProfileTool::commands()
         {u"achieve"_s, u"ID... | --all"_s, u"HELP_ACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &achieve},
         {u"unachieve"_s, u"ID... | --all"_s, u"HELP_UNACHIEVE", {u"all"_s}, A::IdsOrAll, u"USAGE_NEEDS_ID", &unachieve},
         {u"set-value"_s, u"ID VALUE"_s, u"HELP_SET_VALUE", {}, A::IdAndValue, u"USAGE_SET_VALUE", &setValue},
-        {u"locate"_s, {}, u"HELP_LOCATE", {}, A::None, u"USAGE_NO_ARGUMENTS", &ProfileTool::locate},
+        {u"locate"_s,
+         u"[--verbose]"_s,
+         u"HELP_LOCATE",
+         {u"verbose"_s},
+         A::None,
+         u"USAGE_NO_ARGUMENTS",
+         &ProfileTool::locate},
         {u"restore"_s, u"[--from COPY]"_s, u"HELP_RESTORE", {u"from"_s}, A::None, u"USAGE_RESTORE", &restore},
         {u"apply"_s, u"[--replace] SOURCE"_s, u"HELP_APPLY", {u"replace"_s}, A::Source, u"USAGE_APPLY", &apply},
     };
@@ -205,16 +220,19 @@ int ProfileTool::usage(const QString& text)
     return UsageFailed;
 }
 
-int ProfileTool::locate(const CommandLine&)
+int ProfileTool::locate(const CommandLine& commandLine)
 {
     const ProfileLocations::Search search = searchProfiles();
     const QList<FoundProfile> found = search.profiles();
+    for (const FoundProfile& profile : found) {
+        print(NativePath::display(profile.path) + u'\t' + profile.label() + u'\n');
+    }
+    // After the profiles, so that the first line is still the default one.
+    if (commandLine.verbose)
+        print(placesText(search));
     if (found.isEmpty()) {
         ConsoleMessages::print(m_err, notFound(search));
         return Failed;
-    }
-    for (const FoundProfile& profile : found) {
-        print(NativePath::display(profile.path) + u'\t' + profile.label() + u'\n');
     }
     return Done;
 }

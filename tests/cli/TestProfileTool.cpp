@@ -204,8 +204,8 @@ class TestProfileTool : public QObject
                              u"restore"_s,
                              u"apply"_s,
                              u"show"_s};
-        for (const char* option : {"help-all", "help", "version", "profile", "language", "json", "all", "dry-run",
-                                   "force", "quiet", "from", "replace"})
+        for (const char* option : {"help-all", "help", "version", "profile", "language", "json", "verbose", "all",
+                                   "dry-run", "force", "quiet", "from", "replace"})
             notWords << u"--"_s + QLatin1StringView(option);
         for (const char* placeholder : {"COMMAND", "ARGS", "PATH", "NAME", "COPY", "SOURCE", "VALUE", "ID"})
             notWords << QLatin1StringView(placeholder);
@@ -785,6 +785,11 @@ private slots:
                      QDir::toNativeSeparators(m_home->filePath(u"Documents/BioWare/Mass Effect/Save"_s)).toUtf8()),
                  none.err.constData());
         QCOMPARE(run({u"show"_s}).exitCode, 1);
+        // --verbose names every place looked at, and what it holds, also where none holds a profile.
+        const Run noneVerbose = run({u"locate"_s, u"--verbose"_s});
+        QCOMPARE(noneVerbose.exitCode, 1);
+        QVERIFY2(noneVerbose.out.startsWith("Places searched:\n  "), noneVerbose.out.constData());
+        QVERIFY2(noneVerbose.out.contains(": no such folder\n"), noneVerbose.out.constData());
 
 #ifdef Q_OS_WIN
         // Windows looks in the registry's documents folder only, and names it with backslashes.
@@ -811,6 +816,22 @@ private slots:
         QCOMPARE(QString::fromUtf8(located.out),
                  u"%1\tDocuments\n%2\tSteam library %3, Proton prefix 17460\n%4\tWine prefix %5\n"_s.arg(
                      documents, proton, steam, wine, prefix));
+        QVERIFY(!located.out.contains("Places searched"));
+        // After the profiles, each place: each Steam installation, each of its libraries and
+        // whether it holds the game's prefix, the Wine prefix, and each save folder.
+        const Run verbose = run({u"locate"_s, u"--verbose"_s});
+        QCOMPARE(verbose.exitCode, 0);
+        const QString text = QString::fromUtf8(verbose.out);
+        QVERIFY2(text.startsWith(QString::fromUtf8(located.out) + u"Places searched:\n"_s), verbose.out.constData());
+        for (const QString& line :
+             {u"\n  Steam "_s + m_home->filePath(u".local/share/Steam"_s) + u": found\n"_s,
+              u"\n    Steam library "_s + steam + u": holds the game's Proton prefix 17460\n"_s,
+              u"\n      "_s + QFileInfo(proton).path() + u": a profile is there\n"_s,
+              u"\n  Flatpak's Steam "_s + m_home->filePath(u".var/app/com.valvesoftware.Steam/data/Steam"_s) +
+                  u": not there\n"_s,
+              u"\n  Wine prefix "_s + prefix + u": found\n"_s,
+              u"\n    "_s + QFileInfo(wine).path() + u": a profile is there\n"_s})
+            QVERIFY2(text.contains(line), qPrintable(line + u" in "_s + text));
 
         QVERIFY(QFile::remove(documents));
         const Run shown = run({u"show"_s, u"--json"_s});

@@ -42,7 +42,7 @@ declare -A arguments=([show]="" [achieve]="0" [unachieve]="0" [set-value]="8 1" 
 for command in $commands; do
     accepted=()
     # An option that takes a value is tried with one.
-    for option in --json --all --dry-run --force --quiet --from=backup --replace; do
+    for option in --json --verbose --all --dry-run --force --quiet --from=backup --replace; do
         # shellcheck disable=SC2206 # the arguments are words
         args=(${arguments[$command]})
         [ "$option" = --all ] && args=()
