@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -327,6 +328,8 @@ void TestMainWindow::realBinaryTakesTheSwitch()
     const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                              u"/orvane-profile-editor/settings.ini"_s;
     QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+    // On Windows the file is the prefix's own, which later runs of the editor read: it goes again.
+    const auto forget = qScopeGuard([&settings] { QFile::remove(settings); });
     QWidget small;
     small.setGeometry(5, 5, 300, 200);
     {
