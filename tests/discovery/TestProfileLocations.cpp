@@ -296,6 +296,9 @@ private slots:
 
     void placesNamed()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("Steam libraries are searched on Linux only");
+#endif
         QFETCH(bool, everyPlace);
         QFETCH(QStringList, lines);
 

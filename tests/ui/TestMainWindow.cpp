@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -323,13 +322,13 @@ void TestMainWindow::realBinaryTakesTheSwitch()
     QVERIFY(!image.isNull());
     QCOMPARE(image.text(u"Title"_s), title);
 
+#ifndef Q_OS_WIN
     // The picture does not depend on what a player chose: a stored place, size and language are
-    // neither used nor replaced.
+    // neither used nor replaced. The editor's own settings file is the home's here; on Windows it
+    // would be the user's.
     const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                              u"/orvane-profile-editor/settings.ini"_s;
     QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
-    // On Windows the file is the prefix's own, which later runs of the editor read: it goes again.
-    const auto forget = qScopeGuard([&settings] { QFile::remove(settings); });
     QWidget small;
     small.setGeometry(5, 5, 300, 200);
     {
@@ -344,6 +343,7 @@ void TestMainWindow::realBinaryTakesTheSwitch()
     QCOMPARE(editor.exitCode(), 0);
     QCOMPARE(QImage(shot).size(), image.size());
     QCOMPARE(TempProfile::readFile(settings), before);
+#endif
 }
 
 void TestMainWindow::screenshotRunEndsOnABox_data()
