@@ -10,18 +10,10 @@ namespace ConsoleStreams {
 // is typed there as UTF-8; null when standard input is no terminal.
 std::unique_ptr<QIODevice> openTerminal();
 
-// While it lives, standard output and error pass bytes through unchanged, and a console that
-// shows them takes them as UTF-8; it gives the console back as it found it.
-class BytesAsGiven
-{
-public:
-    BytesAsGiven();
-    ~BytesAsGiven();
-    BytesAsGiven(const BytesAsGiven&) = delete;
-    BytesAsGiven& operator=(const BytesAsGiven&) = delete;
+enum class Stream { Output, Error };
 
-private:
-    [[maybe_unused]] unsigned m_consoleCodePage = 0;
-};
+// Standard output or error, taking UTF-8. A file or a pipe gets the bytes unchanged, the same
+// bytes on every system; a console shows them as the text they are.
+std::unique_ptr<QIODevice> openOutput(Stream stream);
 
 } // namespace ConsoleStreams

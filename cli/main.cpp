@@ -5,8 +5,6 @@
 #include "storage/NativePath.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,11 +14,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(u"orvane-profile"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
 
-    const ConsoleStreams::BytesAsGiven bytesAsGiven;
-    QFile out;
-    QFile err;
-    out.open(stdout, QIODevice::WriteOnly);
-    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const std::unique_ptr<QIODevice> output = ConsoleStreams::openOutput(ConsoleStreams::Stream::Output);
+    const std::unique_ptr<QIODevice> error = ConsoleStreams::openOutput(ConsoleStreams::Stream::Error);
+    QIODevice& out = *output;
+    QIODevice& err = *error;
     // Questions are asked only where someone can answer them.
     const std::unique_ptr<QIODevice> terminal = ConsoleStreams::openTerminal();
     try {

@@ -1,11 +1,12 @@
 # What `cmake --install` puts where: both programs, the demo profile, the desktop entry, the icons,
-# the AppStream metadata, the profile's MIME type, the manual pages and the tool's bash completion.
+# the AppStream metadata, the profile's MIME type, the manual pages, the tool's bash completion and
+# the players' README.
 
 include(GNUInstallDirs)
 # Named after the package, as Debian wants it, not after the CMake project.
 set(ORVANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${ORVANE_DEB_PACKAGE})
 
-option(ORVANE_DEBIAN_DOCS "Install the Debian copyright file and changelog instead of LICENSE and README.md" OFF)
+option(ORVANE_DEBIAN_DOCS "Install the Debian copyright file and changelog instead of LICENSE" OFF)
 
 set(ORVANE_LINUX_DIR ${PROJECT_SOURCE_DIR}/share/linux)
 set(ORVANE_LINUX_OUT ${CMAKE_BINARY_DIR}/share)
@@ -92,5 +93,7 @@ if(ORVANE_DEBIAN_DOCS)
     install(FILES ${ORVANE_LINUX_OUT}/debian/copyright ${ORVANE_LINUX_OUT}/debian/changelog.gz
         DESTINATION ${ORVANE_DOC_DIR})
 else()
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ORVANE_DOC_DIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${ORVANE_DOC_DIR})
 endif()
+# The players' README in English and in Russian; the developers' README.md stays with the sources.
+install(FILES ${ORVANE_LINUX_DIR}/README.txt ${ORVANE_LINUX_DIR}/README.ru.txt DESTINATION ${ORVANE_DOC_DIR})

@@ -38,33 +38,35 @@ function(orvane_windows_resource target description)
 endfunction()
 
 # What the Windows downloads hold, made by the build so that the suite can install it: both
-# programs stripped, the demo profile in demo\ beside them, the players' README and the licence
-# with Windows line ends, and from them the installer where Debian's makensis is there.
-# tools/windows/build-windows.sh packs the zip.
+# programs stripped, the demo profile in demo\ beside them, the players' README in English and in
+# Russian and the licence with Windows line ends, and from them the installer where Debian's
+# makensis is there. tools/windows/build-windows.sh packs the zip.
 set(ORVANE_WINDOWS_PACKAGE orvane-profile-editor-${PROJECT_VERSION}-windows-x64)
 set(ORVANE_WINDOWS_STAGE ${CMAKE_BINARY_DIR}/package/${ORVANE_WINDOWS_PACKAGE})
 set(ORVANE_WINDOWS_INSTALLER ${CMAKE_BINARY_DIR}/${ORVANE_WINDOWS_PACKAGE}-setup.exe)
 set(ORVANE_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/tools/windows/installer.nsi)
+# The players' README names the languages of the pack; every build makes it, for the suite to read.
+set(ORVANE_WINDOWS_README ${CMAKE_BINARY_DIR}/generated/README.txt)
+configure_file(${PROJECT_SOURCE_DIR}/resources/README.txt.in ${ORVANE_WINDOWS_README} @ONLY)
 if(WIN32 AND CMAKE_CROSSCOMPILING)
     find_program(ORVANE_MAKENSIS makensis)
     set(stage ${ORVANE_WINDOWS_STAGE})
     set(staged ${stage}/orvane-profile-editor.exe ${stage}/orvane-profile.exe ${stage}/README.txt
-        ${stage}/LICENSE.txt ${stage}/demo/Profile.MassEffectProfile)
+        ${stage}/README.ru.txt ${stage}/LICENSE.txt ${stage}/demo/Profile.MassEffectProfile)
     set(lineEnds ${PROJECT_SOURCE_DIR}/cmake/WindowsLineEnds.cmake)
-    # The players' README names the languages of the pack.
-    set(readme ${CMAKE_BINARY_DIR}/generated/README.txt)
-    configure_file(${PROJECT_SOURCE_DIR}/resources/README.txt.in ${readme} @ONLY)
     add_custom_command(OUTPUT ${staged}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
         COMMAND ${CMAKE_STRIP} -o ${stage}/orvane-profile-editor.exe $<TARGET_FILE:orvane-profile-editor>
         COMMAND ${CMAKE_STRIP} -o ${stage}/orvane-profile.exe $<TARGET_FILE:orvane-profile>
-        COMMAND ${CMAKE_COMMAND} -DIN=${readme} -DOUT=${stage}/README.txt
+        COMMAND ${CMAKE_COMMAND} -DIN=${ORVANE_WINDOWS_README} -DOUT=${stage}/README.txt
+            -P ${lineEnds}
+        COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/resources/README.ru.txt -DOUT=${stage}/README.ru.txt
             -P ${lineEnds}
         COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=${stage}/LICENSE.txt -P ${lineEnds}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/demo
         COMMAND ${CMAKE_COMMAND} -E copy ${ORVANE_DEMO_PROFILE} ${stage}/demo/Profile.MassEffectProfile
-        DEPENDS orvane-profile-editor orvane-profile ${ORVANE_DEMO_PROFILE} ${readme}
-            ${PROJECT_SOURCE_DIR}/LICENSE ${lineEnds}
+        DEPENDS orvane-profile-editor orvane-profile ${ORVANE_DEMO_PROFILE} ${ORVANE_WINDOWS_README}
+            ${PROJECT_SOURCE_DIR}/resources/README.ru.txt ${PROJECT_SOURCE_DIR}/LICENSE ${lineEnds}
         COMMENT "Staging the Windows download"
         VERBATIM)
     set(packaged ${staged})

@@ -15,7 +15,13 @@ std::unique_ptr<QIODevice> ConsoleStreams::openTerminal()
     return input;
 }
 
-// The streams carry bytes as they are already, and terminals here take UTF-8.
-ConsoleStreams::BytesAsGiven::BytesAsGiven() = default;
-
-ConsoleStreams::BytesAsGiven::~BytesAsGiven() = default;
+// Terminals here take UTF-8 as it comes, so every stream is the file it is.
+std::unique_ptr<QIODevice> ConsoleStreams::openOutput(Stream stream)
+{
+    auto output = std::make_unique<QFile>();
+    if (stream == Stream::Output)
+        output->open(stdout, QIODevice::WriteOnly);
+    else
+        output->open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return output;
+}

@@ -1,4 +1,5 @@
 #include "cli/ConsoleStreams.h"
+#include "cli/windows/ConsoleOutput.h"
 
 #include <QFile>
 #include <QString>
@@ -45,6 +46,24 @@ private:
     QByteArray m_pending;
 };
 
+// A console window's own text output, in UTF-16.
+class ConsoleWindow : public WideConsole
+{
+public:
+    explicit ConsoleWindow(HANDLE console) : m_console(console) {}
+
+    qint64 show(const wchar_t* text, qint64 count) override
+    {
+        DWORD written = 0;
+        if (!::WriteConsoleW(m_console, text, static_cast<DWORD>(count), &written, nullptr))
+            return -1;
+        return static_cast<qint64>(written);
+    }
+
+private:
+    HANDLE m_console;
+};
+
 } // namespace
 
 std::unique_ptr<QIODevice> ConsoleStreams::openTerminal()
@@ -65,26 +84,18 @@ std::unique_ptr<QIODevice> ConsoleStreams::openTerminal()
     return input;
 }
 
-ConsoleStreams::BytesAsGiven::BytesAsGiven()
+std::unique_ptr<QIODevice> ConsoleStreams::openOutput(Stream stream)
 {
-    // The same bytes as on other systems: no CR is added before each line end, so that the JSON
-    // and the listings read the same everywhere.
-    ::_setmode(::_fileno(stdout), _O_BINARY);
-    ::_setmode(::_fileno(stderr), _O_BINARY);
-    // A console shows bytes in its own code page (866 on a Russian system), which would garble
-    // the UTF-8 of every Russian message; output that goes to a file or a pipe stays UTF-8.
+    const bool output = stream == Stream::Output;
+    const HANDLE handle = ::GetStdHandle(output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     DWORD mode = 0;
-    const bool console = ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
-                         ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode);
-    if (console && ::GetConsoleOutputCP() != CP_UTF8) {
-        m_consoleCodePage = ::GetConsoleOutputCP();
-        if (!::SetConsoleOutputCP(CP_UTF8))
-            m_consoleCodePage = 0;
-    }
-}
-
-ConsoleStreams::BytesAsGiven::~BytesAsGiven()
-{
-    if (m_consoleCodePage != 0)
-        ::SetConsoleOutputCP(m_consoleCodePage);
+    if (::GetConsoleMode(handle, &mode))
+        return std::make_unique<ConsoleOutput>(std::make_unique<ConsoleWindow>(handle));
+    // A file or a pipe: the same bytes as on other systems, without a CR added before each line
+    // end, so that the JSON and the listings read the same everywhere.
+    FILE* file = output ? stdout : stderr;
+    ::_setmode(::_fileno(file), _O_BINARY);
+    auto device = std::make_unique<QFile>();
+    device->open(file, output ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return device;
 }

@@ -70,7 +70,11 @@ reopen_name() {
 # The state before the swept edit: one earlier edit, so that a backup and the original exist.
 mkdir -p "$work/state"
 cp "$source_profile" "$work/state/Profile.MassEffectProfile"
-"${runner[@]}" "$tool" achieve 1 --profile "$(named_of "$work/state")" >/dev/null 2>&1
+# Every edit here goes with --force: the sweep is about the save, and a stand-in for the game that
+# another suite on the same machine runs must not stop it. Backups and journals can be made in every
+# layout, so --force answers no question the sweep would not answer alike.
+"${runner[@]}" "$tool" achieve 1 --force --profile "$(named_of "$work/state")" >/dev/null 2>&1 ||
+    { echo "kill-sweep: the first edit failed" >&2; exit 1; }
 # A run's folder with the profile and its copies in the state before the edit, in the layout asked for.
 fresh_copy() {
     local run
@@ -107,7 +111,7 @@ cp "$profile" "$work/before"
 cp "$source_profile" "$work/first"
 mapfile -t edit_words < <(edit_of "$folder")
 strace -o "$work/trace" -qq env XDG_STATE_HOME="$(run_of 0)/state" "${as_user[@]}" "${runner[@]}" "$tool" "${edit_words[@]}" \
-    --quiet --profile "$(named_of "$folder")" >/dev/null 2>&1
+    --force --quiet --profile "$(named_of "$folder")" >/dev/null 2>&1
 cp "$profile" "$work/after"
 if cmp -s "$work/before" "$work/after"; then
     echo "kill-sweep: the edit changed nothing" >&2
@@ -136,7 +140,7 @@ sweep_point() {
     # Run from a shell of its own, which reports the status without a "Killed" line.
     status="$(sh -c '"$@" >/dev/null 2>&1; echo $?' _ strace -qq -o /dev/null -e trace="$name" \
         -e inject="$name":signal=KILL:when="$nth" env XDG_STATE_HOME="$run/state" "${as_user[@]}" "${runner[@]}" \
-        "$tool" "${words[@]}" --quiet --profile "$named")"
+        "$tool" "${words[@]}" --force --quiet --profile "$named")"
     # The next open finishes or clears what the kill left, and must succeed. Under Wine the killed
     # program's handles can outlive it for a moment on a busy machine, so a profile still in use
     # is tried again; so is a run that ended without a word, as the tool names every failure of

@@ -1,7 +1,8 @@
 // The Windows paths of both programs, run under Wine in a prefix of this suite's own: the
-// registry's documents folder, other programs holding the profile, and file names that only the
-// wide-character API can reach.
+// registry's documents folder, other programs holding the profile, file names that only the
+// wide-character API can reach, and the tool's text in a console window.
 
+#include "cli/windows/ConsoleOutput.h"
 #include "discovery/windows/WindowsDocumentsFolder.h"
 #include "lang/LanguagePack.h"
 #include "profile/AchievementTable.h"
@@ -19,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,32 @@ private:
     bool m_held = false;
 };
 
+// A console that takes at most `limit` units a write (none: all), or refuses every write, and
+// keeps what it was offered and what it took.
+class RecordingConsole : public WideConsole
+{
+public:
+    RecordingConsole(QString& shown, QList<qint64>& offered, qint64 limit)
+        : m_shown(shown), m_offered(offered), m_limit(limit)
+    {
+    }
+
+    qint64 show(const wchar_t* text, qint64 count) override
+    {
+        m_offered.append(count);
+        if (m_limit < 0)
+            return -1;
+        const qint64 taken = m_limit == 0 ? count : std::min(count, m_limit);
+        m_shown += QString::fromWCharArray(text, static_cast<qsizetype>(taken));
+        return taken;
+    }
+
+private:
+    QString& m_shown;
+    QList<qint64>& m_offered;
+    qint64 m_limit;
+};
+
 const QString ShellFolders =
     u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"_s;
 
@@ -104,6 +132,9 @@ private slots:
     void namesOnlyTheWideApiReaches();
     void programsCarryTheManifest_data();
     void programsCarryTheManifest();
+    void consoleShowsTheText_data();
+    void consoleShowsTheText();
+    void consoleRefusing();
 };
 
 // The player moved Documents to a OneDrive-style folder with Cyrillic letters: Windows records the
@@ -294,7 +325,7 @@ void TestWindowsPlatform::programsCarryTheManifest_data()
 }
 
 // The manifest Windows reads from the program file: one, as resource 1 of type 24, run without
-// elevation, written for Windows 7 to 11, sharp on every monitor and with long paths.
+// elevation, written for Windows 10 and 11 alone, sharp on every monitor and with long paths.
 void TestWindowsPlatform::programsCarryTheManifest()
 {
     QFETCH(QString, program);
@@ -336,12 +367,77 @@ void TestWindowsPlatform::programsCarryTheManifest()
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(level, u"asInvoker"_s);
-    // Windows 7, 8, 8.1 and 10 (which 11 shares).
-    QCOMPARE(systems,
-             (QStringList{u"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"_s, u"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"_s,
-                          u"{1f676c76-80e1-4239-95bb-83d0f6d0da78}"_s, u"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"_s}));
+    // Windows 10, which 11 shares: the oldest that Qt 6 and the programs' imports run on.
+    QCOMPARE(systems, (QStringList{u"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"_s}));
     QCOMPARE(awareness, u"PerMonitorV2"_s);
     QCOMPARE(longPaths, u"true"_s);
+}
+
+void TestWindowsPlatform::consoleShowsTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("limit");
+    // Russian as the tool prints it, with characters of three and four UTF-8 bytes (the last a
+    // surrogate pair in UTF-16), and a text past one console write with a pair at the seam.
+    const QString russian = u"orvane-profile: не удалось открыть «Профиль.MassEffectProfile»: ёЁ € 𝄞 😀\r\n"_s;
+    const QString seam = QString(8191, u'a') + u"😀"_s + QString(9000, u'я');
+    for (const qint64 limit : {0, 1, 2, 5}) {
+        QTest::addRow("russian, %lld a write", limit) << russian << limit;
+        QTest::addRow("past one write, %lld a write", limit) << seam << limit;
+    }
+}
+
+// Whatever pieces the UTF-8 comes in, even a character cut between writes, and however little the
+// console takes at a time, the console shows exactly the text, and no write ends inside a pair.
+void TestWindowsPlatform::consoleShowsTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, limit);
+    const QByteArray bytes = text.toUtf8();
+    // The whole text in one write; every place one cut can go, for the short text; seeded random
+    // cuts into many pieces for both.
+    QList<QList<qsizetype>> splits{QList<qsizetype>{}};
+    if (bytes.size() < 200) {
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut)
+            splits.append(QList<qsizetype>{cut});
+    }
+    QRandomGenerator random(30);
+    for (int round = 0; round < 50; ++round) {
+        QList<qsizetype> cuts;
+        for (int i = 0; i < 12; ++i)
+            cuts.append(static_cast<qsizetype>(random.bounded(static_cast<quint32>(bytes.size() + 1))));
+        std::sort(cuts.begin(), cuts.end());
+        splits.append(cuts);
+    }
+    for (const QList<qsizetype>& cuts : std::as_const(splits)) {
+        QString shown;
+        QList<qint64> offered;
+        ConsoleOutput console(std::make_unique<RecordingConsole>(shown, offered, limit));
+        qsizetype from = 0;
+        for (const qsizetype cut : cuts + QList<qsizetype>{bytes.size()}) {
+            QCOMPARE(console.write(bytes.constData() + from, cut - from), static_cast<qint64>(cut - from));
+            from = cut;
+        }
+        QCOMPARE(shown, text);
+        qint64 at = 0;
+        for (const qint64 count : std::as_const(offered)) {
+            QVERIFY2(count > 0 && count <= 8192, qPrintable(QString::number(count)));
+            QVERIFY(!text.at(static_cast<qsizetype>(at + count - 1)).isHighSurrogate());
+            at += limit == 0 ? count : std::min(count, limit);
+        }
+    }
+}
+
+// A console that refuses is a write that fails; bytes that are no UTF-8 show as U+FFFD.
+void TestWindowsPlatform::consoleRefusing()
+{
+    QString shown;
+    QList<qint64> offered;
+    ConsoleOutput refusing(std::make_unique<RecordingConsole>(shown, offered, -1));
+    QCOMPARE(refusing.write("Профиль\n"), qint64(-1));
+    ConsoleOutput taking(std::make_unique<RecordingConsole>(shown, offered, 0));
+    QCOMPARE(taking.write("a\xff\xfe b"), qint64(5));
+    QCOMPARE(shown, u"a\ufffd\ufffd b"_s);
 }
 
 QTEST_GUILESS_MAIN(TestWindowsPlatform)

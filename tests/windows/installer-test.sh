@@ -11,6 +11,10 @@
 #   uninstall    a silent uninstall leaves nothing of the program, and the profile with its backup,
 #                original and journal untouched; in the demo profile's folder, only what a player
 #                saved there stays
+#   keys-English, keys-Russian
+#                the installer in that language, gone through with Enter (needs DRIVER, the
+#                DriveInstaller helper, as the fifth argument): the first question's Enter installs
+#                for the current user, and the finish page's README is the one in that language
 set -euo pipefail
 
 case_name="$1"
@@ -70,7 +74,7 @@ install() { # SETUP [/D=FOLDER]
 }
 
 check_install() {
-    for file in orvane-profile-editor.exe orvane-profile.exe README.txt LICENSE.txt uninstall.exe; do
+    for file in orvane-profile-editor.exe orvane-profile.exe README.txt README.ru.txt LICENSE.txt uninstall.exe; do
         [ -f "$installed/$file" ] || fail "$installed/$file is missing"
     done
     cmp -s "$installed/demo/Profile.MassEffectProfile" "$demo" || fail "no demo profile in $installed/demo"
@@ -105,6 +109,30 @@ done
 win_profile="$(wine_run winepath -w "$save_folder/Profile.MassEffectProfile" 2>/dev/null | tr -d '\r')"
 
 case "$case_name" in
+keys-English | keys-Russian)
+    driver="$5"
+    language="${case_name#keys-}"
+    readme=README.txt locale=en_US.UTF-8
+    if [ "$language" = Russian ]; then
+        readme=README.ru.txt locale=ru_RU.UTF-8
+    fi
+    # The README opens with what the shell opens a .txt file with: here a note of its path.
+    opened="$work/opened.txt"
+    wine_run reg add 'HKLM\Software\Classes\.txt' /ve /d OrvaneTestText /f >/dev/null 2>&1
+    wine_run reg add 'HKLM\Software\Classes\OrvaneTestText\shell\open\command' /ve \
+        /d "cmd.exe /c echo %1> \"$(wine_run winepath -w "$opened" 2>/dev/null | tr -d '\r')\"" /f >/dev/null 2>&1
+    settle
+    # Into a file: a program the installer starts would keep a pipe open.
+    env LANG=$locale LC_ALL=$locale "$run" "$build_prefix" "$driver" \
+        "$(wine_run winepath -w "$setup" 2>/dev/null | tr -d '\r')" </dev/null >"$work/answer" 2>"$work/driver.err" ||
+        fail "the installer gone through with Enter: $(cat "$work/answer" "$work/driver.err")"
+    timeout 120 wineserver -w || fail "a program the installer started is still running"
+    expect "the first question" "$(tr -d '\r' <"$work/answer")" "question: default no, focus no"
+    check_install
+    ! wine_run reg query "${uninstall_key/HKCU/HKLM}" >/dev/null 2>&1 || fail "installed for all users"
+    [ -s "$opened" ] || fail "the finish page opened no README"
+    expect "the README shown" "$(tr -d '\r"' <"$opened" | sed 's/ *$//')" "$win_installed\\$readme"
+    ;;
 install)
     install "$setup"
     check_install

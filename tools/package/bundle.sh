@@ -65,7 +65,7 @@ build_bundle() {
     install -m 0755 "$ROOT/share/bundle/run" "$folder/run"
     cp "$ROOT/share/bundle/orvane-profile-editor.desktop" "$folder/"
     cp "$ROOT/resources/orvane.png" "$folder/orvane-profile-editor.png"
-    cp "$ROOT/README.md" "$ROOT/LICENSE" "$folder/"
+    cp "$ROOT/share/linux/README.txt" "$ROOT/share/linux/README.ru.txt" "$ROOT/LICENSE" "$folder/"
 
     local archive="$BUNDLE_DIR/$name.tar.gz" size
     tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner -cf - "$name" | gzip -9n >"$archive"
@@ -73,6 +73,7 @@ build_bundle() {
     echo "Wrote $archive: $((size / 1024)) KiB packed, $(du -sk "$folder" | cut -f1) KiB unpacked," \
         "$(find "$folder/lib" -type f | wc -l) libraries"
     echo "Newest C library version it needs: $(newest_glibc "$folder")"
+    check_players_readme "$folder" "$folder/bin/orvane-profile" "$folder"
     [ "$size" -le "$BUNDLE_MAX_BYTES" ] || {
         echo "The bundle is larger than $((BUNDLE_MAX_BYTES / 1024 / 1024)) MiB" >&2
         return 1

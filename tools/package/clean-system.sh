@@ -97,3 +97,19 @@ print("46 achievements, %d achieved" % sum(row["isSet"] for row in rows))' "$sho
     }
     echo "the editor's window: $shot ($(stat -c %s "$shot") bytes)"
 }
+
+# check_players_readme DIR TOOL TREE: DIR holds the players' README in English and in Russian as
+# the sources have them, readable whole in a text editor and naming TOOL's own commands, and TREE
+# holds no developers' Markdown.
+check_players_readme() {
+    local dir="$1" tool="$2" tree="$3" name markdown
+    for name in README.txt README.ru.txt; do
+        cmp "$ROOT/share/linux/$name" "$dir/$name" || return 1
+    done
+    "$ROOT/tests/share/check-readmes.sh" "$tool" "$dir/README.txt" "$dir/README.ru.txt" || return 1
+    markdown="$(find "$tree" -name '*.md')"
+    [ -z "$markdown" ] || {
+        echo "the developers' Markdown ships too: $markdown" >&2
+        return 1
+    }
+}

@@ -42,6 +42,9 @@ check_debian_package() {
     echo "== appstreamcli validate"
     # Without the network: the home page and the screenshot are on the maker's site.
     appstreamcli validate --no-net "$contents/usr/share/metainfo/$id.metainfo.xml"
+    echo "== the players' README"
+    check_players_readme "$contents/usr/share/doc/$(cache_value ORVANE_DEB_PACKAGE)" "$contents/usr/bin/orvane-profile" \
+        "$contents"
     dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 }
 

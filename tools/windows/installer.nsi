@@ -1,7 +1,7 @@
-; The Windows installer: both programs, the demo profile, the players' README and the licence, a
-; Start menu entry, "Open with" for profiles and an entry in Apps & features. It installs for the
-; current user without administrator rights; run as administrator it offers to install for all
-; users.
+; The Windows installer: both programs, the demo profile, the players' README in English and in
+; Russian and the licence, a Start menu entry, "Open with" for profiles and an entry in Apps &
+; features. It installs for the current user without administrator rights; run as administrator it
+; offers to install for all users, with the current user as the answer Enter gives.
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DSTAGE=<folder with the files> -DICON=<.ico>
 ;            -DPUBLISHER=<maker> -DCOPYRIGHT=<line> -DOUTFILE=<setup.exe> installer.nsi
 ; /S installs (and the uninstaller uninstalls) without a window; /AllUsers asks for all users.
@@ -45,7 +45,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EDITOR}"
-!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
+; The README in the installer's language.
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\$(ReadmeFile)"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
 !insertmacro MUI_PAGE_COMPONENTS
@@ -59,6 +60,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
 
+LangString ReadmeFile ${LANG_ENGLISH} "README.txt"
+LangString ReadmeFile ${LANG_RUSSIAN} "README.ru.txt"
 LangString SectionProgram ${LANG_ENGLISH} "${PRODUCT}"
 LangString SectionProgram ${LANG_RUSSIAN} "${PRODUCT}"
 LangString SectionDesktop ${LANG_ENGLISH} "Desktop shortcut"
@@ -110,7 +113,7 @@ Function .onInit
         ${If} $2 != ""
             StrCpy $AllUsers "1"
         ${ElseIf} $3 == ""
-        ${AndIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION "$(AskAllUsers)" /SD IDNO IDYES`
+        ${AndIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(AskAllUsers)" /SD IDNO IDYES`
             StrCpy $AllUsers "1"
         ${EndIf}
     ${EndIf}
@@ -133,6 +136,7 @@ Section "$(SectionProgram)" SecProgram
     File "${STAGE}/${EDITOR}"
     File "${STAGE}/${TOOL}"
     File "${STAGE}/README.txt"
+    File "${STAGE}/README.ru.txt"
     File "${STAGE}/LICENSE.txt"
     ; The editor copies it to the player's own folder before opening it.
     SetOutPath "$INSTDIR\demo"
@@ -217,6 +221,7 @@ Section "Uninstall"
     Delete "$INSTDIR\${EDITOR}"
     Delete "$INSTDIR\${TOOL}"
     Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\README.ru.txt"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\${UNINSTALLER}"
     Delete "$INSTDIR\demo\Profile.MassEffectProfile"
