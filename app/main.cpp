@@ -6,6 +6,7 @@
 #include "storage/NativePath.h"
 #include "ui/ErrorReport.h"
 #include "ui/TOrvaneForm.h"
+#include "ui/WindowMemory.h"
 
 #include "BuildInfo.h"
 
@@ -47,6 +48,10 @@ int main(int argc, char* argv[])
     // answer that never comes.
     const QString shot = qEnvironmentVariable("ORVANE_SCREENSHOT");
     const ScreenshotOfBox* boxes = shot.isEmpty() ? nullptr : ScreenshotOfBox::install(shot);
+    // A picture for the documentation or a test shows the window as designed, whatever a player
+    // chose on this machine.
+    if (!shot.isEmpty())
+        WindowMemory::forgetAll();
 
     // Nothing that goes wrong reaches the player as the system's own words, also not while the
     // window is made; the event loop's handlers guard themselves.

@@ -28,7 +28,7 @@ struct CommandLine
     QString profile;
     QString language;
     bool json = false;
-    // locate: each path followed by where it was found.
+    // locate: each path followed by where it was found, then every place searched.
     bool verbose = false;
     bool all = false;
     bool dryRun = false;

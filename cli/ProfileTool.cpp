@@ -25,6 +25,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Every place looked at and what it holds, indented below the place it lies in.
+QString placesText(const ProfileLocations::Search& search)
+{
+    QString text = GetString(u"TOOL_PLACES") + u'\n';
+    for (const SearchedPlace& place : search.places())
+        text += QString(2 * (place.depth + 1), u' ') + place.text() + u'\n';
+    return text;
+}
+
 // Every place looked in, one line each, or a single dash when there was none.
 QString shownFolders(const ProfileLocations::Search& search)
 {
@@ -223,11 +232,7 @@ int ProfileTool::locate(const CommandLine& commandLine)
 {
     const ProfileLocations::Search search = searchProfiles();
     const QList<FoundProfile> found = search.profiles();
-    if (found.isEmpty()) {
-        ConsoleMessages::print(m_err, notFound(search));
-        return Failed;
-    }
-    if (commandLine.json) {
+    if (commandLine.json && !found.isEmpty()) {
         QJsonArray profiles;
         for (const FoundProfile& profile : found)
             profiles.append(QJsonObject{{u"path"_s, NativePath::display(profile.path)}, {u"label"_s, profile.label()}});
@@ -237,6 +242,13 @@ int ProfileTool::locate(const CommandLine& commandLine)
     // One path a line, so that any line is an argument for --profile as it stands.
     for (const FoundProfile& profile : found)
         print(NativePath::display(profile.path) + (commandLine.verbose ? u'\t' + profile.label() : QString()) + u'\n');
+    // After the profiles, so that the first line is still the default one.
+    if (commandLine.verbose)
+        print(placesText(search));
+    if (found.isEmpty()) {
+        ConsoleMessages::print(m_err, notFound(search));
+        return Failed;
+    }
     return Done;
 }
 

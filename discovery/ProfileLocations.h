@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/FoundProfile.h"
+#include "discovery/SearchedPlace.h"
 #include "lang/Notice.h"
 
 #include <QList>
@@ -56,7 +57,12 @@ public:
     QString defaultProfile() const;
     // Where the Open dialog starts: the first candidate folder that exists; empty if none does.
     QString openDialogFolder() const;
-    // Every profile in the candidate folders with the place it lies in, the default first.
+    // Every place looked at, in the order looked: each Steam installation with its libraries and
+    // whether each holds the game's prefix, each Wine prefix, and each save folder with whether a
+    // profile lies there now.
+    QList<SearchedPlace> places() const;
+    // Every profile in the candidate folders with the place it lies in, the default first; a file
+    // reached through several folders once.
     QList<FoundProfile> profiles() const;
 
     // What the search passed over and why, for the programs to tell.
@@ -73,6 +79,7 @@ public:
 private:
     Notices m_notes;
     QList<Candidate> m_folders;
+    QList<SearchedPlace> m_places;
     Work m_work;
 };
 

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "discovery/FoundProfile.h"
+#include "discovery/ProfileLocations.h"
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
-// What the window shows while no profile is open: that none was found, each place the lookup
-// searched, and the ways on: Open, and the demo profile where the download carries one. Its
-// language chooser is the window's, which it shares the items and the choice with.
+// What the window shows while no profile is open: that none was found, or that the one named
+// could not be opened and which others were found, with an Open button for each; every place the
+// lookup looked at and what it found there; and the ways on: Open, and the demo profile where the
+// download carries one. Its language chooser is the window's, which it shares the items and the
+// choice with.
 class EmptyState : public QWidget
 {
     Q_OBJECT
@@ -17,22 +24,34 @@ class EmptyState : public QWidget
 public:
     explicit EmptyState(QComboBox& languages, QWidget* parent = nullptr);
 
-    void setSearched(const QStringList& folders);
+    // Runs the search at start, which the page then names; what it passed over goes to the log.
+    ProfileLocations::Search search();
+    // Says that `path` could not be opened, and offers the profiles found other than that one.
+    void setUnopened(const QString& path);
     void retranslate();
     void setDemoOffered(bool offered);
 
 signals:
     void openRequested();
     void demoRequested();
+    // A profile the search found was chosen.
+    void foundRequested(const QString& path);
 
 private:
+    // Rebuilds the Open buttons of the profiles found; returns how many there are.
+    int showOffers();
+
     QLabel* m_text;
+    QGridLayout* m_offers;
+    QLabel* m_places;
     QPushButton* m_open;
     QPushButton* m_demo;
     QComboBox& m_languages;
     QLabel* m_languageLabel;
     QComboBox* m_language;
-    QStringList m_searched;
+    QList<SearchedPlace> m_searched;
+    QList<FoundProfile> m_found;
+    QString m_unopened;
 
     QLayout* languageRow();
 };

@@ -2,6 +2,7 @@
 
 #include "discovery/ProfileLocations.h"
 #include "lang/LangStrings.h"
+#include "storage/FileIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,11 +46,14 @@ void FoundProfilesMenu::fill(QMenu& menu, const QString& openPath, const std::fu
     menu.clear();
     const QList<FoundProfile> found = ProfileLocations::Search(ProfileLocations::Environment::current()).profiles();
     const QString opened = QFileInfo(openPath).absoluteFilePath();
+    // The open profile may have been reached by another name of the file than the entry's.
+    const FileIdentity openFile = FileIdentity::ofPath(openPath);
     for (const FoundProfile& profile : found) {
         const QString& path = profile.path;
         QAction* action = addEntry(menu, profile, menu.actions().size());
         action->setCheckable(true);
-        action->setChecked(!openPath.isEmpty() && QFileInfo(path).absoluteFilePath() == opened);
+        action->setChecked(!openPath.isEmpty() && (QFileInfo(path).absoluteFilePath() == opened ||
+                                                   (openFile.valid && FileIdentity::ofPath(path) == openFile)));
         QObject::connect(action, &QAction::triggered, &menu, [open, path] { open(path); });
     }
     if (found.isEmpty())

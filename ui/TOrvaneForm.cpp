@@ -22,6 +22,7 @@
 #include "ui/TAboutBoxForm.h"
 #include "ui/WindowFit.h"
 #include "ui/WindowKeys.h"
+#include "ui/WindowMemory.h"
 #include "ui/WorkKeeper.h"
 #include "ui/list/AchievementList.h"
 #include "ui/list/AchievementListModel.h"
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -46,7 +46,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTranslator>
 #include <algorithm>
 #include <vector>
 
@@ -58,7 +57,7 @@ TOrvaneForm::TOrvaneForm(const QString& title, bool debugMode, const QString& st
 {
     m_ui->setupUi(this);
     setUpControls();
-    m_fit->fitToScreen();
+    m_fit->open(*m_ui->clbList);
     ErrorReport::runGuarded(this, [&] { FormCreate(startPath); });
 }
 
@@ -197,23 +196,15 @@ void TOrvaneForm::FormCreate(const QString& startPath)
     }
     const QStringList& languages = listed.value();
     if (!languages.isEmpty()) {
-        LanguageChooser::fill(*m_ui->cbLang, languages,
-                              LanguagePack::initialChoice(languages, LanguagePack::GetSystemLanguage()));
-        m_languageIndex = m_ui->cbLang->currentIndex();
+        m_languageIndex = WindowMemory::fillChooser(*m_ui->cbLang, languages);
         if (!LoadLanguage())
             return;
     }
 
-    // A profile named on the command line stands in for the default one.
-    QString profile = startPath;
-    if (profile.isEmpty()) {
-        const ProfileLocations::Search search(ProfileLocations::Environment::current());
-        for (const Notice& note : search.notes())
-            qWarning().noquote() << note.text();
-        profile = search.defaultProfile();
-        m_openFolder = search.openDialogFolder();
-        m_empty->setSearched(search.saveFolders());
-    }
+    // Also with a profile named: should it not open, the empty state offers those found.
+    const ProfileLocations::Search search = m_empty->search();
+    const QString profile = startPath.isEmpty() ? search.defaultProfile() : startPath;
+    m_openFolder = startPath.isEmpty() ? search.openDialogFolder() : QString();
     if (!profile.isEmpty() && !NativePath::isUnrepresentable(profile))
         m_openFolder = QFileInfo(profile).absolutePath();
     if (!profile.isEmpty())
@@ -235,6 +226,8 @@ void TOrvaneForm::LoadFile(const QString& path)
     statusBar()->clearMessage();
     m_history->restart();
     aSaveFileUpdate();
+    if (m_table.recordCount() == 0)
+        m_empty->setUnopened(path);
     showEmptyState();
 }
 
@@ -470,6 +463,8 @@ void TOrvaneForm::closeEvent(QCloseEvent* event)
     bool mayClose = false;
     ErrorReport::runGuarded(this, [&] { mayClose = m_keeper->mayDropWork(); });
     event->setAccepted(mayClose);
+    if (mayClose)
+        WindowMemory::store(*this);
 }
 
 bool TOrvaneForm::verifySaved(int changes)
@@ -573,6 +568,7 @@ void TOrvaneForm::setUpEmptyState()
     connect(m_empty, &EmptyState::openRequested, this, &TOrvaneForm::aOpenFileExecute);
     connect(m_empty, &EmptyState::demoRequested, this,
             [this] { ErrorReport::runGuarded(this, [this] { m_keeper->openDemo(m_demo); }); });
+    connect(m_empty, &EmptyState::foundRequested, this, &TOrvaneForm::openGuarded);
     m_empty->setDemoOffered(!m_demo.shipped().isEmpty());
 }
 
@@ -608,9 +604,7 @@ void TOrvaneForm::setUpKeyboard()
 void TOrvaneForm::miFoundShow()
 {
     ErrorReport::runGuarded(this, [this] {
-        FoundProfilesMenu::fill(*m_ui->miFound, profilePath(), [this](const QString& path) {
-            ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); });
-        });
+        FoundProfilesMenu::fill(*m_ui->miFound, profilePath(), [this](const QString& path) { openGuarded(path); });
     });
 }
 
@@ -634,9 +628,13 @@ void TOrvaneForm::dropEvent(QDropEvent* event)
         // Asked once the drop is over: a question inside the drop closes at once, and the program
         // the file came from waits for the drop to end.
         QMetaObject::invokeMethod(
-            this, [this, path] { ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); }); },
-            Qt::QueuedConnection);
+            this, [this, path] { openGuarded(path); }, Qt::QueuedConnection);
     });
+}
+
+void TOrvaneForm::openGuarded(const QString& path)
+{
+    ErrorReport::runGuarded(this, [&] { m_keeper->openAnother(path); });
 }
 
 void TOrvaneForm::aRestoreExecute()
@@ -683,6 +681,7 @@ void TOrvaneForm::cbLangChange(int index)
     });
     if (switched) {
         m_languageIndex = index;
+        WindowMemory::storeLanguage(LanguageChooser::chosen(*m_ui->cbLang));
     } else {
         const QSignalBlocker quiet(m_ui->cbLang);
         m_ui->cbLang->setCurrentIndex(m_languageIndex);

@@ -118,6 +118,8 @@ private:
     void aUndoExecute(bool undo);
     void aRevertExecute();
     void miFoundShow();
+    // Opens another profile, asking first about pending changes; reports what goes wrong.
+    void openGuarded(const QString& path);
     void aRestoreExecute();
     void aApplyExecute();
     void eFilterChange(const QString& text);

@@ -1,11 +1,38 @@
 #include "ui/WindowFit.h"
 
+#include "profile/AchievementLimits.h"
+#include "ui/WindowMemory.h"
 #include "ui/list/ListWidth.h"
 
+#include <QListView>
 #include <QMainWindow>
 #include <QScreen>
 
 #include <algorithm>
+
+void WindowFit::open(const QListView& list)
+{
+    const WindowMemory::Opening opening = WindowMemory::restore(m_window);
+    m_remembered = opening == WindowMemory::Opening::Remembered;
+    if (opening == WindowMemory::Opening::FirstStart)
+        useScreen(list);
+    fitToScreen();
+}
+
+void WindowFit::useScreen(const QListView& list)
+{
+    const QScreen* screen = m_window.screen();
+    if (!screen)
+        return;
+    const QSize available = screen->availableGeometry().size();
+    // Rows are as high as a line of their font and the tick beside it; without rows yet the
+    // list knows no row's height, and the font's line stands in.
+    const int row = std::max(list.sizeHintForRow(0), list.fontMetrics().height() + 4);
+    const int chrome = m_window.minimumSizeHint().height() - list.minimumSizeHint().height();
+    const int height = std::min(available.height() * 7 / 8, chrome + row * AchievementLimits::Count);
+    const int width = std::min(available.width() * 7 / 8, height * 8 / 5);
+    m_window.resize(m_window.size().expandedTo(QSize(width, height)));
+}
 
 void WindowFit::fitToScreen()
 {
@@ -21,9 +48,19 @@ void WindowFit::fitToScreen()
     m_window.resize(
         m_window.size().boundedTo(available.marginsRemoved(frame).size()).expandedTo(m_window.minimumSize()));
     // A window's position is its frame's.
-    QRect placed(QPoint(), m_window.size().grownBy(frame));
-    placed.moveCenter(available.center());
-    m_window.move(placed.topLeft());
+    const QPoint at = m_window.pos();
+    QRect placed(at, m_window.size().grownBy(frame));
+    if (!m_remembered) {
+        placed.moveCenter(available.center());
+    } else {
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveLeft(std::max(placed.left(), available.left()));
+        placed.moveTop(std::max(placed.top(), available.top()));
+    }
+    // Moved only where it must: before the window is shown its frame is not known yet.
+    if (placed.topLeft() != at)
+        m_window.move(placed.topLeft());
 }
 
 void WindowFit::growForContent(bool fitList)

@@ -236,7 +236,9 @@ class TestProfileTool : public QObject
         const Run plain = run({u"locate"_s});
         QCOMPARE(plain.exitCode, 0);
         QCOMPARE(QString::fromUtf8(plain.out), paths);
-        QCOMPARE(QString::fromUtf8(run({u"locate"_s, u"--verbose"_s}).out), labelled);
+        // The labelled profiles first; every place looked at follows them.
+        const QString verbose = QString::fromUtf8(run({u"locate"_s, u"--verbose"_s}).out);
+        QVERIFY2(verbose.startsWith(labelled + u"Places searched:\n"_s), qPrintable(verbose));
         const Run json = run({u"locate"_s, u"--json"_s});
         QCOMPARE(json.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(json.out).object(), (QJsonObject{{u"profiles"_s, profiles}}));
@@ -825,6 +827,11 @@ private slots:
                      QDir::toNativeSeparators(m_home->filePath(u"Documents/BioWare/Mass Effect/Save"_s)).toUtf8()),
                  none.err.constData());
         QCOMPARE(run({u"show"_s}).exitCode, 1);
+        // --verbose names every place looked at, and what it holds, also where none holds a profile.
+        const Run noneVerbose = run({u"locate"_s, u"--verbose"_s});
+        QCOMPARE(noneVerbose.exitCode, 1);
+        QVERIFY2(noneVerbose.out.startsWith("Places searched:\n  "), noneVerbose.out.constData());
+        QVERIFY2(noneVerbose.out.contains(": no such folder\n"), noneVerbose.out.constData());
 
 #ifdef Q_OS_WIN
         // Windows looks in the registry's documents folder only, and names it with backslashes.
@@ -847,6 +854,20 @@ private slots:
         checkLocateForms({{documents, u"Documents"_s},
                           {proton, u"Steam library %1, Proton prefix 17460"_s.arg(steam)},
                           {wine, u"Wine prefix %1"_s.arg(prefix)}});
+        // After the profiles, each place: each Steam installation, each of its libraries and
+        // whether it holds the game's prefix, the Wine prefix, and each save folder.
+        const Run verbose = run({u"locate"_s, u"--verbose"_s});
+        QCOMPARE(verbose.exitCode, 0);
+        const QString text = QString::fromUtf8(verbose.out);
+        for (const QString& line :
+             {u"\n  Steam "_s + m_home->filePath(u".local/share/Steam"_s) + u": found\n"_s,
+              u"\n    Steam library "_s + steam + u": holds the game's Proton prefix 17460\n"_s,
+              u"\n      "_s + QFileInfo(proton).path() + u": a profile is there\n"_s,
+              u"\n  Flatpak's Steam "_s + m_home->filePath(u".var/app/com.valvesoftware.Steam/data/Steam"_s) +
+                  u": not there\n"_s,
+              u"\n  Wine prefix "_s + prefix + u": found\n"_s,
+              u"\n    "_s + QFileInfo(wine).path() + u": a profile is there\n"_s})
+            QVERIFY2(text.contains(line), qPrintable(line + u" in "_s + text));
 
         QVERIFY(QFile::remove(documents));
         const Run shown = run({u"show"_s, u"--json"_s});

@@ -229,6 +229,95 @@ private slots:
         const ProfileLocations::Search search(environment);
         QCOMPARE(pathsOf(search.profiles()), expectedPaths);
         QCOMPARE(search.defaultProfile(), expectedPaths.value(0));
+
+        // Every place is named: each save folder once, saying whether a profile lies there, and on
+        // Linux each Steam installation and the Wine prefix, found or not.
+        const QList<SearchedPlace> places = search.places();
+        QStringList named;
+        QStringList withProfile;
+        QList<SearchedPlace::Kind> kinds;
+        for (const SearchedPlace& place : places) {
+            kinds.append(place.kind);
+            if (place.kind != SearchedPlace::Kind::SaveFolder)
+                continue;
+            named.append(place.path);
+            if (place.finding == SearchedPlace::Finding::Profile)
+                withProfile.append(place.path + QDir::separator() + ProfileLocations::profileFileName());
+        }
+        QCOMPARE(named, search.saveFolders());
+        for (const QString& path : expectedPaths)
+            QVERIFY2(withProfile.contains(path), qPrintable(path));
+        for (const QString& path : withProfile)
+            QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        QCOMPARE(kinds.count(SearchedPlace::Kind::Steam), linux ? 2 : 0);
+        QCOMPARE(kinds.count(SearchedPlace::Kind::FlatpakSteam), linux ? 1 : 0);
+        QCOMPARE(kinds.count(SearchedPlace::Kind::WinePrefix), linux ? 1 : 0);
+    }
+
+    // What a player reads of the places: the Steam Deck with Steam and no profile anywhere, and a
+    // machine with every place, ~/.steam/steam leading to the native Steam.
+    void placesNamed_data()
+    {
+        QTest::addColumn<bool>("everyPlace");
+        QTest::addColumn<QStringList>("lines"); // "@ROOT@" for the fake root, indented by depth
+
+        const QString home = u"@ROOT@/home/deck"_s;
+        const QString save = u"/BioWare/Mass Effect/Save"_s;
+        const QString deckUser =
+            home + u"/.local/share/Steam/steamapps/compatdata/17460/pfx/drive_c/users/steamuser/"_s;
+        QTest::newRow("Steam, no profile")
+            << false
+            << QStringList{home + u"/Documents"_s + save + u": no such folder"_s,
+                           u"Steam "_s + home + u"/.steam/steam: not there"_s,
+                           u"Steam "_s + home + u"/.local/share/Steam: found"_s,
+                           u"  Steam library "_s + home + u"/.local/share/Steam: no Proton prefix 17460 of the game"_s,
+                           u"Flatpak's Steam "_s + home + u"/.var/app/com.valvesoftware.Steam/data/Steam: not there"_s,
+                           u"Wine prefix "_s + home + u"/.wine: not there"_s};
+        const QString sdUser = u"@ROOT@/run/media/mmcblk0p1/steamapps/compatdata/17460/pfx/drive_c/users/steamuser/"_s;
+        QTest::newRow("every place")
+            << true
+            << QStringList{home + u"/Documents"_s + save + u": a profile is there"_s,
+                           u"Steam "_s + home + u"/.steam/steam: found"_s,
+                           u"  Steam library "_s + home +
+                               u"/.local/share/Steam: holds the game's Proton prefix 17460"_s,
+                           u"    "_s + deckUser + u"Documents"_s + save + u": a profile is there"_s,
+                           u"    "_s + deckUser + u"My Documents"_s + save + u": no such folder"_s,
+                           u"  Steam library @ROOT@/run/media/mmcblk0p1: holds the game's Proton prefix 17460"_s,
+                           u"    "_s + sdUser + u"Documents"_s + save + u": no profile there"_s,
+                           u"    "_s + sdUser + u"My Documents"_s + save + u": no such folder"_s,
+                           u"Steam "_s + home + u"/.local/share/Steam: the same as "_s + home + u"/.steam/steam"_s,
+                           u"Flatpak's Steam "_s + home + u"/.var/app/com.valvesoftware.Steam/data/Steam: found"_s,
+                           u"  Steam library "_s + home +
+                               u"/.var/app/com.valvesoftware.Steam/data/Steam: no Proton prefix 17460 of the game"_s,
+                           u"Wine prefix "_s + home + u"/.wine: found"_s,
+                           u"  "_s + home + u"/.wine/drive_c/users/deck/Documents"_s + save + u": no such folder"_s,
+                           u"  "_s + home + u"/.wine/drive_c/users/deck/My Documents"_s + save + u": no such folder"_s};
+    }
+
+    void placesNamed()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("Steam libraries are searched on Linux only");
+#endif
+        QFETCH(bool, everyPlace);
+        QFETCH(QStringList, lines);
+
+        FakeHome fake;
+        QVERIFY(QDir().mkpath(fake.path(NativeSteam)));
+        if (everyPlace) {
+            fake.write(u"~/Documents/"_s + Save);
+            fake.write(proton(NativeSteam));
+            QVERIFY(QDir().mkpath(fake.path(proton(SdCard)).section(u'/', 0, -2)));
+            fake.write(NativeSteam + u"/steamapps/libraryfolders.vdf"_s, TwoLibraries);
+            fake.link(u"~/.steam/steam"_s, NativeSteam);
+            QVERIFY(QDir().mkpath(fake.path(FlatpakSteam)));
+            QVERIFY(QDir().mkpath(fake.path(u"~/.wine/drive_c/users/deck"_s)));
+        }
+        QStringList shown;
+        for (const SearchedPlace& place : ProfileLocations::Search(fake.environment()).places())
+            shown.append(QString(2 * place.depth, u' ') + QDir::fromNativeSeparators(place.text()));
+        lines.replaceInStrings(u"@ROOT@"_s, fake.root());
+        QCOMPARE(shown, lines);
     }
 
     // Each profile found says where it lies: the documents folder, the Steam library whose Proton
@@ -336,6 +425,18 @@ private slots:
         const ProfileLocations::Search::Work& work = search.work();
         QVERIFY2(work.folderLooks <= libraries + 8, qPrintable(QString::number(work.folderLooks)));
         QVERIFY2(work.bytesRead <= SteamLibraryFolders::MaxFileSize + 1, qPrintable(QString::number(work.bytesRead)));
+        // However many libraries a list names, those without the game's prefix past a few are
+        // counted in one line.
+        const QList<SearchedPlace> places = search.places();
+        QVERIFY2(places.size() <= 30, qPrintable(QString::number(places.size())));
+        qsizetype counted = 0;
+        for (const SearchedPlace& place : places) {
+            if (place.kind == SearchedPlace::Kind::MoreLibraries)
+                counted += place.count;
+            else if (place.kind == SearchedPlace::Kind::SteamLibrary)
+                ++counted;
+        }
+        QVERIFY2(counted >= libraries, qPrintable(QString::number(counted)));
         if (note) {
             QCOMPARE(search.notes().size(), 1);
             QVERIFY(search.notes().first().text().contains(fake.path(vdfPath)));
@@ -343,6 +444,67 @@ private slots:
             QVERIFY(search.notes().isEmpty());
         }
     }
+
+#ifdef Q_OS_LINUX
+    // One file is one entry, however many places reach it: Proton's "My Documents" as a link to
+    // "Documents", and a sweep over every pair of places, one reaching the other's profile through
+    // a linked folder, a linked file or a second name of the file. The entry keeps the name the
+    // search reaches first.
+    void oneEntryPerFile()
+    {
+        const QString documents = u"~/Documents/"_s + Save;
+        const QString wine = u"~/.wine/drive_c/users/deck/Documents/"_s + Save;
+        const QStringList places{documents,
+                                 proton(NativeSteam),
+                                 proton(NativeSteam, u"My Documents"_s),
+                                 proton(SdCard),
+                                 proton(FlatpakSteam),
+                                 wine,
+                                 QString(wine).replace(u"/Documents/"_s, u"/My Documents/"_s)};
+        const QString folderOf = u"/Profile.MassEffectProfile"_s;
+        for (const QString& steamUser : {NativeSteam, SdCard}) {
+            FakeHome fake;
+            const QString user = proton(steamUser).section(u'/', 0, -5);
+            fake.write(proton(steamUser));
+            fake.write(NativeSteam + u"/steamapps/libraryfolders.vdf"_s, TwoLibraries);
+            QVERIFY(QFile::link(fake.path(user + u"/Documents"_s), fake.path(user + u"/My Documents"_s)));
+            const QList<FoundProfile> found = ProfileLocations::Search(fake.environment()).profiles();
+            QCOMPARE(pathsOf(found), QStringList{fake.path(proton(steamUser))});
+        }
+        for (const QString& real : places) {
+            for (const QString& other : places) {
+                if (other == real)
+                    continue;
+                for (const char* kind : {"folder", "file", "hard"}) {
+                    FakeHome fake;
+                    fake.write(real);
+                    fake.write(NativeSteam + u"/steamapps/libraryfolders.vdf"_s, TwoLibraries);
+                    const QString from = fake.path(other);
+                    const QString to = fake.path(real);
+                    QVERIFY(QDir().mkpath(QFileInfo(from).path().section(u'/', 0, -2)));
+                    if (qstrcmp(kind, "folder") == 0) {
+                        QVERIFY(QFile::link(QFileInfo(to).path(), QFileInfo(from).path()));
+                    } else {
+                        QVERIFY(QDir().mkpath(QFileInfo(from).path()));
+                        QVERIFY(qstrcmp(kind, "file") == 0 ? QFile::link(to, from)
+                                                           : ::link(QFile::encodeName(to).constData(),
+                                                                    QFile::encodeName(from).constData()) == 0);
+                    }
+                    const ProfileLocations::Search search(fake.environment());
+                    const QStringList folders = search.saveFolders();
+                    const qsizetype first =
+                        std::min(folders.indexOf(QFileInfo(to).path()), folders.indexOf(QFileInfo(from).path()));
+                    QVERIFY2(first >= 0, qPrintable(other));
+                    const QStringList expected{folders.at(first) + folderOf};
+                    QVERIFY2(pathsOf(search.profiles()) == expected,
+                             qPrintable(u"%1 reaching %2 by %3: %4"_s.arg(other, real, QLatin1String(kind),
+                                                                          pathsOf(search.profiles()).join(u", "_s))));
+                    QCOMPARE(search.defaultProfile(), expected.first());
+                }
+            }
+        }
+    }
+#endif
 
     void openDialogStartsInFirstExistingFolder()
     {

@@ -160,9 +160,9 @@ void TestLanguagePack::languageFileLayout()
 
     const QByteArray bytes = sourceFile(file);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(bytes.count("\r\n"), 445);
-    QCOMPARE(bytes.count('\r'), 445);
-    QCOMPARE(bytes.count('\n'), 445);
+    QCOMPARE(bytes.count("\r\n"), 467);
+    QCOMPARE(bytes.count('\r'), 467);
+    QCOMPARE(bytes.count('\n'), 467);
     QVERIFY(!bytes.endsWith('\n'));
     const bool ascii =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -177,8 +177,8 @@ void TestLanguagePack::languageFileLayout()
     }
 
     const QStringList lines = packedLines(file);
-    QCOMPARE(lines.size(), 446);
-    QCOMPARE(lines.count(QString()), 58);
+    QCOMPARE(lines.size(), 468);
+    QCOMPARE(lines.count(QString()), 59);
 
     // Group by group: the comment that opens it, then its keys, then one blank line.
     QList<QPair<QString, QStringList>> groups;
@@ -338,6 +338,12 @@ void TestLanguagePack::languageFileLayout()
         {u"// File dialogs and the read-back:"_s,
          {u"PROFILE_FILTER"_s, u"DUMP_FILTER"_s, u"ALL_FILES_FILTER"_s, u"READBACK_CANT_READ"_s}},
         {u"// The demo profile:"_s, {u"DEMO_NOT_COPIED"_s}},
+        {u"// Where profiles were looked for:"_s,
+         {u"EMPTY_UNOPENED"_s,   u"EMPTY_FOUND"_s,          u"EMPTY_NO_OTHER"_s,   u"EMPTY_SEARCHED"_s,
+          u"EMPTY_OPEN_FOUND"_s, u"PLACE_PROFILE"_s,        u"PLACE_NO_PROFILE"_s, u"PLACE_NO_FOLDER"_s,
+          u"PLACE_STEAM"_s,      u"PLACE_FLATPAK"_s,        u"PLACE_LIBRARY"_s,    u"PLACE_WINE"_s,
+          u"PLACE_FOUND"_s,      u"PLACE_MISSING"_s,        u"PLACE_SAME"_s,       u"PLACE_PREFIX"_s,
+          u"PLACE_NO_PREFIX"_s,  u"PLACE_MORE_LIBRARIES"_s, u"TOOL_PLACES"_s,      u"HELP_VERBOSE"_s}},
         {u"// The tool's help:"_s,
          {u"HELP_USAGE"_s,      u"HELP_DESCRIPTION"_s, u"HELP_COMMANDS"_s,  u"HELP_SHOW"_s,
           u"HELP_ACHIEVE"_s,    u"HELP_UNACHIEVE"_s,   u"HELP_SET_VALUE"_s, u"HELP_LOCATE"_s,
@@ -538,7 +544,7 @@ void TestLanguagePack::loadFallsBackToEnglish()
     LanguagePack::loadLanguage(miFile == u"&File" ? u"Russian"_s : u"English"_s);
     LanguagePack::loadLanguage(name);
     QCOMPARE(GetString(u"miFile"), miFile);
-    QCOMPARE(LangStrings::instance().lines().size(), 446);
+    QCOMPARE(LangStrings::instance().lines().size(), 468);
 }
 
 void TestLanguagePack::ownNames_data()

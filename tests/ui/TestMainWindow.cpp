@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QtTest>
 #include <algorithm>
@@ -320,6 +322,29 @@ void TestMainWindow::realBinaryTakesTheSwitch()
     const QImage image(shot);
     QVERIFY(!image.isNull());
     QCOMPARE(image.text(u"Title"_s), title);
+
+#ifndef Q_OS_WIN
+    // The picture does not depend on what a player chose: a stored place, size and language are
+    // neither used nor replaced. The editor's own settings file is the home's here; on Windows it
+    // would be the user's.
+    const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                             u"/orvane-profile-editor/settings.ini"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+    QWidget small;
+    small.setGeometry(5, 5, 300, 200);
+    {
+        QSettings stored(settings, QSettings::IniFormat);
+        stored.setValue(u"window/geometry"_s, small.saveGeometry());
+        stored.setValue(u"window/language"_s, u"Russian"_s);
+    }
+    const QByteArray before = TempProfile::readFile(settings);
+    QFile::remove(shot);
+    editor.start(QStringLiteral(ORVANE_EDITOR_PATH), argument.isEmpty() ? QStringList() : QStringList{argument});
+    QVERIFY(editor.waitForFinished(-1));
+    QCOMPARE(editor.exitCode(), 0);
+    QCOMPARE(QImage(shot).size(), image.size());
+    QCOMPARE(TempProfile::readFile(settings), before);
+#endif
 }
 
 void TestMainWindow::screenshotRunEndsOnABox_data()

@@ -58,6 +58,8 @@ private slots:
     void noProfileFound();
     void emptyStateChoosesTheLanguage_data();
     void emptyStateChoosesTheLanguage();
+    void unopenedAtStart_data();
+    void unopenedAtStart();
     void demoProfileShipped_data();
     void demoProfileShipped();
     void demoCopyKeepsItsEdits();
@@ -67,6 +69,8 @@ private slots:
 
 private:
     void open(const ProfileBuilder& builder, const QString& language = u"English"_s);
+    // The page says that `path` could not be opened and offers `offered`, in that order.
+    void checkUnopened(const QString& path, const QStringList& offered);
     void openWithoutProfile(const DemoProfile& demo, const QString& language = u"English"_s);
     // A shipped demo profile in `folder` under an installed program's prefix.
     QString shipDemo(const QString& folder) const;
@@ -396,6 +400,8 @@ void TestSeeWhatHappened::changeLinesWrap()
 
 void TestSeeWhatHappened::noProfileFound()
 {
+    // A Steam Deck's Steam without the game: the page says that Steam was looked at.
+    QVERIFY(QDir().mkpath(m_home->path() + u"/.local/share/Steam"_s));
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
     m_window->setGameCheck(GameCheck(nullptr));
     m_window->show();
@@ -404,13 +410,21 @@ void TestSeeWhatHappened::noProfileFound()
 
     QVERIFY(child<QWidget>("pEmpty")->isVisible());
     QVERIFY(!child<QWidget>("sMain")->isVisible());
-    const QString text = child<QLabel>("lEmpty")->text();
-    QVERIFY2(text.startsWith(u"No profile was found. These places were searched:"_s), qPrintable(text));
+    QCOMPARE(child<QLabel>("lEmpty")->text(), u"No profile was found. These places were searched:"_s);
+    const QString text = child<QLabel>("lEmptyPlaces")->text();
     const ProfileLocations::Search search(ProfileLocations::Environment::current());
     QVERIFY(!search.saveFolders().isEmpty());
     for (const QString& folder : search.saveFolders())
         QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(folder + u" in "_s + text));
     QVERIFY(text.contains(QDir::toNativeSeparators(m_home->saveFolder())));
+    for (const SearchedPlace& place : search.places())
+        QVERIFY2(text.contains(u"    "_s + QString(4 * place.depth, u' ') + place.text()), qPrintable(place.text()));
+#ifdef Q_OS_LINUX
+    QVERIFY2(text.contains(u"\n    Steam "_s + m_home->path() + u"/.local/share/Steam: found\n"_s), qPrintable(text));
+    QVERIFY(text.contains(u"no Proton prefix 17460 of the game"_s));
+    QVERIFY(text.contains(u"Flatpak's Steam "_s));
+    QVERIFY(text.contains(u"Wine prefix "_s));
+#endif
     auto* openButton = child<QPushButton>("bEmptyOpen");
     QCOMPARE(openButton->text(), u"&Open a profile..."_s);
     QCOMPARE(QApplication::focusWidget(), openButton);
@@ -479,6 +493,100 @@ void TestSeeWhatHappened::emptyStateChoosesTheLanguage()
     window->setCurrentIndex(index);
     QCOMPARE(page->currentIndex(), index);
     QCOMPARE(child<QPushButton>("bEmptyOpen")->text(), LanguageFile::text(language, u"EMPTY_OPEN"_s));
+}
+
+// A start on a profile that does not open says so, never that no profile exists, and offers
+// each profile the search found but that one, with the places searched. Every pairing of what
+// fails with the profiles lying about.
+void TestSeeWhatHappened::unopenedAtStart_data()
+{
+    QTest::addColumn<QString>("named"); // "missing", "text", or empty for the default profile
+    QTest::addColumn<bool>("damagedDefault");
+    QTest::addColumn<bool>("wineProfile"); // a good profile in ~/.wine, where the search looks on Linux
+    for (const QString& named : {u"missing"_s, u"text"_s, QString()}) {
+        for (const bool damaged : {false, true}) {
+            for (const bool wine : {false, true}) {
+                if (named.isEmpty() && !damaged)
+                    continue; // the default profile opens
+#ifndef Q_OS_LINUX
+                if (wine)
+                    continue;
+#endif
+                QTest::addRow("%s, default %s%s", named.isEmpty() ? "none named" : qPrintable(named),
+                              damaged ? "damaged" : "good", wine ? ", Wine profile" : "")
+                    << named << damaged << wine;
+            }
+        }
+    }
+}
+
+void TestSeeWhatHappened::unopenedAtStart()
+{
+    QFETCH(QString, named);
+    QFETCH(bool, damagedDefault);
+    QFETCH(bool, wineProfile);
+    const QString defaultProfile =
+        m_home->putProfile(damagedDefault ? QByteArray("not a profile") : ProfileBuilder::typical().build());
+    QString path = named.isEmpty() ? defaultProfile : m_home->path() + u"/passwd"_s;
+    if (named == u"text"_s)
+        TempProfile::writeFile(path, "root:x:0:0:root:/root:/bin/bash\n");
+    const QString wine = m_home->path() + u"/.wine/drive_c/users/"_s +
+                         ProfileLocations::Environment::current().userName +
+                         u"/Documents/BioWare/Mass Effect/Save/Profile.MassEffectProfile"_s;
+    if (wineProfile) {
+        QVERIFY(QDir().mkpath(QFileInfo(wine).path()));
+        TempProfile::writeFile(wine, ProfileBuilder::typical().build());
+    }
+    QStringList offered;
+    // A damaged default is offered until it was tried.
+    if (!named.isEmpty())
+        offered.append(QDir::toNativeSeparators(defaultProfile));
+    if (wineProfile)
+        offered.append(wine);
+
+    ModalWatcher watcher;
+    m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false,
+                                             named.isEmpty() ? QString() : path);
+    m_window->setGameCheck(GameCheck(nullptr));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Each offer is taken in turn: one that does not open either takes the first one's place.
+    for (int tried = 1;; ++tried) {
+        QCOMPARE(watcher.messages.size(), tried);
+        checkUnopened(path, offered);
+        if (QTest::currentTestFailed())
+            return;
+        if (offered.isEmpty())
+            return;
+        child<QWidget>("pEmpty")->findChild<QPushButton*>(u"bEmptyFound"_s)->click();
+        QTest::qWait(0);
+        if (m_window->table().recordCount() > 0)
+            break;
+        path = offered.takeFirst();
+    }
+    QCOMPARE(m_window->profilePath(), offered.first());
+    QVERIFY(!child<QWidget>("pEmpty")->isVisible());
+}
+
+void TestSeeWhatHappened::checkUnopened(const QString& path, const QStringList& offered)
+{
+    QVERIFY(child<QWidget>("pEmpty")->isVisible());
+
+    const QString heading = child<QLabel>("lEmpty")->text();
+    QCOMPARE(heading, u"'%1' could not be opened.\n%2"_s.arg(QDir::toNativeSeparators(path),
+                                                             offered.isEmpty() ? u"No other profile was found."_s
+                                                                               : u"These profiles were found:"_s));
+    const QString places = child<QLabel>("lEmptyPlaces")->text();
+    QVERIFY2(places.startsWith(u"These places were searched:\n"_s), qPrintable(places));
+    QVERIFY2(places.contains(QDir::toNativeSeparators(m_home->saveFolder())), qPrintable(places));
+
+    const QList<QPushButton*> offers = child<QWidget>("pEmpty")->findChildren<QPushButton*>(u"bEmptyFound"_s);
+    QCOMPARE(offers.size(), offered.size());
+    const QList<QLabel*> labels = child<QWidget>("pEmpty")->findChildren<QLabel*>(u"lEmptyFound"_s);
+    for (qsizetype i = 0; i < offered.size(); ++i) {
+        QVERIFY2(labels.at(i)->text().endsWith(offered.at(i)), qPrintable(labels.at(i)->text()));
+        QVERIFY(offers.at(i)->accessibleName().contains(offered.at(i)));
+    }
 }
 
 void TestSeeWhatHappened::demoProfileShipped_data()

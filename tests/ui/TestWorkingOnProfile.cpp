@@ -676,6 +676,15 @@ void TestWorkingOnProfile::foundProfilesOpenOne()
     QCOMPARE(m_window->profilePath(), found);
     emit menu->aboutToShow();
     QVERIFY(menu->actions().constFirst()->isChecked());
+
+    // Opened by another name of the same file, its one entry is the open one.
+    const QString linked = m_home->path() + u"/linked"_s;
+    QVERIFY(QFile::link(QFileInfo(found).path(), linked));
+    open(linked + u"/Profile.MassEffectProfile"_s);
+    menu = child<QMenu>("miFound");
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 1);
+    QVERIFY(menu->actions().constFirst()->isChecked());
 }
 
 void TestWorkingOnProfile::drop_data()

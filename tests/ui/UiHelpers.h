@@ -2,6 +2,7 @@
 
 #include "support/DocumentsFolder.h"
 #include "support/ProfileBuilder.h"
+#include "ui/WindowMemory.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,7 +25,13 @@ public:
         qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/.local/share")).toLocal8Bit());
         for (const char* name : {"WINEPREFIX", "STEAM_COMPAT_DATA_PATH", "XDG_DOCUMENTS_DIR"})
             qunsetenv(name);
+        // Windows keeps the window's settings in the local application data folder whatever the
+        // variables say: the suite's own file there, named after the suite, starts empty.
+        QFile::remove(WindowMemory::settingsFile());
     }
+    ~TempHome() { QFile::remove(WindowMemory::settingsFile()); }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
 
     QString path() const { return m_dir.path(); }
     // Where the game keeps its saves under the documents folder.
