@@ -20,6 +20,12 @@ if [ -z "${display:-}" ]; then
     echo "Xvfb did not start" >&2
     exit 1
 fi
+# Under AddressSanitizer: libxkbcommon-x11 copies X's atom names, which end without a zero, with
+# strndup and their length; that is allowed, but the strict string checks count it a read past
+# the end. Only the X platform meets it.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@"
 status=$?
 kill "$server" 2>/dev/null
