@@ -5,12 +5,14 @@
 // unchanged, or it is the state before a save with all of that save's writes made: a genuine
 // journal is played to its end, and nothing else changes a byte outside the ranges a save writes
 // or a file that is no profile.
+#include "Invariant.h"
 #include "profile/ProfileRecovery.h"
 #include "storage/ContentDigest.h"
 #include "storage/FileIdentity.h"
 #include "storage/FileOrigin.h"
 #include "storage/JournalRecovery.h"
 #include "storage/SaveJournal.h"
+#include "support/CutShortSave.h"
 #include "support/ProfileBuilder.h"
 
 #include <QDir>
@@ -27,18 +29,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-void check(bool condition, const char* what)
-{
-    if (!condition)
-        fail(what);
-}
 
 // The input, read from the front; past its end every read gives zeros.
 class Input
@@ -126,37 +116,19 @@ bool insideAny(const std::vector<ByteRange>& ranges, qint64 position)
     return std::any_of(ranges.begin(), ranges.end(), [position](const ByteRange& r) { return r.contains(position); });
 }
 
-// A save of this program: new values at some of the fields a save writes, as its journal
-// records them, in pieces of four from each field's start.
+// A save of this program: new values at some of the fields a save writes, and its journal.
 SaveJournal genuineSave(const QByteArray& content, const std::vector<ByteRange>& ranges, Input& input,
                         QByteArray& after)
 {
     after = content;
-    SaveJournal journal;
-    journal.size = content.size();
     const int fields = 1 + input.byte() % 8;
-    std::vector<qint64> positions;
     for (int i = 0; i < fields && !ranges.empty(); ++i) {
         const ByteRange& range = ranges[input.u32() % ranges.size()];
-        if (range.size < 4 || std::find(positions.begin(), positions.end(), range.start) != positions.end())
-            continue;
-        positions.push_back(range.start);
         const quint32 value = input.u32();
-        std::memcpy(after.data() + range.start, &value, 4);
+        if (range.size >= 4)
+            std::memcpy(after.data() + range.start, &value, 4);
     }
-    std::sort(positions.begin(), positions.end());
-    for (const qint64 position : positions) {
-        if (std::memcmp(content.constData() + position, after.constData() + position, 4) == 0)
-            continue;
-        SaveJournal::Change change;
-        change.position = position;
-        std::copy_n(content.constData() + position, 4, change.before.begin());
-        std::copy_n(after.constData() + position, 4, change.after.begin());
-        journal.changes.push_back(change);
-    }
-    journal.digestBefore = ContentDigest::of(content);
-    journal.digestAfter = ContentDigest::of(after);
-    return journal;
+    return journalOf(content, after);
 }
 
 // Entries the input makes up, anywhere in the file, with digests that fit them as a planted

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a language file, fills the language table with the text and looks up
 // keys taken from it. A file behind UTF-8's byte-order mark is UTF-8, any other code page 1251.
+#include "Invariant.h"
 #include "lang/LangStrings.h"
 #include "lang/ZippedText.h"
 
@@ -13,14 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 QString missing(QStringView key)
 {

@@ -3,6 +3,7 @@
 // size and change nothing but the 32-bit values at the positions the table names. The format
 // check that decides which bytes a journal may write must know the bytes exactly when they load
 // whole, and allow exactly the fields that the save writes.
+#include "Invariant.h"
 #include "profile/AchievementLimits.h"
 #include "profile/AchievementTable.h"
 #include "profile/ProfileDocument.h"
@@ -26,18 +27,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-void check(bool condition, const char* what)
-{
-    if (!condition)
-        fail(what);
-}
 
 // Scratch files on a memory filesystem where there is one: every save syncs to the disk.
 const QString& scratchPath()
