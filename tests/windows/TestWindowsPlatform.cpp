@@ -185,7 +185,11 @@ void TestWindowsPlatform::documentsFolderWindowsAnswers()
     const QString expected = QDir::toNativeSeparators(profile);
     const Run located = tool({u"locate"_s});
     QCOMPARE(located.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(located.out), expected + u"\tDocuments\n"_s);
+    QCOMPARE(QString::fromUtf8(located.out), expected + u'\n');
+    // Where it was found, with --verbose: the moved Documents folder.
+    const Run labelled = tool({u"locate"_s, u"--verbose"_s});
+    QCOMPARE(labelled.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(labelled.out).startsWith(expected + u"\tDocuments\n"_s), labelled.out.constData());
     const Run shown = tool({u"show"_s, u"--json"_s});
     QCOMPARE(shown.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(shown.out).object().value(u"profile"_s).toString(), expected);
