@@ -1,5 +1,6 @@
 #include "ui/EmptyStateAccessible.h"
 
+#include "ui/widgets/AccessibleOverride.h"
 #include <QWidget>
 
 namespace {
@@ -19,16 +20,7 @@ QAccessibleInterface* emptyStateFactory(const QString& key, QObject* object)
 
 void EmptyStateAccessible::enable(QWidget* page)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&emptyStateFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    page->setProperty(Marker, true);
-    // An interface Qt made for the page while it was being made gives way to this one.
-    QAccessibleInterface* const made = QAccessible::queryAccessibleInterface(page);
-    if (made && !dynamic_cast<EmptyStateAccessible*>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    AccessibleOverride::enable<EmptyStateAccessible>(page, Marker, &emptyStateFactory);
 }
 
 EmptyStateAccessible::EmptyStateAccessible(QWidget* page) : QAccessibleWidget(page, QAccessible::Pane) {}

@@ -1,6 +1,7 @@
 #include "ui/list/CheckListAccessible.h"
 
 #include "ui/list/CheckListItemAccessible.h"
+#include "ui/widgets/AccessibleOverride.h"
 
 #include <QAbstractProxyModel>
 #include <QListView>
@@ -25,17 +26,7 @@ QAccessibleInterface* checkListFactory(const QString& key, QObject* object)
 
 void CheckListAccessible::enable(QListView* view)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&checkListFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    view->setProperty(Marker, true);
-    // Widgets announce themselves while they are made; an interface Qt made for the view then
-    // gives way to this one.
-    QAccessibleInterface* const made = QAccessible::queryAccessibleInterface(view);
-    if (made && !dynamic_cast<CheckListAccessible*>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    AccessibleOverride::enable<CheckListAccessible>(view, Marker, &checkListFactory);
 }
 
 CheckListAccessible::CheckListAccessible(QListView* view) : QAccessibleWidget(view, QAccessible::List)

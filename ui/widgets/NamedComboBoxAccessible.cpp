@@ -1,5 +1,6 @@
 #include "ui/widgets/NamedComboBoxAccessible.h"
 
+#include "ui/widgets/AccessibleOverride.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeySequence>
@@ -21,16 +22,7 @@ QAccessibleInterface* namedComboBoxFactory(const QString& key, QObject* object)
 
 void NamedComboBoxAccessible::enable(QComboBox* combo)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&namedComboBoxFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    combo->setProperty(Marker, true);
-    // An interface Qt made for the combo box while it was being made gives way to this one.
-    QAccessibleInterface* const made = QAccessible::queryAccessibleInterface(combo);
-    if (made && !dynamic_cast<NamedComboBoxAccessible*>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    AccessibleOverride::enable<NamedComboBoxAccessible>(combo, Marker, &namedComboBoxFactory);
 }
 
 NamedComboBoxAccessible::NamedComboBoxAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}

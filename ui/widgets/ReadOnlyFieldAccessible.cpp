@@ -1,5 +1,6 @@
 #include "ui/widgets/ReadOnlyFieldAccessible.h"
 
+#include "ui/widgets/AccessibleOverride.h"
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,16 +27,7 @@ QAccessibleInterface* readOnlyFieldFactory(const QString& key, QObject* object)
 
 void ReadOnlyFieldAccessible::enable(QWidget* field)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&readOnlyFieldFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    field->setProperty(Marker, true);
-    // An interface Qt made while the field was made gives way to this one.
-    QAccessibleInterface* const made = QAccessible::queryAccessibleInterface(field);
-    if (made && !dynamic_cast<ReadOnlyFieldAccessible*>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    AccessibleOverride::enable<ReadOnlyFieldAccessible>(field, Marker, &readOnlyFieldFactory);
 }
 
 ReadOnlyFieldAccessible::ReadOnlyFieldAccessible(QWidget* field, QAccessibleInterface* qtOwn)
