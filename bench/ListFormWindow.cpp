@@ -1,7 +1,7 @@
 // The fair reference for the editor's start-up: a main window laid out like the editor's, with a
 // menu, a list of 46 checkable text rows, a group of labels and fields with text in them and a
-// drop-down list, so that it loads the same fonts and draws about as many glyphs, but reads no
-// language pack and no profile.
+// drop-down list, as large as the editor opens on the same screen, so that it loads the same
+// fonts and draws about as many pixels and glyphs, but reads no language pack and no profile.
 #include "app/FirstFrameExit.h"
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -47,7 +48,10 @@ int main(int argc, char* argv[])
     FirstFrameExit::installIfRequested();
 
     QMainWindow window;
-    window.resize(607, 368);
+    // The editor takes seven eighths of its screen's height at first, and as much of its width
+    // as its list's names need, which here is more than that.
+    const QSize available = window.screen()->availableGeometry().size();
+    window.resize(available * 7 / 8);
     QMenu* file = window.menuBar()->addMenu(u"&File"_s);
     file->addAction(u"&Open..."_s);
     file->addAction(u"&Save"_s);
@@ -75,8 +79,10 @@ int main(int argc, char* argv[])
     grid->addWidget(new QLabel(u"Prize:"_s), 5, 0);
     grid->addWidget(memo(u"Ut labore et dolore magna aliqua quis nostrud exercitation ullamco 25%"_s), 5, 1);
 
+    // The languages by their own names, as the editor lists them: the second one's letters are
+    // Cyrillic, which the font machinery finds a face for.
     auto* language = new QComboBox;
-    language->addItems({u"English"_s, u"Russian"_s});
+    language->addItems({u"English"_s, u"Русский"_s});
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(language);
