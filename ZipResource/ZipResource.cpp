@@ -16,10 +16,12 @@ QString checkFailure(const QString& text, const char* file, int line)
     return text + u" ("_s + QString::fromUtf8(file) + u", line "_s + QString::number(line) + u")"_s;
 }
 
-// The archive embedded in the program under this name, letter case ignored. The build stores it
-// under ":/ZIP/", named in upper case the way Windows keeps the names of its resources.
-ZipResult<QByteArray> embeddedArchive(const QString& resourceName)
+} // namespace
+
+ZipResult<QByteArray> ZipResource::embedded(const QString& resourceName)
 {
+    // The build stores it under ":/ZIP/", named in upper case the way Windows keeps the names of
+    // its resources.
     const QString folder = u":/ZIP/"_s;
     const QStringList names = QDir(folder).entryList(QDir::Files);
     for (const QString& name : names) {
@@ -28,8 +30,6 @@ ZipResult<QByteArray> embeddedArchive(const QString& resourceName)
     }
     return ZipResult<QByteArray>::failed(u"Resource "_s + resourceName + u" not found"_s);
 }
-
-} // namespace
 
 ZipResult<QByteArray> ZipResource::member(const QByteArray& archive, const QString& resourceName,
                                           const QString& memberName)
@@ -48,6 +48,6 @@ ZipResult<QByteArray> ZipResource::member(const QByteArray& archive, const QStri
 
 ZipResult<QByteArray> ZipResource::embeddedMember(const QString& resourceName, const QString& memberName)
 {
-    const ZipResult<QByteArray> archive = embeddedArchive(resourceName);
+    const ZipResult<QByteArray> archive = embedded(resourceName);
     return archive ? member(archive.value(), resourceName, memberName) : archive;
 }

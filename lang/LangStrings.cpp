@@ -106,6 +106,29 @@ void LangStrings::setText(QStringView text)
         m_valueOfKey.insert(folded.sliced(entries[i].key.start, entries[i].key.size), entries[i].value);
 }
 
+std::optional<QStringView> LangStrings::valueIn(QStringView text, QStringView key)
+{
+    // A key is all of a line before its first "=": one that holds a line end or "=" is never found.
+    if (key.contains(u'=') || key.contains(u'\r') || key.contains(u'\n'))
+        return std::nullopt;
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text = text.left(nul);
+    // Searched for, not split into lines: a file is some twenty thousand units, and the key is
+    // found where a line starts with it and an "=" follows.
+    for (qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(key, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype eq = at + key.size();
+        if ((at > 0 && text[at - 1] != u'\r' && text[at - 1] != u'\n') || eq >= text.size() || text[eq] != u'=')
+            continue;
+        qsizetype end = eq + 1;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        return text.sliced(eq + 1, end - eq - 1);
+    }
+    return std::nullopt;
+}
+
 void LangStrings::clear()
 {
     m_valueOfKey.clear();

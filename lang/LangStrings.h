@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 // The table of language texts: "key=value" lines looked up by key. One process-wide instance
 // holds the texts of the current language; every caption and message goes through GetString.
@@ -34,6 +35,10 @@ public:
 
     // Splits a text into lines the way the language files are read.
     static QStringList splitLines(QStringView text);
+
+    // The value getString would give for `key` once `text` were set, without building the table:
+    // for reading one entry of a file that is not the current language's; none when no line holds it.
+    static std::optional<QStringView> valueIn(QStringView text, QStringView key);
 
 private:
     struct Span

@@ -1,9 +1,11 @@
 #include "lang/LanguagePack.h"
 
+#include "ZipResource/ZipResource.h"
 #include "lang/LangStrings.h"
 #include "lang/SystemText.h"
 #include "lang/ZippedText.h"
 
+#include <QHash>
 #include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,9 +15,24 @@ namespace {
 const QString ResourceName = u"ZippedResource"_s;
 const QString OwnNameKey = u"LanguageName"_s;
 
+// The chooser reads each language's file for its name, and the current language's file is then
+// read again to load it. An archive built into the program holds the same bytes for as long as
+// it is there, so a file read from it is read once.
 ZipResult<QString> readPacked(const QString& memberName)
 {
-    return GetZippedText(ResourceName, memberName);
+    const ZipResult<QByteArray> archive = ZipResource::embedded(ResourceName);
+    if (!archive)
+        return ZipResult<QString>::failed(archive.error());
+    // Another archive put in its place (the tests swap them) is read anew.
+    static std::pair<const char*, qsizetype> readFrom;
+    static QHash<QString, ZipResult<QString>> read;
+    if (const std::pair now(archive.value().constData(), archive.value().size()); now != readFrom) {
+        read.clear();
+        readFrom = now;
+    }
+    if (const auto found = read.constFind(memberName); found != read.cend())
+        return *found;
+    return *read.insert(memberName, ZippedText::fromArchive(archive.value(), ResourceName, memberName));
 }
 
 // Names that do not fit this many characters count as no name at all, never as a shortened one.
@@ -40,11 +57,9 @@ QString LanguagePack::ownName(const QString& name, const MemberReader& read)
     const ZipResult<QString> text = read(name + u".ini"_s);
     if (!text)
         return name;
-    LangStrings file;
-    file.setText(text.value());
-    const QString own = file.getString(OwnNameKey).trimmed();
+    const std::optional<QStringView> own = LangStrings::valueIn(text.value(), OwnNameKey);
     // A file from before languages named themselves goes by the list's name.
-    return file.contains(OwnNameKey) && !own.isEmpty() ? own : name;
+    return own && !own->trimmed().isEmpty() ? own->trimmed().toString() : name;
 }
 
 qsizetype LanguagePack::find(const QStringList& languages, const QString& requested)

@@ -1,5 +1,6 @@
 #include "lang/LangStrings.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,6 +15,7 @@ private slots:
     void looksUp_data();
     void looksUp();
     void emptyTableFramesEveryKey();
+    void oneEntryReadsAsTheTable();
 };
 
 void TestLangStrings::splitsLines_data()
@@ -60,10 +62,13 @@ void TestLangStrings::looksUp()
     QFETCH(QString, key);
     QFETCH(QString, value);
 
+    const QString text = u"// Menu:\r\nWarning=Warning\r\n8.Tooltip=UNLOCKS a bonus\r\n24.Name= \r\nEmpty=\r\n"
+                         u"Formula=a=b=c\r\nDup=first\r\nDUP=second\r\n Name=spaced\r\nКЛЮЧ=значение"_s;
     LangStrings strings;
-    strings.setText(u"// Menu:\r\nWarning=Warning\r\n8.Tooltip=UNLOCKS a bonus\r\n24.Name= \r\nEmpty=\r\n"
-                    u"Formula=a=b=c\r\nDup=first\r\nDUP=second\r\n Name=spaced\r\nКЛЮЧ=значение"_s);
+    strings.setText(text);
     QCOMPARE(strings.getString(key), value);
+    const std::optional<QStringView> one = LangStrings::valueIn(text, key);
+    QCOMPARE(one ? one->toString() : u"#"_s + key + u"#"_s, value);
 }
 
 void TestLangStrings::emptyTableFramesEveryKey()
@@ -71,6 +76,43 @@ void TestLangStrings::emptyTableFramesEveryKey()
     LangStrings::instance().clear();
     QCOMPARE(GetString(u"CANT_READ_FILE"), u"#CANT_READ_FILE#"_s);
     QCOMPARE(GetString(u"0.Name"), u"#0.Name#"_s);
+}
+
+// Reading one entry from a text finds what the whole table finds, over texts and keys made of
+// the letters and marks the format gives a meaning.
+void TestLangStrings::oneEntryReadsAsTheTable()
+{
+    const QList<QStringView> pieces{u"a",
+                                    u"A",
+                                    u"b",
+                                    u"\u0451",
+                                    u"\u0401",
+                                    u"\u212A",
+                                    u"k",
+                                    u"=",
+                                    u" ",
+                                    u"\r",
+                                    u"\n",
+                                    u"\r\n",
+                                    QStringView(u"\0", 1)};
+    QRandomGenerator random(1);
+    const auto made = [&](int most) {
+        QString text;
+        for (int i = random.bounded(most + 1); i > 0; --i)
+            text += pieces[random.bounded(static_cast<int>(pieces.size()))];
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const QString text = made(24);
+        const QString key = made(3);
+        LangStrings strings;
+        strings.setText(text);
+        const std::optional<QStringView> one = LangStrings::valueIn(text, key);
+        QVERIFY2(one.has_value() == strings.contains(key),
+                 (text.toUtf8().toPercentEncoding() + " " + key.toUtf8().toPercentEncoding()).constData());
+        if (one)
+            QCOMPARE(one->toString(), strings.getString(key));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLangStrings)
