@@ -105,15 +105,14 @@ void TOrvaneForm::setUpControls()
     // Ctrl+X exits from anywhere but a field with text selected to cut.
     qApp->installEventFilter(this);
 
-    // gData: the raw table, shown only in debug mode.
-    if (m_debugMode)
-        m_ui->gData->showTable(m_table);
-
-    // Shown once the grid has closed its editor.
-    connect(
-        m_ui->gData, &DataGrid::valueRefused, this,
-        [this](const QString& text) { ErrorReport::show(this, Notice::invalidValue(text).text()); },
-        Qt::QueuedConnection);
+    if (m_debugMode) {
+        m_grid = DataGrid::inPanel(*m_ui->pInfoLayout, *m_ui->gbInfo, *m_ui->bFix, m_table);
+        // Shown once the grid has closed its editor.
+        connect(
+            m_grid, &DataGrid::valueRefused, this,
+            [this](const QString& text) { ErrorReport::show(this, Notice::invalidValue(text).text()); },
+            Qt::QueuedConnection);
+    }
 
     m_table.setEditCommitter([this] { return commitEdit(); });
     connect(&m_table, &AchievementTable::afterScroll, this, &TOrvaneForm::rxDataAfterScroll);
@@ -184,7 +183,6 @@ void TOrvaneForm::setUpWorkingOnProfile()
 void TOrvaneForm::FormCreate(const QString& startPath)
 {
     setWindowTitle(m_title);
-    m_ui->gData->setVisible(m_debugMode);
     m_ui->pList->setVisible(!m_debugMode);
     m_ui->gbInfo->setVisible(!m_debugMode);
 
@@ -363,9 +361,9 @@ void TOrvaneForm::selectCurrentRow()
     if (!m_table.hasCurrent())
         return;
     if (m_debugMode) {
-        const QModelIndex shown = m_ui->gData->currentIndex();
+        const QModelIndex shown = m_grid->currentIndex();
         if (shown.row() != m_table.currentRow())
-            m_ui->gData->setCurrentIndex(m_table.index(m_table.currentRow(), std::max(shown.column(), 0)));
+            m_grid->setCurrentIndex(m_table.index(m_table.currentRow(), std::max(shown.column(), 0)));
         return;
     }
     const qint32 id = m_table.currentRecord().id.value_or(-1);
@@ -392,7 +390,7 @@ void TOrvaneForm::rxDataReset()
 
 std::optional<Notice> TOrvaneForm::commitEdit()
 {
-    return m_debugMode ? m_ui->gData->commitOpenEditor() : m_panel->commit();
+    return m_debugMode ? m_grid->commitOpenEditor() : m_panel->commit();
 }
 
 void TOrvaneForm::reportRefusal(const Notice& edit)
@@ -589,7 +587,7 @@ void TOrvaneForm::showEmptyState()
     if (empty)
         m_empty->setFocus(Qt::OtherFocusReason);
     else
-        (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))->setFocus();
+        (m_debugMode ? static_cast<QWidget*>(m_grid) : static_cast<QWidget*>(m_ui->clbList))->setFocus();
 }
 
 void TOrvaneForm::setUpKeyboard()
@@ -597,7 +595,7 @@ void TOrvaneForm::setUpKeyboard()
     new FilterKeys(*this, *m_ui->eFilter, *m_ui->clbList);
     new WindowKeys(*this, {*m_ui->aExit, *m_ui->aUndo, *m_ui->aRedo});
     // The list has the focus at start, as the program's first versions had it.
-    (m_debugMode ? static_cast<QWidget*>(m_ui->gData) : static_cast<QWidget*>(m_ui->clbList))
+    (m_debugMode ? static_cast<QWidget*>(m_grid) : static_cast<QWidget*>(m_ui->clbList))
         ->setFocus(Qt::OtherFocusReason);
 }
 

@@ -16,6 +16,7 @@ class AchievementList;
 class BulkActions;
 class ChangesPane;
 class CounterField;
+class DataGrid;
 class DetailPanel;
 class EditHistory;
 class EmptyState;
@@ -149,6 +150,8 @@ private:
     MessageBoxMessages m_messages;
     ProfileDocument m_document;
     std::unique_ptr<DetailPanel> m_panel;
+    // The raw table in the panel's place, made only in debug mode.
+    DataGrid* m_grid = nullptr;
     AchievementList* m_list = nullptr;
     CounterField* m_counterField = nullptr;
     BulkActions* m_bulk = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/widgets/DataGrid.h"
 
+#include <QBoxLayout>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -64,6 +65,16 @@ private:
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
 {
     setItemDelegate(new GridDelegate(this));
+}
+
+DataGrid* DataGrid::inPanel(QBoxLayout& layout, QWidget& panel, QWidget& tabAfter, AchievementTable& table)
+{
+    auto* grid = new DataGrid(layout.parentWidget());
+    grid->setObjectName(QStringLiteral("gData"));
+    layout.insertWidget(layout.indexOf(&panel) + 1, grid);
+    QWidget::setTabOrder(&tabAfter, grid);
+    grid->showTable(table);
+    return grid;
 }
 
 std::optional<Notice> DataGrid::commitOpenEditor()

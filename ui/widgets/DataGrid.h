@@ -5,6 +5,8 @@
 
 #include <QTableView>
 
+class QBoxLayout;
+
 // The debug grid over the raw achievement table.
 class DataGrid : public QTableView
 {
@@ -12,6 +14,11 @@ class DataGrid : public QTableView
 
 public:
     explicit DataGrid(QWidget* parent = nullptr);
+
+    // A grid showing `table` in `layout` after `panel`, which debug mode hides, and in the tab
+    // order after `tabAfter`. Made only for debug mode: a window that never shows it does not pay
+    // for it.
+    static DataGrid* inPanel(QBoxLayout& layout, QWidget& panel, QWidget& tabAfter, AchievementTable& table);
 
     // Shows `table`, one line per record, every column title in full and the columns fitted to
     // the grid's width; the grid's current row is the table's cursor. Bound only in debug mode:
