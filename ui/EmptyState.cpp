@@ -42,15 +42,31 @@ bool sameFile(const QString& one, const QString& other)
 
 } // namespace
 
-EmptyState::EmptyState(QComboBox& languages, QWidget* parent)
-    : QWidget(parent), m_text(textLabel(this, u"lEmpty"_s)), m_offers(new QGridLayout),
-      m_places(textLabel(this, u"lEmptyPlaces"_s)), m_open(new QPushButton(this)), m_demo(new QPushButton(this)),
-      m_languages(languages), m_languageLabel(new QLabel(this)), m_language(new QComboBox(this))
+EmptyState::EmptyState(QComboBox& languages, QWidget* parent) : QWidget(parent), m_languages(languages)
 {
     setObjectName(u"pEmpty"_s);
+    EmptyStateAccessible::enable(this);
+}
+
+void EmptyState::setVisible(bool visible)
+{
+    if (visible && !m_text)
+        build();
+    QWidget::setVisible(visible);
+}
+
+void EmptyState::build()
+{
+    m_text = textLabel(this, u"lEmpty"_s);
+    m_offers = new QGridLayout;
+    m_places = textLabel(this, u"lEmptyPlaces"_s);
+    m_open = new QPushButton(this);
+    m_demo = new QPushButton(this);
+    m_languageLabel = new QLabel(this);
+    m_language = new QComboBox(this);
     m_open->setObjectName(u"bEmptyOpen"_s);
     m_demo->setObjectName(u"bEmptyDemo"_s);
-    m_demo->setVisible(false);
+    m_demo->setVisible(m_demoOffered);
     // A found profile's path wraps beside its button rather than widening the window.
     m_offers->setColumnStretch(1, 1);
 
@@ -75,7 +91,7 @@ EmptyState::EmptyState(QComboBox& languages, QWidget* parent)
         m_language->setCurrentIndex(m_languages.currentIndex());
     });
     connect(&m_languages, &QComboBox::currentIndexChanged, m_language, &QComboBox::setCurrentIndex);
-    EmptyStateAccessible::enable(this);
+    retranslate();
 }
 
 QLayout* EmptyState::languageRow()
@@ -94,7 +110,9 @@ QLayout* EmptyState::languageRow()
 
 void EmptyState::setDemoOffered(bool offered)
 {
-    m_demo->setVisible(offered);
+    m_demoOffered = offered;
+    if (m_demo)
+        m_demo->setVisible(offered);
 }
 
 ProfileLocations::Search EmptyState::search()
@@ -143,6 +161,8 @@ int EmptyState::showOffers()
 
 void EmptyState::retranslate()
 {
+    if (!m_text)
+        return;
     const int offered = showOffers();
     QStringList places;
     for (const SearchedPlace& place : m_searched)

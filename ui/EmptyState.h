@@ -31,6 +31,10 @@ public:
     void retranslate();
     void setDemoOffered(bool offered);
 
+    // The page's labels and buttons are made when it is first shown: a start that opens a profile
+    // never shows it.
+    void setVisible(bool visible) override;
+
 signals:
     void openRequested();
     void demoRequested();
@@ -38,20 +42,22 @@ signals:
     void foundRequested(const QString& path);
 
 private:
+    void build();
     // Rebuilds the Open buttons of the profiles found; returns how many there are.
     int showOffers();
+    QLayout* languageRow();
 
-    QLabel* m_text;
-    QGridLayout* m_offers;
-    QLabel* m_places;
-    QPushButton* m_open;
-    QPushButton* m_demo;
     QComboBox& m_languages;
-    QLabel* m_languageLabel;
-    QComboBox* m_language;
+    // Null until the page is first shown.
+    QLabel* m_text = nullptr;
+    QGridLayout* m_offers = nullptr;
+    QLabel* m_places = nullptr;
+    QPushButton* m_open = nullptr;
+    QPushButton* m_demo = nullptr;
+    QLabel* m_languageLabel = nullptr;
+    QComboBox* m_language = nullptr;
     QList<SearchedPlace> m_searched;
     QList<FoundProfile> m_found;
     QString m_unopened;
-
-    QLayout* languageRow();
+    bool m_demoOffered = false;
 };

@@ -279,19 +279,22 @@ void TestAccessibleWindow::hiddenPageIsOutOfReach()
         }
         return objects;
     };
-    open(ProfileBuilder::typical().build());
-    const QList<QAbstractButton*> buttons = child<QWidget>("pEmpty")->findChildren<QAbstractButton*>();
-    QVERIFY(!buttons.isEmpty());
-    const QSet<QObject*> withProfile = reached();
-    QVERIFY(withProfile.contains(list()));
-    for (QAbstractButton* button : buttons)
-        QVERIFY2(!withProfile.contains(button), qPrintable(button->objectName()));
-
     // Without a profile the page and its Open button are there.
     m_window = std::make_unique<TOrvaneForm>(EditorArguments::applicationTitle(false), false);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QVERIFY(reached().contains(child<QAbstractButton>("bEmptyOpen")));
+    const QList<QAbstractButton*> buttons = child<QWidget>("pEmpty")->findChildren<QAbstractButton*>();
+    QVERIFY(!buttons.isEmpty());
+
+    // A profile opened in the same window hides the page, and its buttons go out of reach.
+    m_profile = std::make_unique<TempProfile>(ProfileBuilder::typical().build());
+    m_window->LoadFile(m_profile->path());
+    QVERIFY(!child<QWidget>("pEmpty")->isVisible());
+    const QSet<QObject*> withProfile = reached();
+    QVERIFY(withProfile.contains(list()));
+    for (QAbstractButton* button : buttons)
+        QVERIFY2(!withProfile.contains(button), qPrintable(button->objectName()));
 }
 
 // Every field of the panel, for every achievement, is editable for a screen reader exactly while
