@@ -19,8 +19,9 @@ int ListWidth::fit(int roomToGrow)
 {
     const int room = m_splitter.width();
     m_otherKeeps = room - room / 2;
-    // Measured once for both uses here: the widest names are laid out to find it.
-    const int wanted = wantedWidth();
+    // Measured once for both uses here and for the growth: the widest names are laid out to find it.
+    m_widest = widestRow(m_list);
+    const int wanted = wantedWidth(m_widest);
     const int grow = std::min(wanted - room / 2, roomToGrow);
     m_growing = grow > 0 && m_panel.isVisibleTo(m_splitter.window());
     if (!m_growing) {
@@ -36,17 +37,17 @@ bool ListWidth::eventFilter(QObject* watched, QEvent* event)
     // nothing to change.
     if (watched == &m_splitter && event->type() == QEvent::Resize && m_growing) {
         m_growing = false;
-        share(wantedWidth());
+        share(wantedWidth(m_widest));
     }
     return QObject::eventFilter(watched, event);
 }
 
-int ListWidth::wantedWidth() const
+int ListWidth::wantedWidth(int widest) const
 {
-    // The panel tells what it takes around the rows; a little slack keeps the longest name from
-    // being elided.
+    // The panel tells what it takes around the rows, which a scroll bar that came or went with
+    // the new size changes; a little slack keeps the longest name from being elided.
     const int around = m_panel.width() - m_list.viewport()->width();
-    return widestRow(m_list) + around + m_list.fontMetrics().averageCharWidth();
+    return widest + around + m_list.fontMetrics().averageCharWidth();
 }
 
 void ListWidth::share(int wanted)

@@ -25,7 +25,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int wantedWidth() const;
+    // The width the list's panel asks for when its widest row is `widest` wide.
+    int wantedWidth(int widest) const;
     // Gives the list `wanted` of the splitter's room, within the panel's minimum and its half.
     void share(int wanted);
 
@@ -35,4 +36,7 @@ private:
     // What the other side of the splitter keeps: its half from before the window grew.
     int m_otherKeeps = 0;
     bool m_growing = false;
+    // The widest row as fit() measured it, which the growth it asked for shares out: the names
+    // stay the same in between, and laying them out is the costly part.
+    int m_widest = 0;
 };
