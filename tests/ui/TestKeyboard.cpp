@@ -5,6 +5,7 @@
 #include "support/TempProfile.h"
 #include "ui/EditHistory.h"
 #include "ui/TOrvaneForm.h"
+#include "ui/list/AchievementFilter.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
@@ -233,7 +233,7 @@ void TestKeyboard::typingInListFindsAsFilterFinds()
     child<QComboBox>("cbLang")->setCurrentText(language);
     auto* filter = child<QLineEdit>("eFilter");
     const AchievementTable& table = m_window->table();
-    const auto& shown = *qobject_cast<const QSortFilterProxyModel*>(list()->model());
+    const auto& shown = *qobject_cast<const AchievementFilter*>(list()->model());
     int tried = 0;
     for (int row = 0; row < table.recordCount(); ++row) {
         const int id = table.record(row).id.value_or(-1);

@@ -12,13 +12,11 @@
 
 AchievementList::AchievementList(AchievementTable& table, QListView& view, Mover mover, QObject* parent)
     : QObject(parent), m_table(table), m_mover(std::move(mover)), m_rows(new AchievementListModel(table, this)),
-      m_filter(new AchievementFilter(table, this)), m_selection(new AchievementSelection(m_filter, this)),
+      m_filter(new AchievementFilter(table, *m_rows, this)), m_selection(new AchievementSelection(m_filter, this)),
       m_note(new NoMatchNote(view))
 {
-    // The filter sits between the rows and the view: the view's rows are the matching ones.
-    m_filter->setSourceModel(m_rows);
-    // Rows the filter takes away are no move of the user's; the filter's callers place the row.
-    m_filter->setDynamicSortFilter(false);
+    // The filter sits between the rows and the view: the view's rows are the matching ones. Rows
+    // the filter takes away are no move of the user's; the filter's callers place the row.
     view.setModel(m_filter);
     m_selection->setMover(
         [this](int row) { return !m_filtering && m_mover(m_filter->mapToSource(m_filter->index(row, 0)).row()); });
@@ -27,7 +25,6 @@ AchievementList::AchievementList(AchievementTable& table, QListView& view, Mover
     // A load adds rows and a filter takes them away: either can leave the list with none shown.
     for (const auto shownRowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_filter, shownRowsChanged, this, &AchievementList::noteShownRows);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &AchievementList::noteShownRows);
     connect(m_filter, &QAbstractItemModel::modelReset, this, &AchievementList::noteShownRows);
 }
 
@@ -103,9 +100,11 @@ void AchievementList::refilter()
 {
     {
         const QScopedValueRollback filtering(m_filtering, true);
-        m_filter->invalidate();
+        m_filter->refilter();
     }
     placeCurrentRow();
+    // In the new language also when the rows shown stay none.
+    noteShownRows();
 }
 
 void AchievementList::placeCurrentRow()

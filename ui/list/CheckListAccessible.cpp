@@ -1,12 +1,10 @@
 #include "ui/list/CheckListAccessible.h"
 
 #include "ui/list/CheckListItemAccessible.h"
+#include "ui/list/ShownRows.h"
 #include "ui/widgets/AccessibleOverride.h"
 
-#include <QAbstractProxyModel>
 #include <QListView>
-
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,33 +56,24 @@ QListView* CheckListAccessible::view() const
 
 QAbstractItemModel* CheckListAccessible::sourceModel() const
 {
-    QAbstractItemModel* model = view()->model();
-    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model))
-        model = proxy->sourceModel();
-    return model;
+    QAbstractItemModel* const model = view()->model();
+    const auto* shown = dynamic_cast<const ShownRows*>(model);
+    return shown ? shown->sourceModel() : model;
 }
 
 QModelIndex CheckListAccessible::shownIndex(int sourceRow) const
 {
-    std::vector<const QAbstractProxyModel*> proxies;
-    const QAbstractItemModel* model = view()->model();
-    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model)) {
-        proxies.push_back(proxy);
-        model = proxy->sourceModel();
-    }
+    const QAbstractItemModel* const model = view()->model();
     if (!model)
         return {};
-    QModelIndex index = model->index(sourceRow, 0);
-    for (auto proxy = proxies.rbegin(); proxy != proxies.rend(); ++proxy)
-        index = (*proxy)->mapFromSource(index);
-    return index;
+    const auto* shown = dynamic_cast<const ShownRows*>(model);
+    return shown ? shown->mapFromSource(shown->sourceModel()->index(sourceRow, 0)) : model->index(sourceRow, 0);
 }
 
 int CheckListAccessible::sourceRow(const QModelIndex& shown) const
 {
-    QModelIndex index = shown;
-    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
-        index = proxy->mapToSource(index);
+    const auto* rows = dynamic_cast<const ShownRows*>(shown.model());
+    const QModelIndex index = rows ? rows->mapToSource(shown) : shown;
     return index.isValid() ? index.row() : -1;
 }
 
