@@ -34,6 +34,8 @@ function(orvane_windows_resource target description)
     set(rc ${CMAKE_BINARY_DIR}/generated/${target}.rc)
     configure_file(${PROJECT_SOURCE_DIR}/resources/orvane.rc.in ${rc} @ONLY)
     target_sources(${target} PRIVATE ${rc})
+    # windres reads the icon and the manifest, which the build's scan of the script does not see.
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${ORVANE_RC_ICON};${ORVANE_RC_MANIFEST}")
     # The About box reads the resource through the version API.
     target_link_libraries(${target} PRIVATE version)
 endfunction()
