@@ -55,7 +55,8 @@ expect() { # WHAT ACTUAL EXPECTED
     [ "$2" = "$3" ] || fail "$1 is '$2', not '$3'"
 }
 
-wine_run cmd /c exit >/dev/null 2>&1
+# The first start makes the case's prefix; should that fail, say why rather than end without a word.
+started="$(wine_run cmd /c exit 2>&1)" || fail "Wine did not start in a prefix of its own: $started"
 settle
 profile_dir="$(wine_run cmd /c echo %USERPROFILE% 2>/dev/null | tr -d '\r')"
 unix() { wine_run winepath -u "$1" 2>/dev/null | tr -d '\r'; }

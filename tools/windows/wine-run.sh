@@ -9,18 +9,24 @@ shift
 # change meanwhile (Wine rewrites the "Shell Folders" key whenever a program asks for a folder).
 # It is made from the build's prefix: the files linked, the registry copied. The users' temporary
 # folders are left empty: tests running in the build's prefix meanwhile make and remove files there.
+# So do those tests elsewhere in it, and their Wine server, which saves the registry through files
+# "reg*.tmp" that are gone a moment later: a copy that met a file going is made again.
+copy_prefix() { # FROM TO
+    rm -rf "$2" && mkdir -p "$2" || return 1
+    (cd "$1" && find . -mindepth 1 -path './drive_c/users/*/Temp/*' -prune -o -type d -print0) |
+        (cd "$2" && xargs -0 mkdir -p) || return 1
+    (cd "$1" && find . \( -path './drive_c/users/*/Temp/*' -o -path './reg*.tmp' \) -prune -o ! -type d -print0 |
+        xargs -0 --no-run-if-empty cp -P -l --parents -t "$2") || return 1
+    for reg in "$1"/*.reg; do
+        rm -f "$2/${reg##*/}" && cp "$reg" "$2/" || return 1
+    done
+}
 if [ -n "${ORVANE_TEST_WINEPREFIX:-}" ]; then
     if [ ! -e "$ORVANE_TEST_WINEPREFIX/system.reg" ]; then
-        rm -rf "$ORVANE_TEST_WINEPREFIX" "$ORVANE_TEST_WINEPREFIX.tmp"
-        mkdir -p "$ORVANE_TEST_WINEPREFIX.tmp"
-        (cd "$WINEPREFIX" && find . -mindepth 1 -path './drive_c/users/*/Temp/*' -prune -o -type d -print0) |
-            (cd "$ORVANE_TEST_WINEPREFIX.tmp" && xargs -0 mkdir -p)
-        (cd "$WINEPREFIX" && find . -path './drive_c/users/*/Temp/*' -prune -o ! -type d -print0 |
-            xargs -0 --no-run-if-empty cp -P -l --parents -t "$ORVANE_TEST_WINEPREFIX.tmp")
-        for reg in "$WINEPREFIX"/*.reg; do
-            rm "$ORVANE_TEST_WINEPREFIX.tmp/${reg##*/}"
-            cp "$reg" "$ORVANE_TEST_WINEPREFIX.tmp/"
-        done
+        rm -rf "$ORVANE_TEST_WINEPREFIX"
+        copy_prefix "$WINEPREFIX" "$ORVANE_TEST_WINEPREFIX.tmp" 2>/dev/null ||
+            copy_prefix "$WINEPREFIX" "$ORVANE_TEST_WINEPREFIX.tmp" 2>/dev/null ||
+            copy_prefix "$WINEPREFIX" "$ORVANE_TEST_WINEPREFIX.tmp"
         "$(dirname "$0")/own-user-folders.sh" "$ORVANE_TEST_WINEPREFIX.tmp"
         mv "$ORVANE_TEST_WINEPREFIX.tmp" "$ORVANE_TEST_WINEPREFIX"
     fi
