@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -49,12 +50,38 @@ QByteArray readAll(int folder, const char* name)
     return bytes;
 }
 
+// A name or path the system gives: ASCII, as nearly all are, reads the same in every locale's
+// encoding and is taken as it is; anything else is decoded as file names are. A machine runs
+// hundreds of processes, each looked at on every save.
+QString decoded(QByteArrayView bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(bytes) : QFile::decodeName(bytes.toByteArray());
+}
+
+// The process's short name from its "comm" file, which holds at most 15 bytes and a line end;
+// empty when it cannot be read.
+QString shortName(int folder)
+{
+    const Descriptor file(::openat(folder, "comm", O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        return {};
+    char bytes[64];
+    ssize_t got = 0;
+    do {
+        got = ::read(file.get(), bytes, sizeof bytes);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0)
+        return {};
+    return decoded(QByteArrayView(bytes, got).trimmed());
+}
+
 // Where a link of the process folder points; empty when it cannot be read.
-QByteArray linkTarget(int folder, const char* name)
+QString linkTarget(int folder, const char* name)
 {
     char target[PATH_MAX];
     const ssize_t length = ::readlinkat(folder, name, target, sizeof target);
-    return length > 0 ? QByteArray(target, length) : QByteArray();
+    return length > 0 ? decoded(QByteArrayView(target, length)) : QString();
 }
 
 // The arguments of a "cmdline" file, each ending with a zero byte.
@@ -66,7 +93,7 @@ QStringList arguments(QByteArray cmdline)
     if (cmdline.isEmpty())
         return result;
     for (const QByteArray& argument : cmdline.split('\0'))
-        result.append(QFile::decodeName(argument));
+        result.append(decoded(argument));
     return result;
 }
 
@@ -90,13 +117,13 @@ QList<RunningProcess> ProcFolderList::processes(NeedsArguments needsArguments) c
             continue;
         RunningProcess process;
         process.pid = pid;
-        process.name = QFile::decodeName(readAll(folder.get(), "comm").trimmed());
-        process.executable = QFile::decodeName(linkTarget(folder.get(), "exe"));
+        process.name = shortName(folder.get());
+        process.executable = linkTarget(folder.get(), "exe");
         // Each argument is decoded into text, which costs far more than the rest; most callers
         // need the command line of few processes.
         if (needsArguments(process))
             process.arguments = arguments(readAll(folder.get(), "cmdline"));
-        result.append(process);
+        result.append(std::move(process));
     }
     return result;
 }

@@ -107,19 +107,26 @@ private slots:
         writeFile(loader, "binary");
         QVERIFY(QFile::link(loader, proc.filePath(u"108/exe"_s)));
 
+        // The game installed under a folder whose name is not ASCII, known by its executable.
+        process(u"109"_s, "game\0"_ba, "game");
+        QVERIFY(QDir(proc.path()).mkdir(u"Игры"_s));
+        const QString elsewhere = proc.filePath(u"Игры/MassEffect.exe"_s);
+        writeFile(elsewhere, "binary");
+        QVERIFY(QFile::link(elsewhere, proc.filePath(u"109/exe"_s)));
+
         QList<qint64> found = pids(GameProcess::running(ProcFolderList(proc.path())));
         std::sort(found.begin(), found.end());
-        QCOMPARE(found, (QList<qint64>{100, 102, 103, 104, 107, 108}));
+        QCOMPARE(found, (QList<qint64>{100, 102, 103, 104, 107, 108, 109}));
         // The arguments are read only where asked for; the rest of each process always.
         const auto noArguments = [](const RunningProcess&) { return false; };
         const auto allArguments = [](const RunningProcess&) { return true; };
         // Every process but 102, whose command line is empty, has arguments to read.
-        for (const auto& [needs, withArguments] : {std::pair{+noArguments, 0}, std::pair{+allArguments, 8}}) {
+        for (const auto& [needs, withArguments] : {std::pair{+noArguments, 0}, std::pair{+allArguments, 9}}) {
             const QList<RunningProcess> listed = ProcFolderList(proc.path()).processes(needs);
-            QCOMPARE(listed.size(), 9);
+            QCOMPARE(listed.size(), 10);
             QCOMPARE(
                 std::count_if(listed.begin(), listed.end(), [](const RunningProcess& p) { return !p.name.isEmpty(); }),
-                9);
+                10);
             QCOMPARE(std::count_if(listed.begin(), listed.end(),
                                    [](const RunningProcess& p) { return !p.arguments.isEmpty(); }),
                      withArguments);
