@@ -21,8 +21,13 @@ QString checkFailure(const QString& text, const char* file, int line)
 ZipResult<QByteArray> ZipResource::embedded(const QString& resourceName)
 {
     // The build stores it under ":/ZIP/", named in upper case the way Windows keeps the names of
-    // its resources.
+    // its resources; a look through the folder finds any other spelling. A name is one name, never
+    // a path into the resources.
     const QString folder = u":/ZIP/"_s;
+    if (!resourceName.contains(u'/')) {
+        if (const QResource stored(folder + resourceName.toUpper()); stored.isValid() && stored.size() > 0)
+            return ZipResult<QByteArray>::of(stored.uncompressedData());
+    }
     const QStringList names = QDir(folder).entryList(QDir::Files);
     for (const QString& name : names) {
         if (name.compare(resourceName, Qt::CaseInsensitive) == 0)

@@ -140,6 +140,7 @@ void TestZipResource::missingResource_data()
     QTest::newRow("other name") << u"OtherResource"_s;
     QTest::newRow("empty name") << QString();
     QTest::newRow("name with a path") << u"../ZIP/ZippedResource"_s;
+    QTest::newRow("the folder above") << u".."_s;
 }
 
 void TestZipResource::missingResource()
