@@ -53,8 +53,13 @@ Opening restore(QWidget& window)
 
 void store(const QWidget& window)
 {
-    if (!forgotten)
-        settings()->setValue(GeometryKey, window.saveGeometry());
+    if (forgotten)
+        return;
+    // Written only when it changed: a rewrite goes to the disk on every exit.
+    const std::unique_ptr<QSettings> stored = settings();
+    const QByteArray geometry = window.saveGeometry();
+    if (stored->value(GeometryKey).toByteArray() != geometry)
+        stored->setValue(GeometryKey, geometry);
 }
 
 int fillChooser(QComboBox& chooser, const QStringList& languages)
@@ -70,8 +75,11 @@ int fillChooser(QComboBox& chooser, const QStringList& languages)
 
 void storeLanguage(const QString& language)
 {
-    if (!forgotten)
-        settings()->setValue(LanguageKey, language);
+    if (forgotten)
+        return;
+    const std::unique_ptr<QSettings> stored = settings();
+    if (stored->value(LanguageKey).toString() != language)
+        stored->setValue(LanguageKey, language);
 }
 
 } // namespace WindowMemory

@@ -3,6 +3,7 @@
 #include "support/LanguageChoice.h"
 #include "support/LanguageFile.h"
 #include "support/ProfileBuilder.h"
+#include "support/TempProfile.h"
 #include "ui/TOrvaneForm.h"
 #include "ui/WindowMemory.h"
 
@@ -217,6 +218,15 @@ void TestWindowFit::remembersPlaceSizeAndLanguage()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(m_window->geometry(), placed);
+
+    // Closed where it opened, in the same language: the file is not written again.
+    const QString file = WindowMemory::settingsFile();
+    const QByteArray stored = TempProfile::readFile(file);
+    const QDateTime modified = QFileInfo(file).lastModified();
+    QTest::qWait(20);
+    QVERIFY(m_window->close());
+    QCOMPARE(TempProfile::readFile(file), stored);
+    QCOMPARE(QFileInfo(file).lastModified(), modified);
 }
 
 // Whatever the settings file holds (a place off every screen, a size larger than any, another
