@@ -32,11 +32,20 @@ prefixes="$(JOBS="${QT_JOBS:-$JOBS}" "$ROOT/tools/windows/build-qt.sh" | tail -1
 # would write to the host's home, as it does once a program first runs in a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # The build's own Wine prefix, made before anything runs in it, so that parallel first runs do
-# not race to create it.
-if [ ! -e "$PREFIX/system.reg" ]; then
-    mkdir -p "$PREFIX"
-    WINEPREFIX="$PREFIX" WINEDEBUG=-all wineboot --init >/dev/null 2>&1
-    WINEPREFIX="$PREFIX" wineserver --wait
+# not race to create it. A first start that did not finish leaves a prefix without its system
+# files, in which no program starts: it is made again, and a second failure is told.
+prefix_ready() {
+    [ -e "$PREFIX/system.reg" ] && [ -e "$PREFIX/drive_c/windows/system32/kernel32.dll" ]
+}
+make_prefix() {
+    WINEPREFIX="$PREFIX" wineserver -k 2>/dev/null || true
+    rm -rf "$PREFIX" && mkdir -p "$PREFIX" && WINEPREFIX="$PREFIX" WINEDEBUG=-all wineboot --init &&
+        WINEPREFIX="$PREFIX" wineserver --wait
+}
+if ! prefix_ready; then
+    make_prefix >/dev/null 2>&1 || true
+    prefix_ready || make_prefix || true
+    prefix_ready || { echo "Wine could not make its prefix in $PREFIX" >&2; exit 1; }
 fi
 # No test reaches the host's home through a user folder: the build's prefix and those the suite
 # made from it keep their own.
@@ -47,7 +56,7 @@ done
 # for one: every window test waited about two seconds for it. Unmanaged windows get it at once.
 if ! grep -q '^"Managed"="N"' "$PREFIX/user.reg"; then
     WINEPREFIX="$PREFIX" WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-        >/dev/null 2>&1
+        >/dev/null 2>&1 || { echo "Wine could not run reg in $PREFIX" >&2; exit 1; }
     WINEPREFIX="$PREFIX" wineserver --wait
 fi
 
