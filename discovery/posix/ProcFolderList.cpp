@@ -59,23 +59,6 @@ QString decoded(QByteArrayView bytes)
     return ascii ? QString::fromLatin1(bytes) : QFile::decodeName(bytes.toByteArray());
 }
 
-// The process's short name from its "comm" file, which holds at most 15 bytes and a line end;
-// empty when it cannot be read.
-QString shortName(int folder)
-{
-    const Descriptor file(::openat(folder, "comm", O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        return {};
-    char bytes[64];
-    ssize_t got = 0;
-    do {
-        got = ::read(file.get(), bytes, sizeof bytes);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0)
-        return {};
-    return decoded(QByteArrayView(bytes, got).trimmed());
-}
-
 // Where a link of the process folder points; empty when it cannot be read.
 QString linkTarget(int folder, const char* name)
 {
@@ -117,7 +100,7 @@ QList<RunningProcess> ProcFolderList::processes(NeedsArguments needsArguments) c
             continue;
         RunningProcess process;
         process.pid = pid;
-        process.name = shortName(folder.get());
+        process.name = decoded(readAll(folder.get(), "comm").trimmed());
         process.executable = linkTarget(folder.get(), "exe");
         // Each argument is decoded into text, which costs far more than the rest; most callers
         // need the command line of few processes.
