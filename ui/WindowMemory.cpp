@@ -26,6 +26,16 @@ std::unique_ptr<QSettings> settings()
     return std::make_unique<QSettings>(WindowMemory::settingsFile(), QSettings::IniFormat);
 }
 
+// A value is written only when it changed: each write rewrites the file and waits for the disk.
+void storeChanged(const QString& key, const QVariant& value)
+{
+    if (forgotten)
+        return;
+    const std::unique_ptr<QSettings> stored = settings();
+    if (stored->value(key) != value)
+        stored->setValue(key, value);
+}
+
 } // namespace
 
 namespace WindowMemory {
@@ -53,13 +63,7 @@ Opening restore(QWidget& window)
 
 void store(const QWidget& window)
 {
-    if (forgotten)
-        return;
-    // Written only when it changed: a rewrite goes to the disk on every exit.
-    const std::unique_ptr<QSettings> stored = settings();
-    const QByteArray geometry = window.saveGeometry();
-    if (stored->value(GeometryKey).toByteArray() != geometry)
-        stored->setValue(GeometryKey, geometry);
+    storeChanged(GeometryKey, window.saveGeometry());
 }
 
 int fillChooser(QComboBox& chooser, const QStringList& languages)
@@ -75,11 +79,7 @@ int fillChooser(QComboBox& chooser, const QStringList& languages)
 
 void storeLanguage(const QString& language)
 {
-    if (forgotten)
-        return;
-    const std::unique_ptr<QSettings> stored = settings();
-    if (stored->value(LanguageKey).toString() != language)
-        stored->setValue(LanguageKey, language);
+    storeChanged(LanguageKey, language);
 }
 
 } // namespace WindowMemory
